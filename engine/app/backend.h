@@ -1,0 +1,39 @@
+#pragma once
+// What the engine needs from the platform. The SDL backend drives a window; the headless one serves tests,
+// simulations and offscreen screenshots.
+#include <string>
+#include <vector>
+
+#include "engine/input/input.h"
+
+namespace engine {
+
+struct ScreenSize {
+  int width = 720;
+  int height = 1280;
+};
+
+enum class SystemLanguage { Unknown, Korean, English, Japanese, Russian, Other };
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Fills this frame's input. Called once at the start of every frame.
+  virtual void PollInput(InputState& state) = 0;
+  virtual bool QuitRequested() const = 0;
+  virtual void RequestQuit() = 0;
+  virtual ScreenSize screenSize() const = 0;
+  virtual Platform platform() const { return Platform::Desktop; }
+  virtual SystemLanguage systemLanguage() const = 0;
+  virtual void OpenURL(const std::string& url) = 0;
+  virtual bool headless() const = 0;
+  // Seconds on a monotonic clock, for pacing the frame loop.
+  virtual double MonotonicSeconds() const = 0;
+  virtual void SleepSeconds(double seconds) = 0;
+  // Presents the rendered frame, if there is anything to present on.
+  virtual void Present() {}
+};
+
+SystemLanguage SystemLanguageFromLocale(const std::string& locale);
+
+}  // namespace engine

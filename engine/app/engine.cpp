@@ -1,0 +1,267 @@
+#include "engine/app/engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/io/log.h"
+#include "engine/io/preferences.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_manager.h"
+
+namespace engine {
+namespace {
+
+Engine* g_current = nullptr;
+
+}  // namespace
+
+Engine::Engine(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {
+  previous_ = g_current;
+  g_current = this;
+  behaviours_.reserve(1024);
+  destroyQueue_.reserve(256);
+  componentDestroyQueue_.reserve(32);
+}
+
+Engine::~Engine() {
+  for (auto& s : subsystems_) s->BeforeSceneUnload();
+  UnloadActiveScene();
+  for (int guard = 0; guard < 4 && !persistent_.roots_.empty(); ++guard) {
+    auto roots = persistent_.roots_;
+    for (auto& r : roots) DestroyImmediate(r.get());
+  }
+  persistent_.roots_.clear();
+  // Subsystems go after the objects, whose components may still talk to them while being destroyed.
+  while (!subsystems_.empty()) subsystems_.pop_back();
+  subsystemIndex_.clear();
+  g_current = previous_;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+Engine& Engine::Get() {
+  if (!g_current) throw std::logic_error("no engine is running");
+  return *g_current;
+}
+
+void Engine::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subsystem) {
+  subsystemIndex_[type] = subsystem.get();
+  subsystems_.push_back(std::move(subsystem));
+  std::stable_sort(subsystems_.begin(), subsystems_.end(),
+                   [](const auto& a, const auto& b) { return a->order() < b->order(); });
+}
+
+void Engine::Frame(float unscaledDeltaSeconds) {
+  if (unscaledDeltaSeconds < 0) unscaledDeltaSeconds = 0;
+  time_.unscaledDeltaTime = unscaledDeltaSeconds;
+  time_.deltaTime = std::min(unscaledDeltaSeconds, time_.maximumDeltaTime) * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.unscaledTime += unscaledDeltaSeconds;
+  ++time_.frameCount;
+
+  backend_->PollInput(input_);
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->AfterInput();
+
+  RunStarts();
+  RunFixedSteps();
+  RunStarts();
+  RunUpdates();
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->LateUpdate();
+
+  FlushDestroyed();
+  if (hasPendingScene_) LoadSceneNow(pendingScene_);
+  CompactBehaviours();
+
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->Render();
+  backend_->Present();
+}
+
+void Engine::RunStarts() {
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && !b->started_ && b->isActiveAndEnabled()) {
+      b->started_ = true;
+      b->Start();
+    }
+  }
+}
+
+void Engine::RunFixedSteps() {
+  const float step = time_.fixedDeltaTime;
+  time_.fixedAccumulator += time_.deltaTime;
+  int steps = 0;
+  // A little slack so that float sums of frame times do not skip a step they meant to take.
+  while (time_.fixedAccumulator + 1e-6f >= step && steps < time_.maxFixedStepsPerFrame) {
+    time_.inFixedStep = true;
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
+    }
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->FixedStep(step);
+    time_.inFixedStep = false;
+    time_.fixedAccumulator -= step;
+    ++steps;
+  }
+  if (steps == time_.maxFixedStepsPerFrame) time_.fixedAccumulator = std::min(time_.fixedAccumulator, step);
+  if (time_.fixedAccumulator < 0) time_.fixedAccumulator = 0;
+}
+
+void Engine::RunUpdates() {
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
+    b->Update();
+    if (!b->routines_.empty() && b->isActiveAndEnabled()) b->ResumeRoutines();
+  }
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->isActiveAndEnabled()) b->OnApplicationPause(paused);
+  }
+}
+
+void Engine::RegisterBehaviour(Behaviour* b) {
+  b->registryIndex_ = static_cast<int>(behaviours_.size());
+  behaviours_.push_back(b);
+}
+
+void Engine::UnregisterBehaviour(Behaviour* b) {
+  int i = b->registryIndex_;
+  if (i >= 0 && i < static_cast<int>(behaviours_.size()) && behaviours_[static_cast<size_t>(i)] == b) {
+    behaviours_[static_cast<size_t>(i)] = nullptr;
+    behavioursDirty_ = true;
+  }
+}
+
+void Engine::CompactBehaviours() {
+  if (!behavioursDirty_) return;
+  behavioursDirty_ = false;
+  size_t out = 0;
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    if (Behaviour* b = behaviours_[i]) {
+      b->registryIndex_ = static_cast<int>(out);
+      behaviours_[out++] = b;
+    }
+  }
+  behaviours_.resize(out);
+}
+
+void Engine::QueueDestroy(GameObject* object) { destroyQueue_.push_back(object->weak_from_this()); }
+
+void Engine::QueueDestroy(Component* component) { componentDestroyQueue_.push_back(component->weak_from_this()); }
+
+void Engine::FlushDestroyed() {
+  // Destroy hooks may ask for more destruction; keep going until both queues are drained.
+  size_t ci = 0, oi = 0;
+  while (ci < componentDestroyQueue_.size() || oi < destroyQueue_.size()) {
+    for (; ci < componentDestroyQueue_.size(); ++ci)
+      if (auto c = componentDestroyQueue_[ci].lock()) DestroyComponentNow(c.get());
+    for (; oi < destroyQueue_.size(); ++oi)
+      if (auto o = destroyQueue_[oi].lock()) DestroyImmediate(o.get());
+  }
+  componentDestroyQueue_.clear();
+  destroyQueue_.clear();
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+  if (c->destroyed_) return;
+  if (c->live_) {
+    c->live_ = false;
+    c->OnDisable();
+  }
+  if (c->awoken_) c->OnDestroy();
+  c->destroyed_ = true;
+  auto& list = c->gameObject_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+  if (it != list.end()) {
+    std::shared_ptr<Component> keep = *it;  // freed when this function returns
+    list.erase(it);
+  }
+}
+
+void Engine::DestroyImmediate(GameObject* object) {
+  if (!object) return;
+  object->destroyRequested_ = true;
+  // Hooks of the whole subtree first (parents before children), then the subtree is freed at once.
+  std::vector<GameObject*> stack{object};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    g->destroyRequested_ = true;
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      if (c->destroyed_) continue;
+      if (c->live_) {
+        c->live_ = false;
+        c->OnDisable();
+      }
+      if (c->awoken_) c->OnDestroy();
+      c->destroyed_ = true;
+    }
+    auto& children = g->transform_.children_;
+    for (size_t i = children.size(); i-- > 0;) stack.push_back(children[i].get());
+  }
+  object->activeInHierarchy_ = false;
+  auto& list = object->transform_.OwnerList();
+  auto it = std::find_if(list.begin(), list.end(), [object](auto& p) { return p.get() == object; });
+  if (it != list.end()) {
+    std::shared_ptr<GameObject> keep = *it;  // freed when this function returns
+    list.erase(it);
+  }
+}
+
+void Engine::UnloadActiveScene() {
+  for (int guard = 0; guard < 4 && !active_.roots_.empty(); ++guard) {
+    auto roots = active_.roots_;
+    for (auto& r : roots) DestroyImmediate(r.get());
+  }
+  active_.roots_.clear();
+  destroyQueue_.clear();
+  componentDestroyQueue_.clear();
+}
+
+void Engine::LoadSceneNow(const std::string& name) {
+  hasPendingScene_ = false;
+  const SceneManager::Builder* found = SceneManager::FindBuilder(name);
+  if (!found) {
+    Log::Error("[SceneManager] scene not registered : " + name);
+    return;
+  }
+  SceneManager::Builder builder = *found;
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->BeforeSceneUnload();
+  UnloadActiveScene();
+  Input::SetCurrentSelection(nullptr);
+  time_.fixedAccumulator = 0;
+  active_.SetName(name);
+  builder();
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->AfterSceneLoad();
+  CompactBehaviours();
+}
+
+int Engine::Run(const std::string& firstScene) {
+  LoadSceneNow(firstScene);
+  double last = backend_->MonotonicSeconds();
+  while (!backend_->QuitRequested()) {
+    double now = backend_->MonotonicSeconds();
+    Frame(static_cast<float>(now - last));
+    last = now;
+    int fps = time_.targetFrameRate > 0 ? time_.targetFrameRate : 60;
+    double spent = backend_->MonotonicSeconds() - now;
+    double budget = 1.0 / fps;
+    if (spent < budget) backend_->SleepSeconds(budget - spent);
+  }
+  Preferences::Save();
+  return 0;
+}
+
+void Engine::RunFrames(int frames, float frameSeconds) {
+  for (int i = 0; i < frames && !backend_->QuitRequested(); ++i) Frame(frameSeconds);
+}
+
+}  // namespace engine

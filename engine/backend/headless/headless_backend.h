@@ -1,0 +1,40 @@
+#pragma once
+// The backend without window or sound: a fixed screen, a virtual clock, and input injected by the caller.
+#include "engine/app/backend.h"
+
+namespace engine {
+
+class HeadlessBackend : public Backend {
+ public:
+  HeadlessBackend() = default;
+
+  void PollInput(InputState& state) override;
+  bool QuitRequested() const override { return quit_; }
+  void RequestQuit() override { quit_ = true; }
+  ScreenSize screenSize() const override { return screen_; }
+  Platform platform() const override { return platform_; }
+  SystemLanguage systemLanguage() const override { return language_; }
+  void OpenURL(const std::string& url) override { openedUrls_.push_back(url); }
+  bool headless() const override { return true; }
+  double MonotonicSeconds() const override { return clock_; }
+  void SleepSeconds(double seconds) override { clock_ += seconds; }
+
+  // The input the next frame will see; cleared of its one-frame events after it was read.
+  InputState& nextInput() { return next_; }
+  void SetScreenSize(int width, int height) { screen_ = {width, height}; }
+  void SetPlatform(Platform platform) { platform_ = platform; }
+  void SetSystemLanguage(SystemLanguage language) { language_ = language; }
+  void ClearQuit() { quit_ = false; }
+  const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+
+ private:
+  InputState next_;
+  ScreenSize screen_{720, 1280};
+  Platform platform_ = Platform::Desktop;
+  SystemLanguage language_ = SystemLanguage::English;
+  std::vector<std::string> openedUrls_;
+  double clock_ = 0;
+  bool quit_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// The engine's log: three levels and any number of sinks. Tests attach a LogCapture to read what was said.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+class LogSink {
+ public:
+  virtual ~LogSink() = default;
+  virtual void Write(LogLevel level, std::string_view message) = 0;
+};
+
+class Log {
+ public:
+  static void Info(std::string_view message) { Write(LogLevel::Info, message); }
+  static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+  static void Error(std::string_view message) { Write(LogLevel::Error, message); }
+  static void Write(LogLevel level, std::string_view message);
+
+  static void AddSink(LogSink* sink);
+  static void RemoveSink(LogSink* sink);
+  // The console sink; tests may mute it while a capture is attached.
+  static void SetConsoleEnabled(bool enabled);
+  static void SetConsoleMinimumLevel(LogLevel level);
+};
+
+// Collects every line while it lives.
+class LogCapture : public LogSink {
+ public:
+  struct Line {
+    LogLevel level;
+    std::string message;
+  };
+  LogCapture();
+  ~LogCapture() override;
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  void Write(LogLevel level, std::string_view message) override;
+  const std::vector<Line>& lines() const { return lines_; }
+  bool Contains(std::string_view fragment) const;
+  bool Contains(LogLevel level, std::string_view fragment) const;
+  int Count(LogLevel level) const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  std::vector<Line> lines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// Where the game keeps its files: the resource folder it reads and the user's data folder it writes.
+#include <filesystem>
+
+namespace engine {
+
+class Paths {
+ public:
+  // $SKYRUNG_DATA_DIR, else $XDG_DATA_HOME/skyrung, else ~/.local/share/skyrung. Created on first use.
+  static std::filesystem::path PersistentDataPath();
+  static void SetPersistentDataPath(std::filesystem::path path);
+
+  // $SKYRUNG_RESOURCES, else "resources" next to the executable, else the source tree's resource folder.
+  static std::filesystem::path ResourceRoot();
+  static void SetResourceRoot(std::filesystem::path path);
+
+  // Writes the bytes to a temporary file beside `target`, flushes it and renames it over `target`, so a
+  // crash mid-write leaves either the old file or the new one, never half of one. Returns false on failure.
+  static bool WriteFileAtomically(const std::filesystem::path& target, const void* data, size_t size);
+  // Moves an unreadable file out of the way (name + ".corrupt-<n>") and returns the new path, or empty.
+  static std::filesystem::path KeepAside(const std::filesystem::path& file);
+};
+
+}  // namespace engine

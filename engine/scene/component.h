@@ -1,0 +1,58 @@
+#pragma once
+// Components live on game objects and own no other objects. Behaviours (behaviour.h) add the per-frame hooks.
+#include <memory>
+#include <typeinfo>
+
+#include "engine/scene/handle.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public std::enable_shared_from_this<Component> {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+  // True once destruction of the component or its object has been asked for.
+  bool isDestroyed() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  template <class T = Component>
+  Handle<T> handle() {
+    auto self = shared_from_this();
+    return Handle<T>(std::weak_ptr<T>(std::shared_ptr<T>(self, dynamic_cast<T*>(self.get()))));
+  }
+
+  // Deferred to the end of the frame, like object destruction.
+  static void Destroy(Component* component);
+
+  // Lifecycle hooks common to every component.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool live_ = false;  // OnEnable delivered and not yet undone by OnDisable
+  bool destroyRequested_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// Position, rotation and scale of a game object within its parent, and the parent/child hierarchy.
+// Children are kept in sibling order and owned by their parent.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/quat.h"
+#include "engine/math/vec.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return owner_; }
+
+  Transform* parent() const { return parent_; }
+  // Moves the object under `parent` (nullptr: the top level of its scene), appended as last child.
+  // With worldPositionStays the world position, rotation and scale are kept; otherwise the local ones.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  // Child by name, or by a path of names separated by '/'.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform* ancestor) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  Vec3 position() const;
+  void SetPosition(const Vec3& p);
+  void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
+
+  Quat localRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quat& q) { localRotation_ = q; }
+  Quat rotation() const;
+  void SetRotation(const Quat& q);
+  Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(const Vec3& e) { localRotation_ = Quat::Euler(e); }
+  Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+  void SetEulerAngles(const Vec3& e) { SetRotation(Quat::Euler(e)); }
+
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  // World scale, ignoring any shear a rotated parent would add.
+  Vec3 lossyScale() const;
+
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+  // Direction of the local x axis in the world; a mirrored object points left.
+  Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  // The list that owns this object: its parent's children, or its scene's top level.
+  std::vector<std::shared_ptr<GameObject>>& OwnerList() const;
+  GameObject& owner_;
+  Transform* parent_ = nullptr;
+  std::vector<std::shared_ptr<GameObject>> children_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine
