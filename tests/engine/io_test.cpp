@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/backend/headless/harness.h"
+#include "engine/io/paths.h"
+#include "engine/io/preferences.h"
+#include "engine/io/resources.h"
+#include "engine/io/text_encoding.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+TEST(Preferences, RoundTripThroughTheFile) {
+  Harness h;
+  Preferences::SetInt("LANGUAGE", 2);
+  Preferences::SetString("NAME", "펠코 \"quote\" \\ Привет");
+  ASSERT_TRUE(Preferences::Save());
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("LANGUAGE"), 2);
+  EXPECT_EQ(Preferences::GetString("NAME"), "펠코 \"quote\" \\ Привет");
+  EXPECT_TRUE(Preferences::HasKey("LANGUAGE"));
+  EXPECT_EQ(Preferences::GetInt("NAME", 7), 7) << "a text value read as int answers the default";
+  Preferences::DeleteKey("LANGUAGE");
+  EXPECT_FALSE(Preferences::HasKey("LANGUAGE"));
+  Preferences::DeleteAll();
+  EXPECT_FALSE(Preferences::HasKey("NAME"));
+  EXPECT_FALSE(fs::exists(Preferences::FilePath().string() + ".tmp")) << "no temporary file left behind";
+}
+
+TEST(Preferences, MalformedFileIsKeptAsideAndReplacedByEmpty) {
+  Harness h;
+  {
+    std::ofstream out(Preferences::FilePath());
+    out << "{ \"LANGUAGE\": 1, broken";
+  }
+  Preferences::Reload();
+  EXPECT_FALSE(Preferences::HasKey("LANGUAGE"));
+  EXPECT_TRUE(h.log().Contains(LogLevel::Error, "[Preferences] unreadable preferences file"));
+  fs::path aside = Preferences::FilePath();
+  aside += ".corrupt-1";
+  ASSERT_TRUE(fs::exists(aside)) << "the unreadable file is kept, not overwritten";
+  Preferences::SetInt("A", 1);
+  ASSERT_TRUE(Preferences::Save());
+  std::ifstream kept(aside);
+  std::string content((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, "{ \"LANGUAGE\": 1, broken");
+}
+
+TEST(TextEncoding, Utf16RoundTripsAndRejectsMalformedInput) {
+  const std::string samples[] = {"", "plain", "한국어 テキスト Русский", "emoji \xF0\x9F\x8E\xAE"};
+  for (const auto& s : samples) {
+    auto bytes = text::Utf8ToUtf16LeBytes(s, true);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0xFE);
+    EXPECT_EQ(text::Utf16BytesToUtf8(bytes.data(), bytes.size()), s);
+    EXPECT_EQ(text::DecodeText(bytes), s);
+  }
+  // A lone surrogate and an odd trailing byte never read past the input.
+  const uint8_t lone[] = {0xFF, 0xFE, 0x00, 0xD8, 0x41};
+  EXPECT_EQ(text::Utf16BytesToUtf8(lone, sizeof lone), "\xEF\xBF\xBD");
+  EXPECT_EQ(text::Utf16ToUtf8(text::Utf8ToUtf16("\xC3")), "\xEF\xBF\xBD") << "truncated UTF-8";
+}
+
+TEST(Resources, LoadsByPathWithoutExtensionAndStaysInsideTheFolder) {
+  Harness h;
+  fs::path root = h.dataFolder() / "res";
+  fs::create_directories(root / "Strings" / "en");
+  {
+    std::ofstream out(root / "Strings" / "en" / "UI.txt", std::ios::binary);
+    auto bytes = text::Utf8ToUtf16LeBytes("KEY=값", true);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  Paths::SetResourceRoot(root);
+  auto text = Resources::LoadText("Strings/en/UI");
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(*text, "KEY=값");
+  EXPECT_FALSE(Resources::LoadText("Strings/en/Missing").has_value());
+  EXPECT_TRUE(h.log().Contains(LogLevel::Warning, "[Resources] not found : Strings/en/Missing"));
+  EXPECT_FALSE(Resources::Resolve("../res/Strings/en/UI", {".txt"}).has_value());
+  Paths::SetResourceRoot({});
+}
