@@ -22,8 +22,8 @@ struct Probe : Behaviour {
 }  // namespace
 
 TEST(SceneGraph, LifecycleHooksRunInOrder) {
+  std::vector<std::string> log;  // outlives the harness, whose teardown still reports hooks
   Harness h;
-  std::vector<std::string> log;
   GameObject* g = GameObject::Create("probe");
   g->AddComponent<Probe>(&log);
   EXPECT_EQ(log, (std::vector<std::string>{"awake", "enable"}));
@@ -69,8 +69,8 @@ TEST(SceneGraph, WorldPositionFollowsParentAndSetParentKeepsIt) {
 }
 
 TEST(SceneGraph, InactiveParentHidesChildrenAndDefersAwake) {
+  std::vector<std::string> log;  // outlives the harness, whose teardown still reports hooks
   Harness h;
-  std::vector<std::string> log;
   GameObject* parent = GameObject::Create("p", nullptr, false);
   GameObject* child = GameObject::Create("c", &parent->transform());
   child->AddComponent<Probe>(&log);
