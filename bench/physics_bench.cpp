@@ -1,0 +1,56 @@
+// One physics step of a busy level: 60 static floors, 20 triggers and the climbing body.
+#include <benchmark/benchmark.h>
+
+#include "engine/backend/headless/harness.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/layers.h"
+
+using namespace engine;
+
+namespace {
+
+GameObject* Box(Vec2 at, Vec2 size, int layer, bool trigger) {
+  GameObject* g = GameObject::Create("box", nullptr, false);
+  g->SetLayer(layer);
+  g->transform().SetPosition(Vec3(at));
+  auto* c = g->AddComponent<BoxCollider2D>();
+  c->SetSize(size);
+  c->SetIsTrigger(trigger);
+  g->SetActive(true);
+  return g;
+}
+
+void BM_PhysicsStep(benchmark::State& state) {
+  HarnessOptions options;
+  options.frameSeconds = 0.02f;
+  Harness h(options);
+  for (int i = 0; i < 60; ++i) Box({0, -4.f + 2.f * static_cast<float>(i)}, {7.2f, 0.2f}, Layers::Floor, false);
+  for (int i = 0; i < 20; ++i)
+    Box({(i % 2 ? 1.5f : -1.5f), -3.f + 6.f * static_cast<float>(i)}, {0.4f, 0.4f}, Layers::Item, true);
+  GameObject* player = GameObject::Create("player", nullptr, false);
+  player->SetLayer(Layers::Player);
+  player->transform().SetPosition({0, -3.5f, 0});
+  player->AddComponent<Rigidbody2D>()->SetFreezeRotation(true);
+  player->AddComponent<BoxCollider2D>()->SetSize({0.5f, 0.6f});
+  player->SetActive(true);
+  auto* rb = player->GetComponent<Rigidbody2D>();
+  Physics2D& physics = Physics2D::Get();
+  h.Step(10);  // settle on the ground floor
+
+  int step = 0;
+  for (auto _ : state) {
+    // Keep it moving so contacts begin and end like in play: a hop every second.
+    if (++step % 50 == 0) rb->SetVelocity({(step / 50) % 2 ? 3.f : -3.f, 6});
+    physics.FixedStep(0.02f);
+    benchmark::DoNotOptimize(rb->position());
+  }
+}
+// Repetitions report the median among their aggregates.
+BENCHMARK(BM_PhysicsStep)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

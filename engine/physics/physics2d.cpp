@@ -1,0 +1,385 @@
+#include "engine/physics/physics2d.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <bitset>
+#include <cmath>
+
+#include "engine/app/engine.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/scene/game_object.h"
+
+namespace engine {
+namespace {
+
+constexpr float kDeg2Rad = 3.14159265358979f / 180.f;
+constexpr float kPositionEpsilon = 1e-5f;
+constexpr float kAngleEpsilon = 1e-4f;  // radians
+constexpr float kLongestRay = 1e5f;
+
+// Bit b of row a set: layers a and b ignore each other.
+std::array<std::bitset<Layers::Count>, Layers::Count> g_ignoredPairs;
+
+b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+Vec2 ToVec(const b2Vec2& v) { return {v.x, v.y}; }
+
+Collider2D* ColliderOf(b2Fixture* fixture) { return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer); }
+
+bool ValidLayer(int layer) { return layer >= 0 && layer < Layers::Count; }
+
+// The transform's turn about the depth axis, in radians; the only rotation 2D physics knows.
+float ZAngle(const Transform& t) {
+  float deg = t.eulerAngles().z;
+  if (deg > 180.f) deg -= 360.f;
+  return deg * kDeg2Rad;
+}
+
+float AngleDelta(float a, float b) {
+  float d = std::remainder(a - b, 2.f * 3.14159265358979f);
+  return std::fabs(d);
+}
+
+bool Passes(const Collider2D& c, unsigned mask) {
+  int layer = c.gameObject().layer();
+  if (!ValidLayer(layer) || !(mask & Layers::Mask(layer))) return false;
+  return Physics2D::queriesHitTriggers || !c.isTrigger();
+}
+
+class PointQuery : public b2QueryCallback {
+ public:
+  PointQuery(b2Vec2 point, unsigned mask) : point_(point), mask_(mask) {}
+  bool ReportFixture(b2Fixture* fixture) override {
+    Collider2D* c = ColliderOf(fixture);
+    if (c && Passes(*c, mask_) && fixture->TestPoint(point_)) {
+      found = c;
+      return false;
+    }
+    return true;
+  }
+  Collider2D* found = nullptr;
+
+ private:
+  b2Vec2 point_;
+  unsigned mask_;
+};
+
+class ClosestRay : public b2RayCastCallback {
+ public:
+  explicit ClosestRay(unsigned mask) : mask_(mask) {}
+  float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    Collider2D* c = ColliderOf(fixture);
+    if (!c || !Passes(*c, mask_)) return -1;  // ignore and go on
+    hit = c;
+    hitPoint = point;
+    hitNormal = normal;
+    hitFraction = fraction;
+    return fraction;  // only nearer hits from here on
+  }
+  Collider2D* hit = nullptr;
+  b2Vec2 hitPoint{}, hitNormal{};
+  float hitFraction = 0;
+
+ private:
+  unsigned mask_;
+};
+
+}  // namespace
+
+bool Physics2D::queriesHitTriggers = true;
+
+GameObject* RaycastHit2D::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+Transform* RaycastHit2D::transform() const { return collider ? &collider->transform() : nullptr; }
+
+Physics2D::Physics2D() : world_(std::make_unique<b2World>(b2Vec2(0, kGravity))) {
+  world_->SetContactListener(&reports_);
+  world_->SetContactFilter(&reports_);
+  // Bodies never sleep: floors move by their transforms and must not leave a sleeping body hanging in the air.
+  world_->SetAllowSleeping(false);
+  colliders_.reserve(256);
+  bodies_.reserve(32);
+}
+
+Physics2D::~Physics2D() {
+  // Components may outlive the world when the engine goes down; leave them pointing at nothing.
+  for (Collider2D* c : colliders_) {
+    c->fixture_ = nullptr;
+    c->staticBody_ = nullptr;
+    c->rigidbody_ = nullptr;
+    c->worldIndex_ = -1;
+  }
+  for (Rigidbody2D* rb : bodies_) {
+    rb->body_ = nullptr;
+    rb->worldIndex_ = -1;
+  }
+  world_->SetContactListener(nullptr);
+  reports_.Clear();
+}
+
+Physics2D& Physics2D::Get() { return Engine::Get().GetSubsystem<Physics2D>(); }
+
+void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  if (!ValidLayer(layerA) || !ValidLayer(layerB)) return;
+  g_ignoredPairs[static_cast<size_t>(layerA)][static_cast<size_t>(layerB)] = ignore;
+  g_ignoredPairs[static_cast<size_t>(layerB)][static_cast<size_t>(layerA)] = ignore;
+  // Contacts already in the world are filtered again on the next step.
+  if (Engine* e = Engine::Current())
+    if (Physics2D* p = e->FindSubsystem<Physics2D>())
+      for (Collider2D* c : p->colliders_)
+        if (c->fixture_) c->fixture_->Refilter();
+}
+
+bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) {
+  if (!ValidLayer(layerA) || !ValidLayer(layerB)) return false;
+  return g_ignoredPairs[static_cast<size_t>(layerA)][static_cast<size_t>(layerB)];
+}
+
+void Physics2D::ResetLayerCollisionMatrix() {
+  for (auto& row : g_ignoredPairs) row.reset();
+}
+
+Rigidbody2D* Physics2D::FindBodyFor(const Collider2D& collider) const {
+  for (Transform* t = &collider.transform(); t; t = t->parent())
+    if (auto* rb = t->gameObject().GetComponent<Rigidbody2D>(); rb && rb->body_) return rb;
+  return nullptr;
+}
+
+void Physics2D::AttachFixture(Collider2D& c) {
+  DetachFixture(c);
+  // A collider on its way out (object deactivating, component destroyed) is not put back.
+  if (!c.isActiveAndEnabled() || c.isDestroyed()) return;
+  Transform& t = c.transform();
+  Vec2 position = t.position().xy();
+  float angle = ZAngle(t);
+  Vec3 s = t.lossyScale();
+  Vec2 scale{std::fabs(s.x), std::fabs(s.y)};
+
+  b2Body* body;
+  Vec2 center;
+  float localAngle;
+  if (Rigidbody2D* rb = FindBodyFor(c)) {
+    c.rigidbody_ = rb;
+    body = rb->body_;
+    b2Vec2 world = ToB2(t.TransformPoint(Vec3(c.offset_)).xy());
+    center = ToVec(body->GetLocalPoint(world));
+    localAngle = angle - body->GetAngle();
+  } else {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = ToB2(position);
+    def.angle = angle;
+    c.staticBody_ = world_->CreateBody(&def);
+    body = c.staticBody_;
+    center = {c.offset_.x * s.x, c.offset_.y * s.y};
+    localAngle = 0;
+  }
+  b2PolygonShape shape;
+  c.BuildShape(shape, center, localAngle, scale);
+  b2FixtureDef fd;
+  fd.shape = &shape;
+  fd.density = 1;
+  fd.friction = c.friction_;
+  fd.restitution = c.bounciness_;
+  fd.isSensor = c.isTrigger_;
+  fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+  c.fixture_ = body->CreateFixture(&fd);
+  c.syncedLayer_ = c.gameObject().layer();
+  c.syncedPosition_ = position;
+  c.syncedAngle_ = angle;
+  c.syncedScale_ = scale;
+  if (c.rigidbody_) c.rigidbody_->ApplyMass();
+}
+
+void Physics2D::DetachFixture(Collider2D& c) {
+  if (c.fixture_) {
+    b2Body* body = c.fixture_->GetBody();
+    b2Fixture* f = c.fixture_;
+    c.fixture_ = nullptr;
+    body->DestroyFixture(f);
+  }
+  if (c.staticBody_) {
+    world_->DestroyBody(c.staticBody_);
+    c.staticBody_ = nullptr;
+  }
+  Rigidbody2D* rb = c.rigidbody_;
+  c.rigidbody_ = nullptr;
+  if (rb && rb->body_) rb->ApplyMass();
+}
+
+void Physics2D::AddCollider(Collider2D& c) {
+  if (c.worldIndex_ < 0) {
+    c.worldIndex_ = static_cast<int>(colliders_.size());
+    colliders_.push_back(&c);
+  }
+  AttachFixture(c);
+}
+
+void Physics2D::RemoveCollider(Collider2D& c) {
+  DetachFixture(c);
+  int i = c.worldIndex_;
+  if (i < 0) return;
+  Collider2D* last = colliders_.back();
+  colliders_[static_cast<size_t>(i)] = last;
+  last->worldIndex_ = i;
+  colliders_.pop_back();
+  c.worldIndex_ = -1;
+}
+
+void Physics2D::RebuildCollider(Collider2D& c) {
+  if (c.worldIndex_ >= 0) AttachFixture(c);
+}
+
+void Physics2D::AddBody(Rigidbody2D& rb) {
+  if (rb.body_) return;
+  Transform& t = rb.transform();
+  b2BodyDef def;
+  def.type = rb.type_ == RigidbodyType2D::Kinematic ? b2_kinematicBody : b2_dynamicBody;
+  def.position = ToB2(t.position().xy());
+  def.angle = ZAngle(t);
+  def.linearVelocity = ToB2(rb.velocity_);
+  def.angularVelocity = rb.angularVelocity_ * kDeg2Rad;
+  def.gravityScale = rb.gravityScale_;
+  def.fixedRotation = rb.freezeRotation_;
+  def.linearDamping = rb.drag_;
+  rb.body_ = world_->CreateBody(&def);
+  rb.syncedPosition_ = ToVec(def.position);
+  rb.syncedAngle_ = def.angle;
+  rb.worldIndex_ = static_cast<int>(bodies_.size());
+  bodies_.push_back(&rb);
+  // Colliders below it that were static until now ride the new body.
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    Collider2D* c = colliders_[i];
+    if (c->rigidbody_ != &rb && FindBodyFor(*c) == &rb) AttachFixture(*c);
+  }
+  rb.ApplyMass();
+}
+
+void Physics2D::RemoveBody(Rigidbody2D& rb) {
+  if (!rb.body_) return;
+  rb.velocity_ = ToVec(rb.body_->GetLinearVelocity());
+  rb.angularVelocity_ = rb.body_->GetAngularVelocity() / kDeg2Rad;
+  b2Body* body = rb.body_;
+  rb.body_ = nullptr;  // from here FindBodyFor looks past it
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    Collider2D* c = colliders_[i];
+    if (c->rigidbody_ == &rb) AttachFixture(*c);
+  }
+  world_->DestroyBody(body);
+  int i = rb.worldIndex_;
+  Rigidbody2D* last = bodies_.back();
+  bodies_[static_cast<size_t>(i)] = last;
+  last->worldIndex_ = i;
+  bodies_.pop_back();
+  rb.worldIndex_ = -1;
+}
+
+void Physics2D::SyncTransforms() {
+  for (Rigidbody2D* rb : bodies_) {
+    Transform& t = rb->transform();
+    Vec2 p = t.position().xy();
+    float a = rb->freezeRotation_ ? rb->body_->GetAngle() : ZAngle(t);
+    bool moved = std::fabs(p.x - rb->syncedPosition_.x) > kPositionEpsilon ||
+                 std::fabs(p.y - rb->syncedPosition_.y) > kPositionEpsilon;
+    bool turned = AngleDelta(a, rb->syncedAngle_) > kAngleEpsilon;
+    if (moved || turned) {
+      rb->body_->SetTransform(ToB2(p), a);
+      rb->syncedPosition_ = p;
+      rb->syncedAngle_ = a;
+    }
+  }
+  // Index loop: a rebuild leaves the list as it is, but stays clear of iterator rules anyway.
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    Collider2D* c = colliders_[i];
+    if (!c->fixture_) continue;
+    int layer = c->gameObject().layer();
+    if (layer != c->syncedLayer_) {
+      c->syncedLayer_ = layer;
+      c->fixture_->Refilter();
+    }
+    if (!c->staticBody_) continue;
+    Transform& t = c->transform();
+    Vec3 s = t.lossyScale();
+    Vec2 scale{std::fabs(s.x), std::fabs(s.y)};
+    if (std::fabs(scale.x - c->syncedScale_.x) > kPositionEpsilon || std::fabs(scale.y - c->syncedScale_.y) > kPositionEpsilon) {
+      AttachFixture(*c);
+      continue;
+    }
+    Vec2 p = t.position().xy();
+    float a = ZAngle(t);
+    if (std::fabs(p.x - c->syncedPosition_.x) > kPositionEpsilon || std::fabs(p.y - c->syncedPosition_.y) > kPositionEpsilon ||
+        AngleDelta(a, c->syncedAngle_) > kAngleEpsilon) {
+      c->staticBody_->SetTransform(ToB2(p), a);
+      c->syncedPosition_ = p;
+      c->syncedAngle_ = a;
+    }
+  }
+}
+
+void Physics2D::WriteBodiesToTransforms() {
+  for (Rigidbody2D* rb : bodies_) {
+    Transform& t = rb->transform();
+    Vec2 p = ToVec(rb->body_->GetPosition());
+    float a = rb->body_->GetAngle();
+    if (p.x != rb->syncedPosition_.x || p.y != rb->syncedPosition_.y) {
+      Vec3 old = t.position();
+      t.SetPosition({p.x, p.y, old.z});
+      // Read back what the transform holds, so float round-off through a parent is not taken for a move.
+      rb->syncedPosition_ = t.position().xy();
+    }
+    if (!rb->freezeRotation_ && AngleDelta(a, rb->syncedAngle_) > kAngleEpsilon) {
+      Vec3 e = t.eulerAngles();
+      t.SetEulerAngles({e.x, e.y, a / kDeg2Rad});
+      rb->syncedAngle_ = a;
+    }
+  }
+}
+
+void Physics2D::FixedStep(float dt) {
+  SyncTransforms();
+  world_->Step(dt, 8, 3);
+  WriteBodiesToTransforms();
+  reports_.Deliver();
+}
+
+RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, unsigned layerMask) {
+  RaycastHit2D hit;
+  Physics2D& p = Get();
+  p.SyncTransforms();
+  float len = direction.Length();
+  if (!(len > 0) || std::isnan(distance) || distance < 0) return hit;
+  Vec2 dir = direction / len;
+  if (Collider2D* inside = OverlapPoint(origin, layerMask)) {
+    hit.collider = inside;
+    hit.point = origin;
+    hit.normal = -dir;
+    return hit;
+  }
+  float reach = std::min(distance, kLongestRay);
+  if (reach <= 0) return hit;
+  ClosestRay ray(layerMask);
+  b2Vec2 from = ToB2(origin);
+  b2Vec2 to = ToB2(origin + dir * reach);
+  p.world_->RayCast(&ray, from, to);
+  if (ray.hit) {
+    hit.collider = ray.hit;
+    hit.point = ToVec(ray.hitPoint);
+    hit.normal = ToVec(ray.hitNormal);
+    hit.distance = ray.hitFraction * reach;
+  }
+  return hit;
+}
+
+Collider2D* Physics2D::OverlapPoint(Vec2 point, unsigned layerMask) {
+  Physics2D& p = Get();
+  p.SyncTransforms();
+  b2Vec2 at = ToB2(point);
+  PointQuery query(at, layerMask);
+  b2AABB box;
+  box.lowerBound = at - b2Vec2(1e-4f, 1e-4f);
+  box.upperBound = at + b2Vec2(1e-4f, 1e-4f);
+  p.world_->QueryAABB(&query, box);
+  return query.found;
+}
+
+}  // namespace engine

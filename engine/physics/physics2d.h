@@ -1,0 +1,88 @@
+#pragma once
+// The 2D physics world (Box2D) as an engine subsystem. Each fixed step it moves game-side transform
+// changes into the world, steps it, writes the bodies back to their transforms, and then hands the
+// contact reports of the step to the behaviours of both objects. A time scale of 0 takes no steps.
+#include <array>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/app/subsystem.h"
+#include "engine/math/vec.h"
+#include "engine/physics/contact_reports.h"
+#include "engine/scene/layers.h"
+
+class b2Body;
+class b2World;
+
+namespace engine {
+
+class Collider2D;
+class GameObject;
+class Rigidbody2D;
+class Transform;
+
+struct RaycastHit2D {
+  Collider2D* collider = nullptr;
+  Vec2 point{};
+  Vec2 normal{};
+  float distance = 0;
+  GameObject* gameObject() const;
+  Transform* transform() const;
+  explicit operator bool() const { return collider != nullptr; }
+};
+
+class Physics2D : public Subsystem {
+ public:
+  static constexpr float kGravity = -9.81f;
+  static constexpr unsigned kAllLayers = ~0u;
+  static constexpr unsigned kDefaultRaycastLayers = ~Layers::Mask(Layers::IgnoreRaycast);
+
+  Physics2D();
+  ~Physics2D() override;
+  int order() const override { return -100; }
+  void FixedStep(float dt) override;
+
+  // The physics of the current engine, created on first use.
+  static Physics2D& Get();
+
+  // The first collider on a layer of `layerMask` along the ray. A collider that contains the origin is hit
+  // at distance 0. Triggers count unless queriesHitTriggers is off.
+  static RaycastHit2D Raycast(Vec2 origin, Vec2 direction,
+                              float distance = std::numeric_limits<float>::infinity(),
+                              unsigned layerMask = kDefaultRaycastLayers);
+  // The first collider on a layer of `layerMask` that contains the point.
+  static Collider2D* OverlapPoint(Vec2 point, unsigned layerMask = kDefaultRaycastLayers);
+  static bool queriesHitTriggers;
+
+  // The layer collision matrix, a project setting shared by every world. All pairs collide by default.
+  static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  static bool GetIgnoreLayerCollision(int layerA, int layerB);
+  static void ResetLayerCollisionMatrix();
+
+  // Brings the world up to date with transforms the game moved since the last step.
+  void SyncTransforms();
+  int colliderCount() const { return static_cast<int>(colliders_.size()); }
+  int bodyCount() const { return static_cast<int>(bodies_.size()); }
+  b2World& world() { return *world_; }
+
+  // Bookkeeping called by the components.
+  void AddCollider(Collider2D& collider);
+  void RemoveCollider(Collider2D& collider);
+  void RebuildCollider(Collider2D& collider);
+  void AddBody(Rigidbody2D& body);
+  void RemoveBody(Rigidbody2D& body);
+
+ private:
+  void AttachFixture(Collider2D& collider);
+  void DetachFixture(Collider2D& collider);
+  void WriteBodiesToTransforms();
+  Rigidbody2D* FindBodyFor(const Collider2D& collider) const;
+
+  std::unique_ptr<b2World> world_;
+  ContactReports reports_;
+  std::vector<Collider2D*> colliders_;
+  std::vector<Rigidbody2D*> bodies_;
+};
+
+}  // namespace engine

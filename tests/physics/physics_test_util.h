@@ -1,0 +1,63 @@
+#pragma once
+// Small builders and a contact recorder shared by the physics scene tests.
+#include <string>
+#include <vector>
+
+#include "engine/physics/collider2d.h"
+#include "engine/physics/collision2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/layers.h"
+
+namespace physics_test {
+
+using namespace engine;
+
+struct ContactLog : Behaviour {
+  struct Entry {
+    std::string what;
+    std::string other;
+    int step;
+  };
+  std::vector<Entry>* out;
+  int step = 0;
+  explicit ContactLog(std::vector<Entry>* o) : out(o) {}
+  void FixedUpdate() override { ++step; }
+  void OnCollisionEnter2D(const Collision2D& c) override { out->push_back({"enter", c.gameObject->name(), step}); }
+  void OnCollisionExit2D(const Collision2D& c) override { out->push_back({"exit", c.gameObject->name(), step}); }
+  void OnTriggerEnter2D(Collider2D& c) override { out->push_back({"tenter", c.gameObject().name(), step}); }
+  void OnTriggerStay2D(Collider2D& c) override { out->push_back({"tstay", c.gameObject().name(), step}); }
+  void OnTriggerExit2D(Collider2D& c) override { out->push_back({"texit", c.gameObject().name(), step}); }
+};
+
+inline int CountOf(const std::vector<ContactLog::Entry>& log, const std::string& what) {
+  int n = 0;
+  for (auto& e : log) n += e.what == what;
+  return n;
+}
+
+struct BoxSpec {
+  std::string name;
+  Vec2 position;
+  Vec2 size{1, 1};
+  int layer = Layers::Default;
+  bool dynamic = false;
+  bool trigger = false;
+  std::vector<ContactLog::Entry>* log = nullptr;
+};
+
+// Built inactive and then switched on, as the game's templates are, so the creation hooks see the fields.
+inline GameObject* MakeBox(const BoxSpec& s) {
+  GameObject* g = GameObject::Create(s.name, nullptr, false);
+  g->SetLayer(s.layer);
+  g->transform().SetPosition(Vec3(s.position));
+  if (s.dynamic) g->AddComponent<Rigidbody2D>()->SetFreezeRotation(true);
+  auto* box = g->AddComponent<BoxCollider2D>();
+  box->SetSize(s.size);
+  box->SetIsTrigger(s.trigger);
+  if (s.log) g->AddComponent<ContactLog>(s.log);
+  g->SetActive(true);
+  return g;
+}
+
+}  // namespace physics_test
