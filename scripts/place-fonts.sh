@@ -9,9 +9,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 dest="$root/resources/Fonts"
 fonts=/usr/share/fonts
 
-# resource name | candidates, best first (a bolder face reads better at arcade sizes)
+# resource name | candidates, best first (a bold face reads better at arcade sizes; NanumGothic also covers accented Latin)
 placements=(
-  "BMHANNA_11yrs_ttf|truetype/nanum/NanumSquareRoundB.ttf truetype/nanum/NanumGothicBold.ttf truetype/nanum/NanumGothic.ttf"
+  "BMHANNA_11yrs_ttf|truetype/nanum/NanumGothicBold.ttf truetype/nanum/NanumGothic.ttf"
   "cinecaption226|opentype/ipafont-gothic/ipag.ttf truetype/fonts-japanese-gothic.ttf"
   "Russian|truetype/dejavu/DejaVuSans-Bold.ttf truetype/dejavu/DejaVuSans.ttf"
 )
