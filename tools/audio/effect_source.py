@@ -1,0 +1,45 @@
+"""Effect sources (.sfx): one voice per line.
+
+    # comment
+    square at=0 len=0.05 from=B5 duty=0.25 release=0.03
+    noise  at=0.02 len=0.1 from=6000 to=800 vol=0.5
+
+`at` and `len` are in seconds, `from` is a note or Hz (for noise: the noise clock); the other
+settings are those of params.VOICE_KEYS.
+"""
+
+from params import VOICE_KEYS, make_voice, parse, words_of
+from pitch import SAMPLE_RATE, SourceError
+from mixdown import add
+from voice import render
+
+_KEYS = VOICE_KEYS | {"at", "len", "from"}
+
+
+def parse_effect(text, name):
+    """(start sample, Voice) pairs of an effect source."""
+    voices = []
+    for number, line in enumerate(text.splitlines(), 1):
+        words = words_of(line)
+        if not words:
+            continue
+        try:
+            settings = parse(words[1:], _KEYS)
+            for required in ("at", "len", "from"):
+                if required not in settings:
+                    raise SourceError(f"{required}= is required")
+            voice = make_voice(words[0], settings, settings["len"], settings["from"], seed=number * 7919)
+        except SourceError as e:
+            raise SourceError(f"{name}:{number}: {e}") from None
+        voices.append((int(round(settings["at"] * SAMPLE_RATE)), voice))
+    if not voices:
+        raise SourceError(f"{name}: no voices")
+    return voices
+
+
+def render_effect(voices):
+    rendered = [(start, render(v)) for start, v in voices]
+    buffer = [0.0] * max(start + len(s) for start, s in rendered)
+    for start, samples in rendered:
+        add(buffer, samples, start)
+    return buffer
