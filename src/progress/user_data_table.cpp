@@ -1,0 +1,203 @@
+#include "progress/user_data_table.h"
+
+#include <charconv>
+#include <system_error>
+
+#include "datatable/lenient_json.h"
+#include "engine/io/log.h"
+#include "engine/io/paths.h"
+#include "engine/io/preferences.h"
+#include "engine/io/resources.h"
+#include "engine/io/text_encoding.h"
+#include "progress/compact_json.h"
+#include "progress/encrypt_helper.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kLoadFailure = "[UserDataTable::LoadFromString]Execption - ";
+}
+
+UserDataTable::UserDataTable(std::string userID, bool encryptionFree)
+    : _encryptionFree(encryptionFree), _userID(std::move(userID)) {}
+
+std::string UserDataTable::UserDataFileName() const { return "UserData_" + _userID + ".txt"; }
+
+std::string UserDataTable::SaveFilePath() const {
+  return engine::Paths::PersistentDataPath().string() + "/" + UserDataFileName();
+}
+
+std::string UserDataTable::BackupFilePath() const { return SaveFilePath() + ".bak"; }
+
+bool UserDataTable::HasFile() const {
+  std::error_code ec;
+  return fs::is_regular_file(SaveFilePath(), ec);
+}
+
+std::string UserDataTable::Key() const { return EncryptHelper::GenerateDesKeyByString(_userID); }
+
+std::string UserDataTable::SerializeTable() const { return ToCompactJson(_table); }
+
+size_t UserDataTable::KeyCount() const { return _table.size(); }
+
+bool UserDataTable::WriteEnciphered(const fs::path& file, const std::string& json) const {
+  std::string base64 = EncryptHelper::DesEncrypt(json, Key());
+  std::vector<uint8_t> bytes = engine::text::Utf8ToUtf16LeBytes(base64, true);
+  return engine::Paths::WriteFileAtomically(file, bytes.data(), bytes.size());
+}
+
+std::optional<std::string> UserDataTable::ReadFileText(const fs::path& file) const {
+  auto bytes = engine::Resources::ReadFile(file);
+  if (!bytes) return std::nullopt;
+  return engine::text::DecodeText(*bytes);
+}
+
+bool UserDataTable::TryParse(const std::string& tableString, nlohmann::ordered_json& out, std::string& error) const {
+  try {
+    nlohmann::ordered_json parsed = Oakhollow::LenientJson::ParseOrdered(EncryptHelper::DesDecrypt(tableString, Key()));
+    if (!parsed.is_object()) {
+      error = "the save text is not a key/value object";
+      return false;
+    }
+    out = std::move(parsed);
+    return true;
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+}
+
+bool UserDataTable::LoadFromString(const std::string& tableString) {
+  nlohmann::ordered_json parsed;
+  std::string error;
+  if (!TryParse(tableString, parsed, error)) {
+    engine::Log::Error(kLoadFailure + error);
+    return false;
+  }
+  _table = std::move(parsed);
+  return true;
+}
+
+bool UserDataTable::Save() {
+  if (_encryptionFree) return engine::Preferences::Save();
+  fs::path main = SaveFilePath();
+  std::error_code ec;
+  if (fs::is_regular_file(main, ec)) {
+    // Only a file that reads back under our key becomes the backup; anything else is kept aside untouched.
+    auto text = ReadFileText(main);
+    nlohmann::ordered_json probe;
+    std::string error;
+    if (text && TryParse(*text, probe, error)) {
+      auto bytes = engine::Resources::ReadFile(main);
+      if (bytes) engine::Paths::WriteFileAtomically(BackupFilePath(), bytes->data(), bytes->size());
+    } else {
+      engine::Paths::KeepAside(main);
+    }
+  }
+  if (!WriteEnciphered(main, SerializeTable())) {
+    engine::Log::Error("[UserDataTable]save failed - " + main.string());
+    return false;
+  }
+  return true;
+}
+
+void UserDataTable::Load() {
+  if (_encryptionFree || !HasFile()) return;
+  fs::path main = SaveFilePath();
+  auto text = ReadFileText(main);
+  if (text && LoadFromString(*text)) return;
+  if (!text) engine::Log::Error(kLoadFailure + std::string("cannot read ") + main.string());
+
+  fs::path aside = engine::Paths::KeepAside(main);
+  if (!aside.empty()) engine::Log::Warning("[UserDataTable]unreadable save kept aside - " + aside.string());
+
+  std::error_code ec;
+  fs::path backup = BackupFilePath();
+  if (!fs::is_regular_file(backup, ec)) return;
+  auto backupText = ReadFileText(backup);
+  nlohmann::ordered_json parsed;
+  std::string error;
+  if (backupText && TryParse(*backupText, parsed, error)) {
+    _table = std::move(parsed);
+    // Put the good copy back in place, so the save still counts as present.
+    auto bytes = engine::Resources::ReadFile(backup);
+    if (bytes) engine::Paths::WriteFileAtomically(main, bytes->data(), bytes->size());
+    engine::Log::Warning("[UserDataTable]save restored from backup - " + backup.string());
+  } else {
+    engine::Log::Error("[UserDataTable]backup unreadable too - " + backup.string() + " : " + error);
+  }
+}
+
+std::optional<std::vector<uint8_t>> UserDataTable::GetSaveFileBytes() const {
+  if (_encryptionFree || !HasFile()) return std::nullopt;
+  auto text = ReadFileText(SaveFilePath());
+  if (!text) return std::nullopt;
+  return engine::text::Utf8ToUtf16LeBytes(*text, false);
+}
+
+bool UserDataTable::LoadFromBytes(const std::vector<uint8_t>& bytes) {
+  if (_encryptionFree) return false;
+  return LoadFromString(EncryptHelper::ConvertByteArrayToString(bytes));
+}
+
+bool UserDataTable::HasKey(const std::string& key) const {
+  if (_encryptionFree) return engine::Preferences::HasKey(key);
+  return _table.contains(key);
+}
+
+void UserDataTable::SetInt(const std::string& key, int value) {
+  if (_encryptionFree) {
+    engine::Preferences::SetInt(key, value);
+    return;
+  }
+  _table[key] = std::to_string(value);
+}
+
+int UserDataTable::GetInt(const std::string& key) const {
+  if (_encryptionFree) return engine::Preferences::GetInt(key, 0);
+  auto it = _table.find(key);
+  if (it == _table.end()) {
+    engine::Log::Error("[UserDataTable]key not found - " + key);
+    return 0;
+  }
+  if (it->is_number_integer()) return it->get<int>();
+  if (it->is_string()) {
+    const std::string& text = it->get_ref<const std::string&>();
+    int value = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (r.ec == std::errc() && r.ptr == text.data() + text.size() && !text.empty()) return value;
+  }
+  engine::Log::Error("[UserDataTable]value is not an integer - " + key);
+  return 0;
+}
+
+void UserDataTable::SetString(const std::string& key, const std::string& value) {
+  if (_encryptionFree) {
+    engine::Preferences::SetString(key, value);
+    return;
+  }
+  _table[key] = value;
+}
+
+std::optional<std::string> UserDataTable::GetString(const std::string& key) const {
+  if (_encryptionFree) return engine::Preferences::GetString(key, "");
+  auto it = _table.find(key);
+  if (it == _table.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+void UserDataTable::DeleteKey(const std::string& key) {
+  if (_encryptionFree) {
+    engine::Preferences::DeleteKey(key);
+    return;
+  }
+  _table.erase(key);
+}
+
+void UserDataTable::DeleteAll() {
+  if (_encryptionFree) {
+    engine::Preferences::DeleteAll();
+    return;
+  }
+  _table = nlohmann::ordered_json::object();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The player's key/value store. On phones it is one enciphered file per user ("UserData_{0}.txt" in the
+// persistent data folder); elsewhere the keys live in the engine's stored preferences.
+//
+// Saving never loses progress: the file is replaced atomically, the previous good file is kept as a
+// backup that Load falls back to, and a file that cannot be read is moved aside rather than overwritten.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+class UserDataTable {
+ public:
+  UserDataTable(std::string userID, bool encryptionFree);
+
+  std::string UserDataFileName() const;
+  std::string SaveFilePath() const;
+  std::string BackupFilePath() const;
+  bool HasFile() const;
+  bool EncryptionFree() const { return _encryptionFree; }
+
+  // Returns false when the store could not be written.
+  bool Save();
+  void Load();
+  // Returns false (and logs) when the text cannot be deciphered or parsed; the store is then unchanged.
+  bool LoadFromString(const std::string& tableString);
+  std::optional<std::vector<uint8_t>> GetSaveFileBytes() const;
+  bool LoadFromBytes(const std::vector<uint8_t>& bytes);
+
+  bool HasKey(const std::string& key) const;
+  void SetInt(const std::string& key, int value);
+  // 0 (and an error in the log) for an absent key or a value that is not an integer.
+  int GetInt(const std::string& key) const;
+  void SetString(const std::string& key, const std::string& value);
+  // Nothing when the key is absent or its value is not text.
+  std::optional<std::string> GetString(const std::string& key) const;
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+
+  // The plain JSON text the file holds, in the save layout's exact form.
+  std::string SerializeTable() const;
+  size_t KeyCount() const;
+
+ private:
+  std::string Key() const;
+  // Reads a save file's text; nothing when unreadable.
+  std::optional<std::string> ReadFileText(const std::filesystem::path& file) const;
+  bool TryParse(const std::string& tableString, nlohmann::ordered_json& out, std::string& error) const;
+  bool WriteEnciphered(const std::filesystem::path& file, const std::string& json) const;
+
+  bool _encryptionFree;
+  std::string _userID;
+  nlohmann::ordered_json _table = nlohmann::ordered_json::object();
+};
