@@ -1,0 +1,153 @@
+#include "core/string_table.h"
+
+#include "datatable/string_helper.h"
+#include "engine/app/application.h"
+#include "engine/io/log.h"
+#include "engine/io/preferences.h"
+#include "engine/io/resources.h"
+
+namespace {
+
+constexpr const char* kLanguageKey = "LANGUAGE";
+
+eLanguage LanguageFromSystem(engine::SystemLanguage system) {
+  switch (system) {
+    case engine::SystemLanguage::Korean: return eLanguage::Korean;
+    case engine::SystemLanguage::Japanese: return eLanguage::Japanese;
+    case engine::SystemLanguage::Russian: return eLanguage::Russian;
+    default: return eLanguage::English;
+  }
+}
+
+void StoreLanguage(eLanguage language) {
+  engine::Preferences::SetInt(kLanguageKey, static_cast<int>(language));
+  if (!engine::Preferences::Save()) engine::Log::Warning("[StringTable]cannot save the language setting");
+}
+
+// "\n" written in a text file stands for a line break.
+std::string UnescapeLineBreaks(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == 'n') {
+      out += '\n';
+      ++i;
+    } else {
+      out += value[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void StringTable::SetDefaultLanguage() {
+  if (engine::Preferences::HasKey(kLanguageKey)) {
+    _language = static_cast<eLanguage>(engine::Preferences::GetInt(kLanguageKey));
+    return;
+  }
+  _language = LanguageFromSystem(engine::Application::systemLanguage());
+  StoreLanguage(_language);
+}
+
+void StringTable::ChangeLanguage(eLanguage language) {
+  _language = language;
+  StoreLanguage(language);
+  _stringTables.clear();
+  _usingTableName.clear();
+}
+
+std::string StringTable::StringFolderNameByLanguage(eLanguage language) {
+  if (const LanguageResources* res = FindLanguageResources(language)) return res->folder;
+  engine::Log::Warning("[StringTable]Not supported language - " + std::to_string(static_cast<int>(language)));
+  return "en";
+}
+
+void StringTable::ParseStringTable(std::string_view text, Table& table) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view raw = text.substr(start, end - start);
+    start = end + 1;
+
+    std::string_view line = Oakhollow::StringHelper::Trim(raw);
+    if (line.empty() || line.front() == '#') continue;
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos || line.find('=', eq + 1) != std::string_view::npos) {
+      engine::Log::Error("[StringTable]string parsing error - " + std::string(raw));
+      continue;
+    }
+    std::string key(Oakhollow::StringHelper::Trim(line.substr(0, eq)));
+    std::string_view value = Oakhollow::StringHelper::Trim(line.substr(eq + 1));
+    if (table.contains(key)) {
+      engine::Log::Error("[StringTable/LoadStringTable]already exist key - " + key);
+      continue;
+    }
+    table.emplace(std::move(key), UnescapeLineBreaks(value));
+  }
+}
+
+bool StringTable::LoadStringTable(const std::string& tableName) {
+  if (_stringTables.contains(tableName)) {
+    engine::Log::Warning("[StringTable]already loaded - " + tableName);
+    return false;
+  }
+  std::string path = "Strings/" + StringFolderNameByLanguage(_language) + "/" + tableName;
+  // A table without a file in this language is normal (not every table is translated yet): stay quiet
+  // and try again on the next lookup.
+  if (!engine::Resources::Exists(path, {".txt", ".json", ".bytes", ""})) return false;
+  std::optional<std::string> text = engine::Resources::LoadText(path);
+  if (!text) return false;
+  Table table;
+  ParseStringTable(*text, table);
+  _stringTables.emplace(tableName, std::move(table));
+  _usingTableName = tableName;
+  return true;
+}
+
+void StringTable::UnloadStringTable(const std::string& tableName) {
+  if (_stringTables.erase(tableName) == 0)
+    engine::Log::Error("[StringTable/Remove]not exist table - " + tableName);
+}
+
+const StringTable::Table* StringTable::FindOrLoad(const std::string& tableName) {
+  auto it = _stringTables.find(tableName);
+  if (it == _stringTables.end() && LoadStringTable(tableName)) it = _stringTables.find(tableName);
+  return it == _stringTables.end() ? nullptr : &it->second;
+}
+
+std::string StringTable::Get(const std::string& tableName, const std::string& key) {
+  const Table* table = FindOrLoad(tableName);
+  if (!table) {
+    engine::Log::Error("[StringTable]not exist table - " + tableName);
+    return {};
+  }
+  auto it = table->find(key);
+  if (it == table->end()) {
+    engine::Log::Error("[StringTable]not exist key - " + key + " in " + tableName);
+    return key;
+  }
+  return it->second;
+}
+
+std::string StringTable::Get(const std::string& key) {
+  if (_usingTableName.empty()) {
+    engine::Log::Warning("[StringTable]set using table name at first");
+    return key;
+  }
+  return Get(_usingTableName, key);
+}
+
+bool StringTable::IsExist(const std::string& tableName, const std::string& key) {
+  const Table* table = FindOrLoad(tableName);
+  return table && table->contains(key);
+}
+
+bool StringTable::IsExist(const std::string& key) {
+  if (_usingTableName.empty()) {
+    engine::Log::Warning("[StringTable]set using table name at first");
+    return false;
+  }
+  return IsExist(_usingTableName, key);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Localised texts: key=value tables per language under "Strings/<folder>/<table>", loaded on first use.
+// Lookups never fail hard: a missing table answers the empty text, a missing key answers the key.
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "core/language.h"
+
+class StringTable {
+ public:
+  using Table = std::map<std::string, std::string, std::less<>>;
+
+  // The stored "LANGUAGE" setting, or the device's language on first run (then stored at once).
+  void SetDefaultLanguage();
+  // Switches language, stores it, and forgets every loaded table; they reload in the new language.
+  void ChangeLanguage(eLanguage language);
+  eLanguage Language() const { return _language; }
+
+  bool LoadStringTable(const std::string& tableName);
+  void UnloadStringTable(const std::string& tableName);
+
+  std::string Get(const std::string& tableName, const std::string& key);
+  // Looks up in the table loaded last.
+  std::string Get(const std::string& key);
+  bool IsExist(const std::string& tableName, const std::string& key);
+  bool IsExist(const std::string& key);
+
+  static std::string StringFolderNameByLanguage(eLanguage language);
+
+  // Parses one table text into `table`; malformed lines and repeated keys are logged and skipped.
+  static void ParseStringTable(std::string_view text, Table& table);
+
+ private:
+  // The loaded table, loading it first when needed; nullptr when it has no file in this language.
+  const Table* FindOrLoad(const std::string& tableName);
+
+  eLanguage _language = eLanguage::Korean;
+  std::string _usingTableName;
+  std::map<std::string, Table, std::less<>> _stringTables;
+};
