@@ -1,0 +1,140 @@
+// The shipped string tables, read with the game's own parser: clean files, the same keys in all four
+// languages, and every key that the code or the data tables look up present with a real text. A missing
+// key would show the player the key itself.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/language.h"
+#include "core/string_table.h"
+#include "datatable/game_info_table_factory.h"
+#include "engine/io/log.h"
+#include "engine/io/paths.h"
+#include "shipped_content.h"
+
+namespace {
+
+// Keys of table "UI" that the code asks for by name.
+const char* const kKeysUsedByCode[] = {
+    "BEST_RECORD", "FLOOR_UNIT", "START_100F_MODE", "START_INFINITE_MODE", "START_AFTER_TOUCH",
+    "QUIT_BY_ANDROID_BACK", "COIN_MESSAGE_FOR_STAGE_CLEAR", "END_100F_MODE1", "END_100F_MODE2", "END_100F_MODE3",
+    "END_100F_MODE4", "GIFT_COIN_MESSAGE", "MORE_TIME_TO_NEXT_GIFT", "NEWORK_STATE_BAD", "TUTORIAL_TOUCH",
+    "TUTORIAL_HOLD_TOUCH", "TUTORIAL_SIDE_MOVE", "TUTORIAL_DOWN_MOVE", "TUTORIAL_END", "MESSAGE_NEW_CHARACTER1",
+    "MESSAGE_NEW_CHARACTER2", "MESSAGE_SHORT_MONEY_TO_GET_CHARACTER", "RANDOM_CHARACTER_MODE", "BM_SUCCESS",
+    "BM_PRICE", "GACHA_TRY_AGAIN1", "GACHA_TRY_AGAIN2", "GACHA_FAIL_CHEER_UP", "GACHA_FAIL_NEW_CHARACTER_SPEECH",
+    "GACHA_FAIL_NEW_CHARACTER_DESC", "NOT_SUPPORTED_FEATURE",
+};
+
+std::string FilePath(std::string_view folder, std::string_view table) {
+  return "Strings/" + std::string(folder) + "/" + std::string(table) + ".txt";
+}
+
+// A table parsed by the game's parser; every line the parser logs is a fault of the file.
+StringTable::Table Parse(std::string_view folder, std::string_view table) {
+  StringTable::Table out;
+  auto text = content::ReadResourceText(FilePath(folder, table));
+  if (!text) {
+    ADD_FAILURE() << FilePath(folder, table) << " is missing";
+    return out;
+  }
+  engine::LogCapture log;
+  StringTable::ParseStringTable(*text, out);
+  for (const auto& line : log.lines()) ADD_FAILURE() << FilePath(folder, table) << ": " << line.message;
+  return out;
+}
+
+std::set<std::string> Keys(const StringTable::Table& table) {
+  std::set<std::string> out;
+  for (const auto& [key, value] : table) out.insert(key);
+  return out;
+}
+
+class ShippedStrings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Paths::SetResourceRoot(content::ResourceRoot());
+    engine::Log::SetConsoleEnabled(false);
+  }
+  void TearDown() override { engine::Log::SetConsoleEnabled(true); }
+};
+
+}  // namespace
+
+TEST_F(ShippedStrings, TheGameDrawsEachLanguageFromTheFolderAndFontTheseTestsCheck) {
+  const eLanguage languages[] = {eLanguage::Korean, eLanguage::English, eLanguage::Japanese, eLanguage::Russian};
+  for (size_t i = 0; i < content::kLanguages.size(); ++i) {
+    const LanguageResources* resources = FindLanguageResources(languages[i]);
+    ASSERT_NE(resources, nullptr);
+    EXPECT_EQ(resources->folder, content::kLanguages[i].folder);
+    EXPECT_EQ(resources->font, content::kLanguages[i].font);
+  }
+}
+
+TEST_F(ShippedStrings, EveryLanguageHasTheSameKeysAsEnglish) {
+  for (const char* table : {"UI", "Character"}) {
+    auto english = Keys(Parse("en", table));
+    EXPECT_FALSE(english.empty());
+    for (const auto& language : content::kLanguages) {
+      SCOPED_TRACE(FilePath(language.folder, table));
+      auto keys = Keys(Parse(language.folder, table));
+      std::vector<std::string> missing, extra;
+      for (const auto& k : english) {
+        if (!keys.count(k)) missing.push_back(k);
+      }
+      for (const auto& k : keys) {
+        if (!english.count(k)) extra.push_back(k);
+      }
+      EXPECT_TRUE(missing.empty()) << "untranslated: " << ::testing::PrintToString(missing);
+      EXPECT_TRUE(extra.empty()) << "not in English: " << ::testing::PrintToString(extra);
+    }
+  }
+}
+
+TEST_F(ShippedStrings, EveryKeyTheCodeUsesHasAText) {
+  for (const auto& language : content::kLanguages) {
+    SCOPED_TRACE(std::string(language.folder));
+    auto ui = Parse(language.folder, "UI");
+    for (const char* key : kKeysUsedByCode) {
+      auto it = ui.find(key);
+      ASSERT_NE(it, ui.end()) << key;
+      EXPECT_FALSE(it->second.empty()) << key;
+      EXPECT_EQ(it->second.find("\\n"), std::string::npos) << key << ": an escape the parser left in";
+    }
+  }
+}
+
+TEST_F(ShippedStrings, EveryKeyTheCharacterTableNamesHasATextInEveryLanguage) {
+  Oakhollow::GameInfoTableFactory factory;
+  Oakhollow::GameInfoTable* characters = factory.CreateGameInfoTable("Character", true);
+  ASSERT_NE(characters, nullptr);
+  ASSERT_GT(characters->RecordCount(), 0);
+  for (const auto& language : content::kLanguages) {
+    SCOPED_TRACE(std::string(language.folder));
+    auto texts = Parse(language.folder, "Character");
+    std::set<std::string> names;
+    for (const Oakhollow::GameInfoRecord* record : characters->Records()) {
+      for (const char* field : {"CharacterName", "Speech", "SkillDesc"}) {
+        std::string key = record->GetFieldData<std::string>(field);
+        auto it = texts.find(key);
+        ASSERT_NE(it, texts.end()) << record->Name() << " " << field << " names the missing key " << key;
+        EXPECT_FALSE(it->second.empty()) << key;
+      }
+      EXPECT_TRUE(names.insert(texts[record->GetFieldData<std::string>("CharacterName")]).second)
+          << "two characters share the name " << texts[record->GetFieldData<std::string>("CharacterName")];
+    }
+  }
+}
+
+TEST_F(ShippedStrings, StaffRollAndVersionExistForEveryLanguage) {
+  for (const auto& language : content::kLanguages) {
+    auto staff = content::ReadResourceText(FilePath(language.folder, "Staff"));
+    ASSERT_TRUE(staff.has_value()) << language.folder;
+    EXPECT_NE(staff->find("Oakhollow"), std::string::npos) << language.folder;
+    EXPECT_NE(staff->find("SKYRUNG"), std::string::npos) << language.folder;
+  }
+  auto version = content::ReadResourceText("Strings/Version.txt");
+  ASSERT_TRUE(version.has_value());
+  EXPECT_FALSE(version->empty());
+}
