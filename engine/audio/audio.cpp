@@ -1,0 +1,202 @@
+#include "engine/audio/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+#include "engine/app/application.h"
+#include "engine/app/engine.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/io/log.h"
+#include "engine/io/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/time/time.h"
+
+namespace engine {
+namespace {
+
+// Enough to answer any test; older entries fall off the front.
+constexpr size_t kPlayedKept = 4096;
+
+}  // namespace
+
+Audio::Audio() : deviceAllowed_(!Application::isHeadless()) {}
+
+Audio::~Audio() {
+  if (deviceOpen_) Mix_HaltChannel(-1);
+  for (Voice& v : voices_) v = Voice{};
+  // Clips may outlive us in someone's hands; their samples must not outlive the mixer.
+  for (auto& [path, clip] : clips_) clip->ReleaseAudioData();
+  clips_.clear();
+  if (deviceOpen_) {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+Audio& Audio::Get() { return Engine::Get().GetSubsystem<Audio>(); }
+
+bool Audio::EnsureDevice() {
+  if (deviceOpen_ || triedDevice_ || !deviceAllowed_) return deviceOpen_;
+  triedDevice_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning(std::string("[Audio] no audio device, the game plays silent : ") + SDL_GetError());
+    return false;
+  }
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Log::Warning(std::string("[Audio] no audio device, the game plays silent : ") + Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  Mix_AllocateChannels(kVoiceCount);
+  deviceOpen_ = true;
+  return true;
+}
+
+std::shared_ptr<AudioClip> Audio::LoadClip(std::string_view path) {
+  std::string key(path);
+  if (auto it = clips_.find(key); it != clips_.end()) return it->second;
+  auto file = Resources::Resolve(path, {".wav", ".ogg"});
+  if (!file) return nullptr;
+  auto clip = std::make_shared<AudioClip>(key, *file, AudioClip::ProbeLength(*file));
+  clips_.emplace(std::move(key), clip);
+  return clip;
+}
+
+Audio::Voice* Audio::Find(VoiceId id) {
+  if (id == kNoVoice) return nullptr;
+  for (Voice& v : voices_)
+    if (v.id == id) return &v;
+  return nullptr;
+}
+
+const Audio::Voice* Audio::Find(VoiceId id) const { return const_cast<Audio*>(this)->Find(id); }
+
+float Audio::Gain(const Voice& v) const {
+  float g = v.scale * v.spatial;
+  bool followListener = true;
+  if (v.owner) {
+    g *= v.owner->mute() ? 0.f : v.owner->volume();
+    followListener = !v.owner->ignoreListenerVolume();
+  }
+  return followListener ? g * listenerVolume_ : g;
+}
+
+void Audio::ApplyGain(Voice& v) {
+  if (v.channel >= 0) Mix_Volume(v.channel, static_cast<int>(std::clamp(Gain(v), 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f));
+}
+
+void Audio::Release(Voice& v) {
+  if (v.channel >= 0 && deviceOpen_) Mix_HaltChannel(v.channel);
+  v = Voice{};
+}
+
+Audio::VoiceId Audio::Start(AudioSource* owner, const std::shared_ptr<AudioClip>& clip, bool loop, float scale, bool main,
+                            const Vec3* position) {
+  if (!clip) return kNoVoice;
+  Voice* slot = nullptr;
+  for (Voice& v : voices_)
+    if (v.id == kNoVoice) {
+      slot = &v;
+      break;
+    }
+  if (!slot) {
+    // All busy: the oldest one-shot makes room; a channel's own clip and loops are never cut.
+    for (Voice& v : voices_)
+      if (!v.main && !v.loop && (!slot || v.startOrder < slot->startOrder)) slot = &v;
+    if (!slot) return kNoVoice;
+    Release(*slot);
+  }
+  Voice& v = *slot;
+  v.id = nextId_++;
+  if (nextId_ == kNoVoice) nextId_ = 1;
+  v.owner = owner;
+  v.clip = clip;
+  v.scale = scale;
+  v.loop = loop;
+  v.main = main;
+  v.startOrder = ++startCounter_;
+  Vec3 where = position ? *position : (owner ? owner->transform().position() : Vec3{});
+  bool positioned = position || (owner && owner->spatial());
+  v.spatial = positioned ? AudioListener::Attenuation(where) : 1.f;
+
+  if (clip->LoadAudioData()) {
+    int index = static_cast<int>(slot - voices_.data());
+    Mix_HaltChannel(index);
+    v.channel = Mix_PlayChannel(index, clip->chunk(), loop ? -1 : 0);
+    ApplyGain(v);
+  }
+
+  if (played_.size() >= kPlayedKept) played_.pop_front();
+  played_.push_back({clip->resourcePath(), owner ? owner->gameObject().name() : std::string(), Gain(v), loop, !main,
+                     positioned, where, engine::Time::frameCount()});
+  return v.id;
+}
+
+void Audio::Stop(VoiceId id) {
+  if (Voice* v = Find(id)) Release(*v);
+}
+
+bool Audio::IsSounding(VoiceId id) const { return Find(id) != nullptr; }
+
+bool Audio::IsPaused(VoiceId id) const {
+  const Voice* v = Find(id);
+  return v && v->paused;
+}
+
+float Audio::Time(VoiceId id) const {
+  const Voice* v = Find(id);
+  return v ? static_cast<float>(v->time) : 0.f;
+}
+
+void Audio::StopAll(AudioSource* owner) {
+  for (Voice& v : voices_)
+    if (v.id != kNoVoice && v.owner == owner) Release(v);
+}
+
+void Audio::SetPaused(AudioSource* owner, bool paused) {
+  for (Voice& v : voices_) {
+    if (v.id == kNoVoice || v.owner != owner || v.paused == paused) continue;
+    v.paused = paused;
+    if (v.channel >= 0) paused ? Mix_Pause(v.channel) : Mix_Resume(v.channel);
+  }
+}
+
+void Audio::RefreshGains(AudioSource* owner) {
+  for (Voice& v : voices_)
+    if (v.id != kNoVoice && v.owner == owner) ApplyGain(v);
+}
+
+void Audio::RefreshAllGains() {
+  for (Voice& v : voices_)
+    if (v.id != kNoVoice) ApplyGain(v);
+}
+
+void Audio::SetListenerVolume(float volume) {
+  listenerVolume_ = std::clamp(volume, 0.f, 1.f);
+  RefreshAllGains();
+}
+
+int Audio::activeVoiceCount() const {
+  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.id != kNoVoice; }));
+}
+
+void Audio::LateUpdate() {
+  const float dt = engine::Time::unscaledDeltaTime();
+  for (Voice& v : voices_) {
+    if (v.id == kNoVoice || v.paused) continue;
+    v.time += dt;
+    if (v.loop) {
+      float len = v.clip->length();
+      if (len > 0 && v.time >= len) v.time = std::fmod(v.time, static_cast<double>(len));
+      continue;
+    }
+    bool mixerDone = v.channel >= 0 && !Mix_Playing(v.channel);
+    if (mixerDone || v.time >= v.clip->length()) Release(v);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#pragma once
+// The audio subsystem: the clip cache, a fixed pool of voices (one mixer channel each) and the device.
+// Voices advance on unscaled time, so pausing the game by its time scale does not stop sound; fades are
+// the caller's business. The same voice bookkeeping runs with or without a device: the headless backend
+// never opens one, and a machine without sound keeps playing silently. Every start is recorded, so tests
+// can ask what played.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/app/subsystem.h"
+#include "engine/math/vec.h"
+
+namespace engine {
+
+class AudioClip;
+class AudioListener;
+class AudioSource;
+
+class Audio : public Subsystem {
+ public:
+  static constexpr int kVoiceCount = 32;
+
+  struct Played {
+    std::string clip;    // resource path
+    std::string source;  // name of the playing object; empty for a sound played at a point
+    float volume;        // what the listener hears at the start, mute and distance included
+    bool loop;
+    bool oneShot;
+    bool positioned;
+    Vec3 position;
+    int frame;
+  };
+
+  Audio();
+  ~Audio() override;
+  int order() const override { return 50; }
+  void LateUpdate() override;
+
+  static Audio& Get();
+
+  // "Sounds/SFX/coin" as .wav or .ogg, cached by path. Null when there is no such file.
+  std::shared_ptr<AudioClip> LoadClip(std::string_view path);
+
+  // Opens the device on first need. False in headless mode, when not allowed, or when it failed (logged once).
+  bool EnsureDevice();
+  bool deviceOpen() const { return deviceOpen_; }
+  // Whether a device may be opened at all; off by default on the headless backend.
+  void SetDeviceAllowed(bool allowed) { deviceAllowed_ = allowed; }
+
+  const std::deque<Played>& played() const { return played_; }
+  void ClearPlayed() { played_.clear(); }
+  // Voices sounding now (started, not finished or stopped; paused ones count).
+  int activeVoiceCount() const;
+
+  // Voice control used by AudioSource. A voice id stays unique, so a stale one does nothing.
+  using VoiceId = uint32_t;
+  static constexpr VoiceId kNoVoice = 0;
+  VoiceId Start(AudioSource* owner, const std::shared_ptr<AudioClip>& clip, bool loop, float scale, bool main,
+                const Vec3* position = nullptr);
+  void Stop(VoiceId id);
+  bool IsSounding(VoiceId id) const;
+  bool IsPaused(VoiceId id) const;
+  float Time(VoiceId id) const;
+  // Every voice of `owner`.
+  void StopAll(AudioSource* owner);
+  void SetPaused(AudioSource* owner, bool paused);
+  void RefreshGains(AudioSource* owner);
+  void RefreshAllGains();
+
+  // Listener state, reached through AudioListener.
+  AudioListener* listener() const { return listener_; }
+  void SetListener(AudioListener* listener) { listener_ = listener; }
+  float listenerVolume() const { return listenerVolume_; }
+  void SetListenerVolume(float volume);
+
+ private:
+  struct Voice {
+    VoiceId id = kNoVoice;
+    AudioSource* owner = nullptr;
+    std::shared_ptr<AudioClip> clip;
+    float scale = 1;
+    float spatial = 1;
+    bool loop = false;
+    bool main = false;
+    bool paused = false;
+    double time = 0;
+    int channel = -1;
+    uint64_t startOrder = 0;
+  };
+  Voice* Find(VoiceId id);
+  const Voice* Find(VoiceId id) const;
+  float Gain(const Voice& v) const;
+  void ApplyGain(Voice& v);
+  void Release(Voice& v);
+
+  std::array<Voice, kVoiceCount> voices_{};
+  uint32_t nextId_ = 1;
+  uint64_t startCounter_ = 0;
+  std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;
+  std::deque<Played> played_;
+  AudioListener* listener_ = nullptr;
+  float listenerVolume_ = 1;
+  bool deviceAllowed_;
+  bool triedDevice_ = false;
+  bool deviceOpen_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#include "engine/audio/audio_clip.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "engine/app/engine.h"
+#include "engine/audio/audio.h"
+#include "engine/io/log.h"
+
+namespace engine {
+namespace {
+
+float WavLength(const std::filesystem::path& file) {
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 bytes = 0;
+  if (!SDL_LoadWAV(file.string().c_str(), &spec, &data, &bytes)) return 0;
+  SDL_FreeWAV(data);
+  int frame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+  return frame > 0 && spec.freq > 0 ? static_cast<float>(bytes) / static_cast<float>(frame) / static_cast<float>(spec.freq) : 0;
+}
+
+uint32_t ReadLe32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+
+// The sample rate sits in the Vorbis identification header; the last page's granule position counts
+// the samples of the whole stream.
+float OggLength(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  static const uint8_t kVorbis[] = {0x01, 'v', 'o', 'r', 'b', 'i', 's'};
+  uint32_t rate = 0;
+  for (size_t i = 0; i + 16 <= bytes.size() && i < 4096; ++i) {
+    if (std::memcmp(&bytes[i], kVorbis, sizeof kVorbis) == 0) {
+      rate = ReadLe32(&bytes[i + 12]);
+      break;
+    }
+  }
+  if (rate == 0 || bytes.size() < 27) return 0;
+  for (size_t i = bytes.size() - 27 + 1; i-- > 0;) {
+    if (bytes[i] == 'O' && bytes[i + 1] == 'g' && bytes[i + 2] == 'g' && bytes[i + 3] == 'S') {
+      uint64_t granule = 0;
+      for (int b = 7; b >= 0; --b) granule = (granule << 8) | bytes[i + 6 + static_cast<size_t>(b)];
+      return static_cast<float>(static_cast<double>(granule) / rate);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string resourcePath, std::filesystem::path file, float lengthSeconds)
+    : resourcePath_(std::move(resourcePath)), file_(std::move(file)), length_(lengthSeconds) {
+  size_t slash = resourcePath_.find_last_of('/');
+  name_ = slash == std::string::npos ? resourcePath_ : resourcePath_.substr(slash + 1);
+}
+
+AudioClip::~AudioClip() { ReleaseAudioData(); }
+
+bool AudioClip::LoadAudioData() {
+  if (chunk_) return true;
+  if (decodeFailed_) return false;
+  Engine* e = Engine::Current();
+  if (!e || !e->GetSubsystem<Audio>().EnsureDevice()) return false;
+  chunk_ = Mix_LoadWAV(file_.string().c_str());
+  if (!chunk_) {
+    decodeFailed_ = true;
+    Log::Warning("[Audio] cannot decode audio clip : " + resourcePath_ + " - " + Mix_GetError());
+    return false;
+  }
+  return true;
+}
+
+void AudioClip::ReleaseAudioData() {
+  if (chunk_) Mix_FreeChunk(chunk_);
+  chunk_ = nullptr;
+}
+
+float AudioClip::ProbeLength(const std::filesystem::path& file) {
+  std::string ext = file.extension().string();
+  if (ext == ".ogg") return OggLength(file);
+  return WavLength(file);
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// Music and sound effects for the whole run of the app. Music plays on two channels so a new piece can
+// cross-fade over the old one; effects play on one shared channel, at a point in the world, or looped on
+// their own object. The manager lives on a persistent object, so music carries on across scenes, and its
+// fades run in its own per-frame hook on scaled time: they pause with the game and never depend on a
+// scene's job worker, which a scene change drops.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/math/vec.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/handle.h"
+
+namespace engine {
+class AudioClip;
+class AudioListener;
+class AudioSource;
+class GameObject;
+}  // namespace engine
+
+class SoundManager : public engine::Behaviour {
+ public:
+  enum class EPlayMode { Normal = 0, StartWithFadeIn = 1, StopWithFadeOut = 2 };
+
+  static SoundManager& Instance();
+  // The manager if one exists, without creating it.
+  static SoundManager* Existing() { return s_instance; }
+
+  void PlayBGM(const std::string& soundPath, bool bLoop, float volume);
+  void PlayBGMWithFadeIn(const std::string& bgmPath, bool bLoop, float targetVolume, float fadeFactor);
+  void StopBGM();
+  void StopBGMWithFadeOut(float fadeFactor);
+  void PauseBGM();
+  void ResumeBGM();
+  void MuteBGM(bool flag);
+  void MuteEffectSound(bool flag);
+
+  void LoadEffectSound(const std::string& filePath);
+  std::shared_ptr<engine::AudioClip> PlayEffectSound(const std::string& filePath);
+  std::shared_ptr<engine::AudioClip> PlayEffectSound(const std::string& filePath, engine::Vec3 position);
+  void PlayLoopEffectSound(const std::string& soundName, engine::Vec3 position);
+  void OffLoopEffectSound(const std::string& soundName);
+  void SetAudioListener(engine::AudioListener& listener);
+
+  // Read access for the interface and for tests.
+  EPlayMode playMode() const { return m_playMode; }
+  float currentBgmVolume() const { return m_currentBgmVolume; }
+  float reserveBgmVolume() const { return m_reserveBgmVolume; }
+  bool muteEffect() const { return m_muteEffect; }
+  engine::AudioSource* currentBGM() const { return m_currentBGM; }
+  engine::AudioSource* reservedBGM() const { return m_reservedBGM; }
+  engine::AudioSource* effectSoundWithoutPosition() const { return m_effectSoundWithoutPosition; }
+  bool IsLoopEffectRunning(const std::string& soundName) const;
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  static engine::AudioSource* CreateChannel(engine::Transform& parent, const std::string& name);
+  std::shared_ptr<engine::AudioClip> FindSound(const std::string& path);
+  void FadeInStep(float d);
+  void CrossFadeStep(float d);
+  void FadeOutStep(float d);
+  void SwapBGMChannels();
+
+  static SoundManager* s_instance;
+
+  bool m_duplicate = false;
+  EPlayMode m_playMode = EPlayMode::Normal;
+  engine::AudioSource* m_currentBGM = nullptr;
+  engine::AudioSource* m_reservedBGM = nullptr;
+  engine::AudioSource* m_effectSoundWithoutPosition = nullptr;
+  float m_volumeUnitPerSecond = 0.5f;
+  float m_currentBgmVolume = 0;
+  float m_targetBgmVolume = 0;
+  float m_reserveBgmVolume = 0;
+  bool m_bPlayStartedReserve = false;
+  bool m_muteEffect = false;
+  // Handles: a loop's object is ours, but nothing should crash if someone else destroys it.
+  std::map<std::string, engine::Handle<engine::AudioSource>> m_loopSoundObjectTable;
+};
