@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/string_table.h"
+#include "engine/io/log.h"
 #include "engine/io/text_encoding.h"
 #include "shipped_content.h"
 
@@ -41,6 +43,23 @@ std::set<char32_t> DrawnCharacters(const std::string& utf8) {
     }
     if (c == U'\n' || c == U'\r' || c == U'\t' || c == 0xFEFF) continue;
     out.insert(c);
+  }
+  return out;
+}
+
+// Texts are never drawn smaller than 28 units on the 720-unit-wide canvas; keeping every line within 600
+// units at that size leaves a margin on both sides of any label that spans the screen.
+constexpr int kSmallestTextSize = 28;
+constexpr int kWidestLine = 600;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
   }
   return out;
 }
@@ -94,4 +113,37 @@ TEST(ContentFonts, VersionTextDrawsInEveryFont) {
     }
     TTF_CloseFont(font);
   }
+}
+
+TEST(ContentFonts, EveryLineFitsAcrossTheScreenAtTheSmallestTextSize) {
+  TtfSession ttf;
+  ASSERT_TRUE(ttf.ok) << TTF_GetError();
+  engine::Log::SetConsoleEnabled(false);
+  for (const auto& language : content::kLanguages) {
+    auto file = FontFile(language.font);
+    ASSERT_FALSE(file.empty()) << language.font;
+    TTF_Font* font = TTF_OpenFont(file.string().c_str(), kSmallestTextSize);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    auto check = [&](const std::string& where, const std::string& text) {
+      for (const std::string& line : Lines(text)) {
+        int width = 0, height = 0;
+        ASSERT_EQ(TTF_SizeUTF8(font, line.c_str(), &width, &height), 0) << TTF_GetError();
+        EXPECT_LE(width, kWidestLine) << where << ": \"" << line << "\" needs a line break";
+      }
+    };
+    for (const char* table : {"UI", "Character"}) {
+      std::string path = "Strings/" + std::string(language.folder) + "/" + table + ".txt";
+      auto text = content::ReadResourceText(path);
+      ASSERT_TRUE(text.has_value()) << path;
+      StringTable::Table parsed;
+      StringTable::ParseStringTable(*text, parsed);
+      for (const auto& [key, value] : parsed) check(path + " " + key, value);
+    }
+    std::string staff = "Strings/" + std::string(language.folder) + "/Staff.txt";
+    auto text = content::ReadResourceText(staff);
+    ASSERT_TRUE(text.has_value()) << staff;
+    check(staff, *text);
+    TTF_CloseFont(font);
+  }
+  engine::Log::SetConsoleEnabled(true);
 }
