@@ -217,7 +217,7 @@ class Parser {
         return out;
       }
       if (c == '\\') {
-        ++pos_;
+        size_t escapeStart = pos_++;
         if (pos_ >= s_.size()) Fail("unterminated string");
         char e = s_[pos_++];
         switch (e) {
@@ -251,9 +251,12 @@ class Parser {
             AppendUtf8(out, cp);
             break;
           }
-          default:
+          default: {
             --pos_;
-            Fail(std::string("invalid escape '\\") + DescribeChar() + "'");
+            std::string what = DescribeChar();
+            pos_ = escapeStart;
+            Fail("invalid escape '\\" + what + "'");
+          }
         }
         continue;
       }
