@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+#include "content_sounds/shipped_sounds.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<char> Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs a shell command and returns its exit status, with stdout and stderr in `output`.
+int RunShell(const std::string& command, std::string& output) {
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return -1;
+  char buffer[512];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct TempFolder {
+  fs::path path = fs::temp_directory_path() / ("skyrung-sounds-" + std::to_string(getpid()));
+  TempFolder() { fs::remove_all(path); }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+}  // namespace
+
+// The committed sounds are build output: if the sources or the synthesiser changed without a
+// re-render (or someone edited a WAV by hand), this is where it shows.
+TEST(SoundGenerator, ReproducesTheCommittedFilesByteForByte) {
+  std::string ignored;
+  if (RunShell("python3 -c pass", ignored) != 0) GTEST_SKIP() << "python3 not found: cannot re-run tools/audio/generate.py";
+
+  TempFolder out;
+  std::string log;
+  const fs::path script = fs::path(SKYRUNG_SOURCE_DIR) / "tools" / "audio" / "generate.py";
+  ASSERT_EQ(RunShell("python3 '" + script.string() + "' --quiet --out '" + out.path.string() + "'", log), 0) << log;
+
+  const std::vector<std::string> made = WavPathsUnder(out.path);
+  const std::vector<std::string> shipped = WavPathsUnder(SoundsFolder());
+  EXPECT_EQ(made, shipped) << "the generator's files and the committed files differ in name";
+  for (const std::string& rel : made) {
+    if (!fs::exists(SoundsFolder() / (rel + ".wav"))) continue;
+    EXPECT_TRUE(Bytes(out.path / (rel + ".wav")) == Bytes(SoundsFolder() / (rel + ".wav")))
+        << rel << ".wav differs from a fresh render: run python3 tools/audio/generate.py and commit";
+  }
+}
+
+// The source parser and the loop mixing have their own checks beside the synthesiser.
+TEST(SoundGenerator, SourceFormatChecksPass) {
+  std::string ignored;
+  if (RunShell("python3 -c pass", ignored) != 0) GTEST_SKIP() << "python3 not found";
+  const fs::path tests = fs::path(SKYRUNG_SOURCE_DIR) / "tools" / "audio" / "test_sources.py";
+  std::string log;
+  EXPECT_EQ(RunShell("python3 '" + tests.string() + "'", log), 0) << log;
+}

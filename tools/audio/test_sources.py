@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Checks of the source formats and the loop mixing. Run: python3 tools/audio/test_sources.py"""
+
+import pathlib
+import sys
+import unittest
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+
+from effect_source import parse_effect  # noqa: E402
+from mixdown import add, normalise  # noqa: E402
+from pitch import SourceError, note_number, pitch_hz  # noqa: E402
+from tune_source import parse_tune, render_tune  # noqa: E402
+
+TUNE_HEAD = "bpm 120\nsteps 4\ninstrument lead square\ninstrument hat noise pitch=9000\n"
+
+
+class Pitches(unittest.TestCase):
+    def test_note_names(self):
+        for name, number in [("A4", 69), ("C4", 60), ("F#5", 78), ("Bb2", 46), ("C-1", 0)]:
+            self.assertEqual(note_number(name), number, name)
+        self.assertAlmostEqual(pitch_hz("A4"), 440.0)
+        self.assertAlmostEqual(pitch_hz("A5"), 880.0)
+        self.assertAlmostEqual(pitch_hz("C4"), 261.6255653005986, places=9)
+        for bad in ("H4", "C", "0", "-20", "inf", "nan", "30000"):
+            with self.assertRaises(SourceError, msg=bad):
+                pitch_hz(bad)
+
+
+class BrokenSources(unittest.TestCase):
+    """Every mistake names its file and line, so a content author can fix it without reading code."""
+
+    def test_effect_mistakes(self):
+        cases = [
+            ("square at=0 len=0.1", "x.sfx:1: from= is required"),
+            ("square at=0 len=0.1 from=C5 loud=2", "x.sfx:1: unknown setting 'loud'"),
+            ("# fine\nsquare at=0 len=0.1 from=C5 duty=1.5", "x.sfx:2: duty=1.5 is outside"),
+            ("saw at=0 len=0.1 from=C5", "x.sfx:1: unknown wave 'saw'"),
+            ("square at=0 len=0.1 from=C5 at=1", "x.sfx:1: setting 'at' given twice"),
+            ("square at=0 len=0.1 from=C5 bend=3 to=C6", "x.sfx:1: give either bend or to"),
+            ("square at=0 len=0.1 from=C9 arp=0,12", "x.sfx:1: pitch reaches"),
+            ("square at=0 len=0.1 from=C5 vol", "x.sfx:1: expected key=value"),
+            ("# only a comment", "x.sfx: no voices"),
+        ]
+        for text, message in cases:
+            with self.assertRaises(SourceError, msg=text) as caught:
+                parse_effect(text, "x.sfx")
+            self.assertIn(message, str(caught.exception), text)
+
+    def test_tune_mistakes(self):
+        cases = [
+            ("pattern A\nlead C5 . . .\nhat x . .\nsong A", "y.tune: tracks of pattern A differ in length"),
+            ("pattern A\nlead C5 . Q5 .\nsong A", "y.tune:6: not a step: 'Q5'"),
+            ("instrument pad square\npattern A\nlead x . . .\nsong A", "y.tune:7: 'x' needs pitch="),
+            ("pattern A\nlead C5 . . .\nsong A B", "y.tune:7: unknown pattern 'B'"),
+            ("pattern A\nlead C5 . . .\npattern B\nlead C5 . . .\nsong A+B", "gives lead twice"),
+            ("pattern A\nlead C5 . . .\npattern B\nhat x .\nsong A+B", "played together differ in length"),
+            ("lead C5 . . .", "y.tune:5: a track line belongs under a pattern"),
+            ("pattern A\nlead C5 . . .", "y.tune: no song"),
+            ("pattern A\nbass C3\nsong A", "y.tune:6: unknown instrument or keyword 'bass'"),
+        ]
+        for text, message in cases:
+            with self.assertRaises(SourceError, msg=text) as caught:
+                parse_tune(TUNE_HEAD + text, "y.tune")
+            self.assertIn(message, str(caught.exception), text)
+
+    def test_sharps_are_notes_and_hash_words_are_comments(self):
+        voices = parse_effect("square at=0 len=0.05 from=F#5  # a comment with F#5 in it", "z.sfx")
+        self.assertEqual(len(voices), 1)
+        self.assertAlmostEqual(voices[0][1].freq0, pitch_hz("F#5"))
+
+
+class Loops(unittest.TestCase):
+    def test_wrapped_mixing_carries_the_tail_into_the_start(self):
+        buffer = [0.0] * 4
+        add(buffer, [1.0, 2.0, 3.0], 3, wrap=True)
+        self.assertEqual(buffer, [2.0, 3.0, 0.0, 1.0])
+        with self.assertRaises(ValueError):
+            add([0.0] * 4, [1.0, 2.0], 3)
+
+    def test_a_note_held_over_the_end_rings_into_the_start(self):
+        held = parse_tune(TUNE_HEAD + "pattern A\nlead . . . . . . . C5\nsong A", "t.tune")
+        rest = parse_tune(TUNE_HEAD + "pattern A\nlead . . . . . . . .\nhat x . . . . . . .\nsong A", "t.tune")
+        samples = render_tune(held)
+        self.assertEqual(len(samples), len(render_tune(rest)))
+        self.assertTrue(any(abs(x) > 0.01 for x in samples[:200]), "the release wraps to the start")
+
+    def test_holds_continue_across_patterns(self):
+        one = parse_tune(TUNE_HEAD + "pattern A\nlead C5 - - - - - - .\nsong A", "t.tune")
+        two = parse_tune(TUNE_HEAD + "pattern A\nlead C5 - - -\npattern B\nlead - - - .\nsong A B", "t.tune")
+        self.assertEqual(render_tune(one), render_tune(two))
+
+
+class Output(unittest.TestCase):
+    def test_normalised_to_the_peak_and_silence_is_an_error(self):
+        self.assertEqual(normalise([0.1, -0.5, 0.25], 1000), [200, -1000, 500])
+        with self.assertRaises(ValueError):
+            normalise([0.0, 0.0], 1000)
+
+
+if __name__ == "__main__":
+    unittest.main()
