@@ -2,6 +2,7 @@
 
 #include "engine/app/application.h"
 #include "engine/app/engine.h"
+#include "engine/render/render_system.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {
@@ -33,17 +34,20 @@ Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
   return ViewportToWorldPoint({w > 0 ? screen.x / w : 0, h > 0 ? screen.y / h : 0, screen.z});
 }
 
+void Camera::OnEnable() { Engine::Get().GetSubsystem<RenderSystem>().Add(this); }
+
+void Camera::OnDisable() {
+  if (Engine* e = Engine::Current())
+    if (auto* r = e->FindSubsystem<RenderSystem>()) r->Remove(this);
+}
+
 Camera* Camera::main() {
   Engine* e = Engine::Current();
-  if (!e) return nullptr;
+  auto* system = e ? e->FindSubsystem<RenderSystem>() : nullptr;
+  if (!system) return nullptr;
   Camera* best = nullptr;
-  for (Scene* scene : {&e->activeScene(), &e->persistentScene()}) {
-    for (auto& root : scene->roots()) {
-      for (Camera* c : root->GetComponentsInChildren<Camera>()) {
-        if (c->isActiveAndEnabled() && (!best || c->depth < best->depth)) best = c;
-      }
-    }
-  }
+  for (Camera* c : system->cameras())
+    if (c->isActiveAndEnabled() && (!best || c->depth < best->depth)) best = c;
   return best;
 }
 

@@ -27,6 +27,10 @@ class Camera : public Component {
 
   // The camera with the lowest depth among the enabled ones, as the main camera.
   static Camera* main();
+
+  // Enabled cameras draw through the render system.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

@@ -1,0 +1,235 @@
+#include "engine/render/painter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/material.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+namespace {
+
+constexpr int kPlain = 0, kSilhouette = 1, kGray = 2, kDissolveBase = 3;
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+}  // namespace
+
+bool QuadFromAxes(Vec2 origin, Vec2 ax, Vec2 ay, Vec2 size, Vec2 pivot, ScreenQuad& q) {
+  // Output y points down, so unmirrored axes have a negative cross product.
+  bool mirrored = ax.x * ay.y - ax.y * ay.x > 0;
+  Vec2 right = mirrored ? -ax : ax;
+  float ux = right.Length(), uy = ay.Length();
+  if (ux == 0 || uy == 0) return false;
+  constexpr float kRad2Deg = 180.f / 3.14159265358979f;
+  q.pivotPosition = origin;
+  q.width = size.x * ux;
+  q.height = size.y * uy;
+  q.angle = -std::atan2(right.y, right.x) * kRad2Deg;
+  q.flipX = mirrored;
+  q.flipY = false;
+  q.pivot = pivot;
+  return true;
+}
+
+Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) { cache_.reserve(256); }
+
+Painter::~Painter() {
+  for (auto& [key, entry] : cache_)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+}
+
+int Painter::outputWidth() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+
+int Painter::outputHeight() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+void Painter::Clear(Color c) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
+  SDL_RenderClear(renderer_);
+}
+
+void Painter::FillRect(const Rect& r, Color c) {
+  if (c.a <= 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+  SDL_FRect fr{r.x, r.y, r.width, r.height};
+  SDL_RenderFillRectF(renderer_, &fr);
+  ++drawCalls_;
+}
+
+float Painter::DissolveNoise(int x, int y) {
+  // An integer hash per pixel: fixed, so a dissolving sprite eats away in the same pattern every time.
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  h ^= h >> 16;
+  return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
+}
+
+SDL_Surface* Painter::MakeVariant(SDL_Surface* source, int variant) {
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!s || variant == kPlain) return s;
+  SDL_LockSurface(s);
+  const float threshold = static_cast<float>(variant - kDissolveBase) / kDissolveSteps;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      uint8_t* p = row + x * 4;  // RGBA32 is byte order R, G, B, A
+      if (variant == kSilhouette) {
+        p[0] = p[1] = p[2] = 255;
+      } else if (variant == kGray) {
+        auto l = static_cast<uint8_t>(std::lround(0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]));
+        p[0] = p[1] = p[2] = l;
+      } else if (DissolveNoise(x, y) < threshold) {
+        p[3] = 0;
+      }
+    }
+  }
+  SDL_UnlockSurface(s);
+  return s;
+}
+
+SDL_Texture* Painter::SheetTexture(const SpriteSheet& sheet, int variant) {
+  Entry& e = cache_[Key{&sheet, variant}];
+  if (e.texture || !sheet.surface()) return e.texture;
+  SDL_Surface* copy = MakeVariant(sheet.surface(), variant);
+  if (!copy) return nullptr;
+  e.texture = SDL_CreateTextureFromSurface(renderer_, copy);
+  SDL_FreeSurface(copy);
+  if (e.texture) {
+    SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+  }
+  return e.texture;
+}
+
+void Painter::Forget(const void* owner) {
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (it->first.owner == owner) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = cache_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+int Painter::Passes(const Material* m, Color color, Pass out[2]) {
+  if (color.a <= 0) return 0;
+  if (!m) {
+    out[0] = {kPlain, color};
+    return 1;
+  }
+  switch (m->kind()) {
+    case MaterialKind::Sprite:
+      out[0] = {kPlain, color};
+      return 1;
+    case MaterialKind::Gray:
+      out[0] = {kGray, color};
+      return 1;
+    case MaterialKind::Glow: {
+      out[0] = {kPlain, color};
+      float strength = std::clamp(m->GetFloat("_GlowStrength"), 0.f, 1.f);
+      if (strength <= 0) return 1;
+      Color glow = m->GetColor("_Color");
+      out[1] = {kSilhouette, Color{glow.r, glow.g, glow.b, glow.a * strength * color.a}};
+      return 2;
+    }
+    case MaterialKind::Dissolve: {
+      float amount = std::clamp(m->GetFloat("_DissolveAmount"), 0.f, 1.f);
+      int step = static_cast<int>(std::lround(amount * kDissolveSteps));
+      if (step >= kDissolveSteps) return 0;
+      out[0] = {step == 0 ? kPlain : kDissolveBase + step, color};
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void Painter::Copy(SDL_Texture* t, int sx, int sy, int sw, int sh, Color c, const ScreenQuad& q) {
+  if (!t || q.width == 0 || q.height == 0) return;
+  SDL_SetTextureColorMod(t, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+  SDL_SetTextureAlphaMod(t, ToByte(c.a));
+  SDL_Rect src{sx, sy, sw, sh};
+  // The pivot in the drawn rectangle, measured from its top-left, after mirroring.
+  float px = (q.flipX ? 1.f - q.pivot.x : q.pivot.x) * q.width;
+  float py = (q.flipY ? q.pivot.y : 1.f - q.pivot.y) * q.height;
+  SDL_FRect dst{q.pivotPosition.x - px, q.pivotPosition.y - py, q.width, q.height};
+  SDL_FPoint centre{px, py};
+  int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer_, t, &src, &dst, -q.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+  ++drawCalls_;
+}
+
+void Painter::CopyRect(SDL_Texture* t, int sx, int sy, int sw, int sh, Color c, const Rect& d) {
+  if (!t || sw <= 0 || sh <= 0 || d.width <= 0 || d.height <= 0) return;
+  SDL_SetTextureColorMod(t, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+  SDL_SetTextureAlphaMod(t, ToByte(c.a));
+  SDL_Rect src{sx, sy, sw, sh};
+  SDL_FRect dst{d.x, d.y, d.width, d.height};
+  SDL_RenderCopyF(renderer_, t, &src, &dst);
+  ++drawCalls_;
+}
+
+void Painter::DrawSprite(const Sprite& s, const Material* m, Color color, const ScreenQuad& quad) {
+  if (!s.sheet) return;
+  Pass passes[2];
+  int n = Passes(m, color, passes);
+  for (int i = 0; i < n; ++i)
+    Copy(SheetTexture(*s.sheet, passes[i].variant), s.x, s.y, s.w, s.h, passes[i].color, quad);
+}
+
+void Painter::DrawSliced(const Sprite& s, const Material* m, Color color, const Rect& r, float scale) {
+  if (!s.sheet) return;
+  // Borders in PNG pixels, and in output pixels shrunk to fit a rectangle smaller than the corners.
+  const int l = s.border[0], b = s.border[1], rt = s.border[2], t = s.border[3];
+  float fl = l * scale, fr = rt * scale, fb = b * scale, ft = t * scale;
+  if (fl + fr > r.width && fl + fr > 0) {
+    float k = r.width / (fl + fr);
+    fl *= k;
+    fr *= k;
+  }
+  if (fb + ft > r.height && fb + ft > 0) {
+    float k = r.height / (fb + ft);
+    fb *= k;
+    ft *= k;
+  }
+  const int sxs[4] = {s.x, s.x + l, s.x + s.w - rt, s.x + s.w};
+  const int sys[4] = {s.y, s.y + t, s.y + s.h - b, s.y + s.h};
+  const float dxs[4] = {r.x, r.x + fl, r.x + r.width - fr, r.x + r.width};
+  const float dys[4] = {r.y, r.y + ft, r.y + r.height - fb, r.y + r.height};
+  Pass passes[2];
+  int n = Passes(m, color, passes);
+  for (int p = 0; p < n; ++p) {
+    SDL_Texture* tex = SheetTexture(*s.sheet, passes[p].variant);
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i)
+        CopyRect(tex, sxs[i], sys[j], sxs[i + 1] - sxs[i], sys[j + 1] - sys[j], passes[p].color,
+                 Rect{dxs[i], dys[j], dxs[i + 1] - dxs[i], dys[j + 1] - dys[j]});
+  }
+}
+
+void Painter::DrawSurface(const void* owner, uint32_t version, SDL_Surface* surface, Color color,
+                          const ScreenQuad& quad) {
+  if (!surface) return;
+  Entry& e = cache_[Key{owner, 0}];
+  if (!e.texture || e.version != version) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    e.version = version;
+    if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+  }
+  Copy(e.texture, 0, 0, surface->w, surface->h, color, quad);
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+// Draws sprites, textures and rectangles on an SDL_Renderer, with the material effects, and keeps the
+// GPU textures made for it: sheet textures (and their glow, gray and dissolve copies) and texts' textures.
+// Coordinates here are output pixels with y down, as SDL has them.
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/math/vec.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace engine {
+
+class Material;
+class SpriteSheet;
+struct Sprite;
+
+// Where a sprite lands: its pivot's output position, its size in output pixels, its turn (degrees,
+// counter-clockwise as seen on screen) and mirroring.
+struct ScreenQuad {
+  Vec2 pivotPosition;
+  float width = 0, height = 0;
+  float angle = 0;
+  bool flipX = false, flipY = false;
+  Vec2 pivot{0.5f, 0.5f};  // normalised, (0,0) bottom-left of the unmirrored image
+};
+
+// The quad for an image `size` local units big whose pivot sits at `origin`, given where the local x and
+// y unit vectors land in output pixels (a mirrored pair of axes comes out as flipX). False when degenerate.
+bool QuadFromAxes(Vec2 origin, Vec2 ax, Vec2 ay, Vec2 size, Vec2 pivot, ScreenQuad& out);
+
+class Painter {
+ public:
+  // Dissolve steps: the amount is rounded to 1/kDissolveSteps, each step one cached copy of the sheet.
+  static constexpr int kDissolveSteps = 32;
+
+  explicit Painter(SDL_Renderer* renderer);
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  SDL_Renderer* renderer() const { return renderer_; }
+  int outputWidth() const;
+  int outputHeight() const;
+
+  void Clear(Color color);
+  void FillRect(const Rect& rect, Color color);
+  // The sprite with the material's effect (nullptr: plain).
+  void DrawSprite(const Sprite& sprite, const Material* material, Color color, const ScreenQuad& quad);
+  // Nine-slice: corners keep their size (scaled by `borderScale` output pixels per PNG pixel), edges and
+  // centre stretch to fill `rect`.
+  void DrawSliced(const Sprite& sprite, const Material* material, Color color, const Rect& rect, float borderScale);
+  // A surface owned by someone else (a text's rasterised lines); its texture is rebuilt when `version` changes.
+  void DrawSurface(const void* owner, uint32_t version, SDL_Surface* surface, Color color, const ScreenQuad& quad);
+  // Drops the textures made for `owner` (a text being destroyed).
+  void Forget(const void* owner);
+
+  int drawCalls() const { return drawCalls_; }
+  void ResetDrawCalls() { drawCalls_ = 0; }
+  size_t textureCount() const { return cache_.size(); }
+
+  // Variant copies of a sheet: 0 as is, 1 white silhouette, 2 desaturated, 3 + k dissolved k steps.
+  static SDL_Surface* MakeVariant(SDL_Surface* source, int variant);
+  // The fixed per-pixel noise the dissolve thresholds, in [0, 1).
+  static float DissolveNoise(int x, int y);
+
+ private:
+  struct Key {
+    const void* owner;
+    int variant;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      return std::hash<const void*>()(k.owner) ^ (static_cast<size_t>(k.variant) * 0x9E3779B97F4A7C15ull);
+    }
+  };
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    uint32_t version = 0;
+  };
+  SDL_Texture* SheetTexture(const SpriteSheet& sheet, int variant);
+  void Copy(SDL_Texture* texture, int sx, int sy, int sw, int sh, Color color, const ScreenQuad& quad);
+  void CopyRect(SDL_Texture* texture, int sx, int sy, int sw, int sh, Color color, const Rect& dst);
+  struct Pass {
+    int variant;
+    Color color;
+  };
+  // How a material draws: up to two passes over sheet variants. Zero passes: nothing to draw.
+  static int Passes(const Material* material, Color color, Pass out[2]);
+
+  SDL_Renderer* renderer_;
+  std::unordered_map<Key, Entry, KeyHash> cache_;
+  int drawCalls_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/render/render_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/render/camera.h"
+#include "engine/render/world_renderable.h"
+#include "engine/scene/game_object.h"
+
+namespace engine {
+namespace {
+
+template <class T>
+void EraseOne(std::vector<T*>& list, T* item) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem() {
+  renderables_.reserve(1024);
+  drawList_.reserve(1024);
+  cameras_.reserve(8);
+  cameraOrder_.reserve(8);
+}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::SetTarget(SDL_Renderer* renderer) {
+  painter_.reset();
+  if (renderer) painter_ = std::make_unique<Painter>(renderer);
+}
+
+void RenderSystem::Add(WorldRenderable* r) {
+  r->registrationOrder_ = nextRegistration_++;
+  renderables_.push_back(r);
+}
+
+void RenderSystem::Remove(WorldRenderable* r) { EraseOne(renderables_, r); }
+
+void RenderSystem::Add(Camera* c) {
+  if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
+}
+
+void RenderSystem::Remove(Camera* c) { EraseOne(cameras_, c); }
+
+void RenderSystem::Render() {
+  if (!painter_) return;
+  painter_->ResetDrawCalls();
+  const int w = painter_->outputWidth(), h = painter_->outputHeight();
+  cameraOrder_.assign(cameras_.begin(), cameras_.end());
+  std::stable_sort(cameraOrder_.begin(), cameraOrder_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  bool cleared = false;
+  for (Camera* c : cameraOrder_) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (c->clearColor || !cleared) {
+      painter_->Clear(c->clearColor ? c->backgroundColor : emptyColor);
+      cleared = true;
+    }
+    DrawCamera(*c, w, h);
+  }
+  if (!cleared) painter_->Clear(emptyColor);
+  ++framesDrawn_;
+}
+
+void RenderSystem::DrawCamera(Camera& camera, int width, int height) {
+  const float hh = camera.orthographicSize > 0 ? camera.orthographicSize : 1.f;
+  const float ppu = static_cast<float>(height) / (2.f * hh);
+  const float hw = static_cast<float>(width) / ppu / 2.f;
+  const Vec3 c = camera.transform().position();
+  WorldRenderable::View view{ppu, -ppu, width / 2.f - c.x * ppu, height / 2.f + c.y * ppu};
+
+  drawList_.clear();
+  for (WorldRenderable* r : renderables_) {
+    GameObject& g = r->gameObject();
+    if (!(camera.cullingMask & (1u << (g.layer() & 31))) || !r->isActiveAndEnabled()) continue;
+    Vec3 p = r->transform().position();
+    // Generous culling: anything whose pivot is within a screen of the view may reach into it.
+    if (p.x < c.x - 3 * hw || p.x > c.x + 3 * hw || p.y < c.y - 3 * hh || p.y > c.y + 3 * hh) continue;
+    drawList_.push_back({r->sortingLayer, r->sortingOrder, p.z, r->registrationOrder_, r});
+  }
+  std::sort(drawList_.begin(), drawList_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.z != b.z) return a.z > b.z;
+    return a.registration < b.registration;
+  });
+  for (auto& item : drawList_) item.renderable->Draw(*painter_, view);
+}
+
+}  // namespace engine

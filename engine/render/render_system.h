@@ -1,0 +1,61 @@
+#pragma once
+// Draws the frame on an SDL_Renderer: each enabled camera in ascending depth clears (if it does) and
+// draws the world renderables its culling mask lets through; the interface layer draws after it.
+// Without a target (headless tests) nothing is rasterised, but every component keeps its state.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/app/subsystem.h"
+#include "engine/render/painter.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Camera;
+class WorldRenderable;
+
+class RenderSystem : public Subsystem {
+ public:
+  RenderSystem();
+  ~RenderSystem() override;
+  int order() const override { return 100; }
+  void Render() override;
+
+  // Draws on `renderer` from now on; nullptr detaches (and releases the textures made for the old one).
+  void SetTarget(SDL_Renderer* renderer);
+  // The painter for the current target, or nullptr when headless.
+  Painter* painter() { return painter_.get(); }
+  // Cleared to this when no camera is there to clear.
+  Color emptyColor{0, 0, 0, 1};
+
+  void Add(WorldRenderable* r);
+  void Remove(WorldRenderable* r);
+  void Add(Camera* c);
+  void Remove(Camera* c);
+  size_t renderableCount() const { return renderables_.size(); }
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+
+  // Frames drawn on a target so far.
+  int framesDrawn() const { return framesDrawn_; }
+
+ private:
+  void DrawCamera(Camera& camera, int width, int height);
+
+  std::unique_ptr<Painter> painter_;
+  std::vector<WorldRenderable*> renderables_;
+  struct DrawItem {
+    int layer, order;
+    float z;
+    uint32_t registration;
+    WorldRenderable* renderable;
+  };
+  std::vector<DrawItem> drawList_;
+  std::vector<Camera*> cameras_;
+  std::vector<Camera*> cameraOrder_;
+  uint32_t nextRegistration_ = 1;
+  int framesDrawn_ = 0;
+};
+
+}  // namespace engine

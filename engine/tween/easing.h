@@ -1,0 +1,21 @@
+#pragma once
+// The easing curves tweens use. Each maps progress 0..1 to an eased fraction (0 at 0, 1 at 1); the
+// elastic and back curves leave 0..1 on the way.
+
+namespace engine {
+
+enum class Ease {
+  Linear,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InQuart,
+  OutElastic,
+  InOutElastic,
+  OutBounce,
+  InOutBack,
+};
+
+float Evaluate(Ease ease, float t);
+
+}  // namespace engine

@@ -1,0 +1,195 @@
+#include "engine/ui/text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/engine.h"
+#include "engine/render/painter.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
+
+namespace engine {
+namespace {
+
+int64_t g_rasterizations = 0;
+
+// One code point from UTF-8 at `i`; malformed bytes come out as U+FFFD, one byte each.
+uint32_t Decode(const std::string& s, size_t i, size_t& length) {
+  auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = b(i);
+  int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+  if (n == 0 || i + static_cast<size_t>(n) > s.size()) {
+    length = 1;
+    return 0xFFFD;
+  }
+  uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+  for (int k = 1; k < n; ++k) {
+    unsigned char cc = b(i + static_cast<size_t>(k));
+    if ((cc >> 6) != 2) {
+      length = 1;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  length = static_cast<size_t>(n);
+  return cp;
+}
+
+// Hangul, kana and ideographs may break between any two characters.
+bool BreaksAnywhere(uint32_t cp) { return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0xFFEF); }
+
+int Advance(TTF_Font* f, uint32_t cp) {
+  int minx, maxx, miny, maxy, advance = 0;
+  if (TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return 0;
+  return advance;
+}
+
+}  // namespace
+
+Text::Text() { raycastTarget = false; }
+
+Text::~Text() {
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+int64_t Text::rasterizations() { return g_rasterizations; }
+
+void Text::Layout(TTF_Font* f, int wrapPixels) {
+  lines_.clear();
+  const size_t n = text.size();
+  size_t paragraph = 0;
+  while (paragraph <= n) {
+    size_t pend = text.find('\n', paragraph);
+    if (pend == std::string::npos) pend = n;
+    size_t lineStart = paragraph, i = paragraph;
+    size_t breakEnd = std::string::npos, breakNext = 0;
+    int width = 0;
+    while (i < pend) {
+      size_t len;
+      uint32_t cp = Decode(text, i, len);
+      if (cp == '\r') {
+        i += len;
+        continue;
+      }
+      if (cp == ' ') {
+        breakEnd = i;
+        breakNext = i + len;
+      } else if (BreaksAnywhere(cp) && i > lineStart) {
+        breakEnd = breakNext = i;
+      }
+      int adv = Advance(f, cp);
+      if (wrapPixels > 0 && cp != ' ' && i > lineStart && width + adv > wrapPixels) {
+        if (breakEnd != std::string::npos) {
+          lines_.push_back({lineStart, breakEnd});
+          lineStart = i = breakNext;
+        } else {
+          lines_.push_back({lineStart, i});
+          lineStart = i;
+        }
+        breakEnd = std::string::npos;
+        width = 0;
+        continue;
+      }
+      width += adv;
+      i += len;
+      if (BreaksAnywhere(cp)) breakEnd = breakNext = i;
+    }
+    lines_.push_back({lineStart, pend});
+    paragraph = pend + 1;
+  }
+}
+
+SDL_Surface* Text::Rasterize(float unitsToOutput, float rectWidth) {
+  const int pixels = std::max(1, static_cast<int>(std::lround(fontSize * unitsToOutput)));
+  const int wrapPixels = wrap && rectWidth > 0 ? static_cast<int>(std::floor(rectWidth * unitsToOutput)) + 1 : -1;
+  if (madePixels_ == pixels && madeWrap_ == wrapPixels && madeBold_ == bold && madeSpacing_ == lineSpacing &&
+      madeText_ == text && madeFont_ == font)
+    return surface_;
+  madeText_ = text;
+  madeFont_ = font;
+  madePixels_ = pixels;
+  madeWrap_ = wrapPixels;
+  madeBold_ = bold;
+  madeSpacing_ = lineSpacing;
+  surfaceUnits_ = unitsToOutput > 0 ? unitsToOutput : 1.f;
+  ++version_;
+  if (surface_) SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+  lines_.clear();
+  if (text.empty()) return nullptr;
+  TTF_Font* f = Fonts::Get(font, pixels);
+  if (!f) return nullptr;
+  ++g_rasterizations;
+  // Fonts are shared between labels, so the style is set every time.
+  TTF_SetFontStyle(f, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+  Layout(f, wrapPixels);
+
+  std::vector<int> widths(lines_.size(), 0);
+  int width = 0;
+  for (size_t k = 0; k < lines_.size(); ++k) {
+    scratch_.assign(text, lines_[k].begin, lines_[k].end - lines_[k].begin);
+    int h = 0;
+    if (!scratch_.empty()) TTF_SizeUTF8(f, scratch_.c_str(), &widths[k], &h);
+    width = std::max(width, widths[k]);
+  }
+  const float skip = static_cast<float>(TTF_FontLineSkip(f)) * lineSpacing;
+  const int height = static_cast<int>(std::ceil(skip * static_cast<float>(lines_.size() - 1))) + TTF_FontHeight(f);
+  if (width <= 0 || height <= 0) return nullptr;
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface_) return nullptr;
+  SDL_FillRect(surface_, nullptr, 0);
+  const int column = static_cast<int>(alignment) % 3;
+  for (size_t k = 0; k < lines_.size(); ++k) {
+    scratch_.assign(text, lines_[k].begin, lines_[k].end - lines_[k].begin);
+    if (scratch_.empty()) continue;
+    SDL_Surface* line = TTF_RenderUTF8_Blended(f, scratch_.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!line) continue;
+    // Copy, not blend: blending white onto the transparent surface would darken the glyph edges.
+    SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
+    int x = column == 0 ? 0 : column == 1 ? (width - line->w) / 2 : width - line->w;
+    SDL_Rect dst{x, static_cast<int>(std::lround(skip * static_cast<float>(k))), line->w, line->h};
+    SDL_BlitSurface(line, nullptr, surface_, &dst);
+    SDL_FreeSurface(line);
+  }
+  return surface_;
+}
+
+Vec2 Text::preferredSize() {
+  float units = 1.f, width = 0;
+  if (auto* rt = GetComponent<RectTransform>()) {
+    if (Canvas* c = rt->canvas()) units = c->scaleFactor();
+    width = rt->rect().width;
+  }
+  SDL_Surface* s = Rasterize(units, width);
+  return s ? Vec2{s->w / surfaceUnits_, s->h / surfaceUnits_} : Vec2{};
+}
+
+void Text::DrawUi(Painter& painter, const UiDrawContext& ctx) {
+  Color c = Multiply(color, ctx.tint);
+  SDL_Surface* s = Rasterize(ctx.unitsToOutput, ctx.rect.width);
+  if (!s || c.a <= 0) return;
+  const Rect& r = ctx.rect;
+  float bw = s->w / surfaceUnits_, bh = s->h / surfaceUnits_;
+  int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+  float bx = column == 0 ? r.x : column == 1 ? r.x + (r.width - bw) / 2 : r.x + r.width - bw;
+  float by = row == 0 ? r.y + r.height - bh : row == 1 ? r.y + (r.height - bh) / 2 : r.y;
+  ScreenQuad q;
+  Vec2 origin = ctx.toOutput.Apply({bx, by});
+  // Whole output pixels keep the glyphs sharp when the label is not scaled or turned.
+  origin = {std::round(origin.x), std::round(origin.y)};
+  if (QuadFromAxes(origin, ctx.toOutput.ApplyVector({1, 0}), ctx.toOutput.ApplyVector({0, 1}), {bw, bh}, {0, 0}, q))
+    painter.DrawSurface(this, version_, s, c, q);
+}
+
+void Text::OnDestroy() {
+  if (Engine* e = Engine::Current())
+    if (auto* r = e->FindSubsystem<RenderSystem>())
+      if (Painter* p = r->painter()) p->Forget(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// An interface text label: UTF-8 text in a font at a size (canvas units), aligned in its rectangle,
+// broken at '\n' and, with wrap, at spaces or between CJK characters to fit the rectangle's width.
+// The lines are rasterised once, in white, at the screen's pixel size, and tinted when drawn: only a
+// change of text, font, size, wrap width, line spacing, style or screen scale rasterises again; colour
+// and alpha changes (fades) never do.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/ui/graphic.h"
+
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
+class Text : public Graphic {
+ public:
+  Text();
+  ~Text() override;
+
+  std::string text;
+  std::string font = "Fonts/BMHANNA_11yrs_ttf";
+  int fontSize = 40;
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  bool wrap = true;
+  bool bold = false;
+  float lineSpacing = 1.f;
+
+  void SetText(std::string value) { text = std::move(value); }
+
+  // Size of the laid-out text in canvas units at the current screen scale (width: the widest line).
+  Vec2 preferredSize();
+  // Lines of the last layout (after wrapping), for tests and layout code.
+  int lineCount() const { return static_cast<int>(lines_.size()); }
+
+  // Brings the rasterised lines up to date for `unitsToOutput` output pixels per canvas unit and a
+  // rectangle `rectWidth` canvas units wide. Returns the surface (nullptr for empty text or no font).
+  SDL_Surface* Rasterize(float unitsToOutput, float rectWidth);
+  // Every rasterisation of every label since start: a label that does not change must not add to it.
+  static int64_t rasterizations();
+
+  void DrawUi(Painter& painter, const UiDrawContext& context) override;
+  void OnDestroy() override;
+
+ private:
+  struct Line {
+    size_t begin, end;
+  };
+  void Layout(TTF_Font* font, int wrapPixels);
+
+  // What the current surface was made from.
+  std::string madeText_;
+  std::string madeFont_;
+  int madePixels_ = -1, madeWrap_ = -1;
+  bool madeBold_ = false;
+  float madeSpacing_ = 0;
+  SDL_Surface* surface_ = nullptr;
+  uint32_t version_ = 0;
+  float surfaceUnits_ = 1;  // output pixels per canvas unit the surface was made for
+  std::vector<Line> lines_;
+  std::string scratch_;
+};
+
+}  // namespace engine
