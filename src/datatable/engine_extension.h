@@ -1,0 +1,60 @@
+#pragma once
+// Small helpers on engine objects shared by the whole game: single-coordinate moves, alpha and fades,
+// facing a target, recursive activation, hierarchy paths, a pop-in scale, full-precision vector text,
+// a fair coin, and two curved flights. Stateless; timed work runs on the deferred-job worker or tweens.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/math/vec.h"
+#include "engine/tween/easing.h"
+
+namespace engine {
+class BoxCollider2D;
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace Oakhollow {
+
+class EngineExtension {
+ public:
+  static bool IsMobileDevice();
+
+  static void SetPositionX(engine::GameObject* target, float x);
+  static void SetPositionY(engine::GameObject* target, float y);
+  static void SetPositionX(engine::BoxCollider2D* target, float x);
+
+  // Unit vector from target to `to`; zero when they stand on the same point.
+  static engine::Vec3 GetDirection(engine::GameObject* target, engine::GameObject* to);
+  // Turns target about the depth axis so that its up direction points at `to`; returns the direction.
+  static engine::Vec3 RotateToTargetInHorizontal2D(engine::GameObject* target, engine::GameObject* to);
+
+  // Children first (depth-first, in sibling order), the target itself last.
+  static void SetChildActiveState(engine::GameObject* target, bool flag);
+  static std::string GetHierarchyPath(engine::GameObject* target);
+  static std::vector<engine::GameObject*> GetAllObjectsInScene(const engine::Scene& scene);
+  static void PushChildObjectsToList(engine::GameObject* targetObject, std::vector<engine::GameObject*>& list);
+
+  // Pops the object in from almost nothing to its full size, with the easing's back-swing.
+  static int ScaleToOneWithEaseBackTween(engine::GameObject* target, float time);
+
+  static std::string ToStringWithoutCutting(engine::Vec2 vector);
+  static std::string ToStringWithoutCutting(engine::Vec3 vector);
+
+  static bool YesOrNo();
+
+  // Flies target to endPoint along a sine-shaped bulge to one side of the straight line. Returns the
+  // tween's id.
+  static int MoveWithDrawingCurve(engine::GameObject* target, engine::Vec3 endPoint, float curvePowerMin,
+                                  float curvePowerMax, float movingTime, engine::Ease easeType,
+                                  float angleZOfSineCurve, std::function<void()> onComplete = {});
+  static int MoveWithDrawingCurveRandomAngle(engine::GameObject* target, engine::Vec3 endPoint, float curvePowerMin,
+                                             float curvePowerMax, float movingTime, engine::Ease easeType,
+                                             std::function<void()> onComplete = {});
+
+ private:
+  static float RandomSideAngle();
+};
+
+}  // namespace Oakhollow
