@@ -1,0 +1,79 @@
+#pragma once
+// One HTTP GET on libcurl's multi interface. It never blocks the frame: Poll() moves the transfer on and
+// returns at once, and RunOn() polls it once per frame from a routine of a behaviour, so the request dies
+// with that behaviour (and its scene) and then calls nothing. Only http and https are spoken, redirects
+// included; https verifies the peer; the reply is capped in size; both timeouts come from HttpSettings.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Behaviour;
+
+struct HttpSettings {
+  long connectTimeoutMs = 3000;
+  long totalTimeoutMs = 6000;
+  size_t maxReplyBytes = 256 * 1024;
+  long maxRedirects = 5;
+
+  // The settings every new request starts from: these defaults, overridden by the optional resource
+  // "Settings/Http" ({"ConnectTimeoutSeconds": 3, "TimeoutSeconds": 6, "MaxReplyBytes": 262144,
+  // "MaxRedirects": 5}), or whatever SetDefaults was given last.
+  static HttpSettings Defaults();
+  static void SetDefaults(const HttpSettings& settings);
+  static void ResetDefaults();
+};
+
+class HttpRequest {
+ public:
+  static std::shared_ptr<HttpRequest> Get(std::string url, HttpSettings settings = HttpSettings::Defaults());
+  ~HttpRequest();
+  HttpRequest(const HttpRequest&) = delete;
+  HttpRequest& operator=(const HttpRequest&) = delete;
+
+  // Starts the transfer. A request is sent once; sending again does nothing.
+  void Send();
+  // Moves the transfer on without waiting; true once it has finished, one way or the other.
+  bool Poll();
+  // Ends the transfer now; it finishes as a network error.
+  void Abort();
+
+  bool isDone() const { return done_; }
+  // No reply could be had: no connection, a timeout, a refused protocol, a reply over the cap, aborted.
+  bool isNetworkError() const { return networkError_; }
+  // A reply came with a status of 400 or more.
+  bool isHttpError() const { return done_ && !networkError_ && responseCode_ >= 400; }
+  long responseCode() const { return responseCode_; }
+  const std::string& text() const { return body_; }
+  // What went wrong, for the log; empty on success.
+  const std::string& error() const { return error_; }
+  const std::string& url() const { return url_; }
+
+  // Sends the request and polls it once per frame on `host`; then calls onSuccess, or onError for a
+  // network or HTTP error, exactly once. Returns the routine's id. Nothing is called if the host dies first.
+  static int RunOn(Behaviour& host, std::shared_ptr<HttpRequest> request,
+                   std::function<void(const HttpRequest&)> onSuccess,
+                   std::function<void(const HttpRequest&)> onError);
+
+ private:
+  HttpRequest(std::string url, HttpSettings settings);
+  void Finish(int curlCode);
+  static size_t OnBody(char* data, size_t size, size_t count, void* self);
+
+  std::string url_;
+  HttpSettings settings_;
+  void* easy_ = nullptr;
+  void* multi_ = nullptr;
+  bool sent_ = false;
+  bool done_ = false;
+  bool networkError_ = false;
+  bool overCap_ = false;
+  long responseCode_ = 0;
+  std::string body_;
+  std::string error_;
+  char errorBuffer_[256] = {};
+};
+
+}  // namespace engine
