@@ -1,0 +1,51 @@
+#include "engine/anim/animation_system.h"
+
+#include <algorithm>
+
+#include "engine/anim/animator.h"
+#include "engine/anim/particle_system.h"
+#include "engine/time/time.h"
+
+namespace engine {
+namespace {
+
+template <class T>
+void EraseOne(std::vector<T*>& list, T* item) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+AnimationSystem::AnimationSystem() {
+  animators_.reserve(256);
+  animatorSnapshot_.reserve(256);
+  particles_.reserve(64);
+}
+
+void AnimationSystem::Add(Animator* a) {
+  if (std::find(animators_.begin(), animators_.end(), a) == animators_.end()) animators_.push_back(a);
+}
+void AnimationSystem::Remove(Animator* a) {
+  EraseOne(animators_, a);
+  // An event handler may disable an animator that has not had its turn yet this frame.
+  std::replace(animatorSnapshot_.begin(), animatorSnapshot_.end(), a, static_cast<Animator*>(nullptr));
+}
+void AnimationSystem::Add(ParticleSystem* p) {
+  if (std::find(particles_.begin(), particles_.end(), p) == particles_.end()) particles_.push_back(p);
+}
+void AnimationSystem::Remove(ParticleSystem* p) { EraseOne(particles_, p); }
+
+void AnimationSystem::LateUpdate() {
+  const float scaled = Time::deltaTime(), unscaled = Time::unscaledDeltaTime();
+  // Animation events run game code, which may enable or disable animators: walk a snapshot.
+  animatorSnapshot_.assign(animators_.begin(), animators_.end());
+  for (size_t i = 0; i < animatorSnapshot_.size(); ++i) {
+    Animator* a = animatorSnapshot_[i];
+    if (a && a->isActiveAndEnabled()) a->Advance(a->useUnscaledTime ? unscaled : scaled);
+  }
+  for (ParticleSystem* p : particles_)
+    if (p->isActiveAndEnabled()) p->Simulate(p->useUnscaledTime ? unscaled : scaled);
+}
+
+}  // namespace engine
