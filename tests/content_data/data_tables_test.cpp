@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "datatable/game_info_table_factory.h"
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
@@ -309,4 +311,21 @@ TEST(ShippedTableSources, GeneratorReproducesTheShippedTables) {
     EXPECT_TRUE(*made == *shipped) << file << " differs from its source; run tools/data/make_tables.py";
   }
   std::filesystem::remove_all(out);
+}
+
+TEST_F(ShippedTables, MapBackgroundsAreTheColoursTheThemeArtWasDrawnAgainst) {
+  for (const GameInfoRecord* map : Walk("Map")) {
+    SCOPED_TRACE(map->Name());
+    std::string theme = map->GetFieldData<std::string>("Theme");
+    auto sheet = content::ReadResourceText("Sprites/Maps/" + theme + ".json");
+    ASSERT_TRUE(sheet.has_value()) << "no sprite sheet for " << theme;
+    std::string hex = nlohmann::json::parse(*sheet).value("backgroundColor", std::string());
+    ASSERT_EQ(hex.size(), 7u) << "the sheet names its background as #rrggbb";
+    auto colour = map->GetFieldData<engine::Color>("BG Color");
+    const float channels[] = {colour.r, colour.g, colour.b};
+    for (int i = 0; i < 3; ++i) {
+      int byte = std::stoi(hex.substr(1 + 2 * i, 2), nullptr, 16);
+      EXPECT_NEAR(channels[i] * 255.f, static_cast<float>(byte), 0.6f) << "channel " << i << " of " << hex;
+    }
+  }
 }
