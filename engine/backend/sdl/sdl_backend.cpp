@@ -1,0 +1,237 @@
+#include "engine/backend/sdl/sdl_backend.h"
+
+#include <cstdlib>
+
+#include "engine/app/engine.h"
+#include "engine/io/log.h"
+
+namespace engine {
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot start video - ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // Touches drive the mouse state ourselves, in the same frame as the touch.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  std::unique_ptr<SdlBackend> b(new SdlBackend());
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, flags);
+  if (!b->window_) {
+    error = std::string("cannot open a window - ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(b->window_, 180, 320);
+  // Any renderer SDL can give: hardware where there is one, its software renderer elsewhere (Xvfb).
+  b->renderer_ = SDL_CreateRenderer(b->window_, -1, 0);
+  if (!b->renderer_) {
+    error = std::string("cannot create a renderer - ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(b->renderer_, &info) == 0) Log::Info(std::string("[SdlBackend] renderer : ") + info.name);
+  return b;
+}
+
+SdlBackend::~SdlBackend() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+ScreenSize SdlBackend::screenSize() const {
+  int w = 0, h = 0;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (w <= 0 || h <= 0) return {};
+  return {w, h};
+}
+
+Vec2 SdlBackend::ToScreen(float x, float y) const {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  ScreenSize s = screenSize();
+  float kx = ww > 0 ? static_cast<float>(s.width) / ww : 1.f;
+  float ky = wh > 0 ? static_cast<float>(s.height) / wh : 1.f;
+  return {x * kx, static_cast<float>(s.height) - y * ky};
+}
+
+SystemLanguage SdlBackend::systemLanguage() const {
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    std::string first = locales[0].language ? locales[0].language : "";
+    SDL_free(locales);
+    if (!first.empty()) return SystemLanguageFromLocale(first);
+  }
+  const char* lang = std::getenv("LANG");
+  return SystemLanguageFromLocale(lang ? lang : "");
+}
+
+void SdlBackend::OpenURL(const std::string& url) {
+  if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("[Application] cannot open url : " + url);
+}
+
+double SdlBackend::MonotonicSeconds() const {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlBackend::SleepSeconds(double seconds) {
+  if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+}
+
+void SdlBackend::Present() {
+  if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::ToggleFullscreen() {
+  bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+std::deque<SdlBackend::GestureStep> SdlBackend::GestureFor(SDL_Keycode key, Vec2 from) {
+  using K = GestureStep::Kind;
+  Vec2 dir;
+  switch (key) {
+    case SDLK_SPACE:
+    case SDLK_UP:
+      return {{K::Press, from}, {K::Release, from}};
+    case SDLK_LEFT:
+      dir = {-1, 0};
+      break;
+    case SDLK_RIGHT:
+      dir = {1, 0};
+      break;
+    case SDLK_DOWN:
+      dir = {0, -1};
+      break;
+    default:
+      return {};
+  }
+  return {{K::Press, from}, {K::Move, from + dir * 50.f}, {K::Move, from + dir * 100.f}, {K::Release, from + dir * 100.f}};
+}
+
+bool SdlBackend::Handle(const SDL_Event& e, InputState& in, bool& transitioned) {
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      return true;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        if (Engine* engine = Engine::Current()) engine->SetApplicationPaused(true);
+      } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        if (Engine* engine = Engine::Current()) engine->SetApplicationPaused(false);
+      }
+      return true;
+    case SDL_KEYUP:
+      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) in.backKeyUp = true;
+      return true;
+    case SDL_KEYDOWN: {
+      if (e.key.repeat) return true;
+      if (e.key.keysym.sym == SDLK_F11) {
+        ToggleFullscreen();
+        return true;
+      }
+      // A gesture key while another gesture plays waits its turn; a few queued are plenty.
+      if (gesture_.size() < 12) {
+        ScreenSize s = screenSize();
+        auto steps = GestureFor(e.key.keysym.sym, {s.width * 0.5f, s.height * 0.4f});
+        gesture_.insert(gesture_.end(), steps.begin(), steps.end());
+      }
+      return true;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return true;
+      bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (transitioned) return false;  // a press and its release never share a frame
+      transitioned = true;
+      in.mousePosition = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      in.mouseDown = down;
+      in.mouseUp = !down;
+      in.mouseHeld = down;
+      return true;
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+      in.mousePosition = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      ScreenSize s = screenSize();
+      Vec2 p{e.tfinger.x * static_cast<float>(s.width), (1.f - e.tfinger.y) * static_cast<float>(s.height)};
+      if (e.type == SDL_FINGERDOWN) {
+        if (fingerDown_) return true;  // only the first finger counts
+        if (transitioned) return false;
+        transitioned = true;
+        fingerDown_ = true;
+        finger_ = e.tfinger.fingerId;
+        in.touchCount = 1;
+        in.firstTouch = {0, TouchPhase::Began, p};
+        in.mouseDown = in.mouseHeld = true;
+        in.mousePosition = p;
+        return true;
+      }
+      if (!fingerDown_ || e.tfinger.fingerId != finger_) return true;
+      if (e.type == SDL_FINGERUP) {
+        if (transitioned) return false;
+        transitioned = true;
+        fingerDown_ = false;
+        in.firstTouch.phase = TouchPhase::Ended;
+        in.mouseUp = true;
+        in.mouseHeld = false;
+      } else if (in.firstTouch.phase != TouchPhase::Began) {
+        in.firstTouch.phase = TouchPhase::Moved;
+      }
+      in.firstTouch.position = p;
+      in.mousePosition = p;
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+void SdlBackend::PollInput(InputState& in) {
+  // One-frame events do not repeat; a held button and a lasting touch do.
+  in.backKeyUp = false;
+  in.mouseDown = false;
+  in.mouseUp = false;
+  if (in.touchCount > 0) {
+    TouchPhase& phase = in.firstTouch.phase;
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled)
+      in.touchCount = 0;
+    else
+      phase = TouchPhase::Stationary;
+  }
+  bool transitioned = false;
+  if (carried_) {
+    SDL_Event e = *carried_;
+    carried_.reset();
+    Handle(e, in, transitioned);
+  }
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (!Handle(e, in, transitioned)) {
+      carried_ = e;
+      break;
+    }
+  }
+  // The keyboard finger plays one step per frame, as the pointer the game sees.
+  if (!gesture_.empty() && !transitioned) {
+    GestureStep step = gesture_.front();
+    gesture_.pop_front();
+    in.mousePosition = step.position;
+    if (step.kind == GestureStep::Kind::Press) {
+      in.mouseDown = in.mouseHeld = true;
+    } else if (step.kind == GestureStep::Kind::Release) {
+      in.mouseUp = true;
+      in.mouseHeld = false;
+    }
+  }
+}
+
+}  // namespace engine

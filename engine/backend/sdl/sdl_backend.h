@@ -1,0 +1,68 @@
+#pragma once
+// The desktop backend: a resizable, high-DPI aware portrait window with an SDL_Renderer, mouse and touch
+// input (y up, in output pixels), the back key (Escape or the system back button), F11 for fullscreen,
+// and the keyboard as a stand-in finger: Space/Up tap, Left/Right/Down swipe, each played as a short
+// pointer gesture over a few frames so the game sees ordinary pointer input.
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/app/backend.h"
+
+namespace engine {
+
+class SdlBackend : public Backend {
+ public:
+  struct Options {
+    int width = 540;
+    int height = 960;
+    std::string title = "Skyrung";
+    bool fullscreen = false;
+  };
+  // nullptr with `error` set when no window can be opened.
+  static std::unique_ptr<SdlBackend> Create(const Options& options, std::string& error);
+  ~SdlBackend() override;
+
+  void PollInput(InputState& state) override;
+  bool QuitRequested() const override { return quit_; }
+  void RequestQuit() override { quit_ = true; }
+  ScreenSize screenSize() const override;
+  SystemLanguage systemLanguage() const override;
+  void OpenURL(const std::string& url) override;
+  bool headless() const override { return false; }
+  double MonotonicSeconds() const override;
+  void SleepSeconds(double seconds) override;
+  void Present() override;
+
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  void ToggleFullscreen();
+
+  // One step of a keyboard gesture: where the virtual finger is and what it does this frame.
+  struct GestureStep {
+    enum class Kind { Press, Move, Release } kind;
+    Vec2 position;
+  };
+  // The steps a key plays (empty for keys that are not gestures), starting from `from`.
+  static std::deque<GestureStep> GestureFor(SDL_Keycode key, Vec2 from);
+
+ private:
+  SdlBackend() = default;
+  // Window coordinates -> output pixels, y up.
+  Vec2 ToScreen(float x, float y) const;
+  // True when the event was handled; false when it must wait for the next frame.
+  bool Handle(const SDL_Event& e, InputState& state, bool& transitioned);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool quit_ = false;
+  std::optional<SDL_Event> carried_;
+  SDL_FingerID finger_ = 0;
+  bool fingerDown_ = false;
+  std::deque<GestureStep> gesture_;
+};
+
+}  // namespace engine
