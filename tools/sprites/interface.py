@@ -58,11 +58,13 @@ def studio(out_dir, letters, emblems):
     write_single(out_dir, 'UI/StudioLogo', img)
 
 
+# Nine-slice borders are [left, top, right, bottom] with top equal to bottom, so a reader that
+# takes the other vertical order slices them the same.
 BUTTON_COLOURS = ['green', 'blue', 'red', 'orange', 'purple', 'grey']
 # (shape, width, face height, corner radius, nine-slice border or None)
 BUTTON_SHAPES = [('round', 28, 28, 14, None),
-                 ('square', 28, 28, 7, [8, 8, 8, 11]),
-                 ('wide', 64, 26, 8, [9, 9, 9, 12])]
+                 ('square', 28, 28, 7, [8, 11, 8, 11]),
+                 ('wide', 64, 26, 8, [9, 12, 9, 12])]
 
 
 def buttons(out_dir):
@@ -139,9 +141,9 @@ def panels(out_dir):
     paper = artfile.colour('ui.paper')
     border = artfile.colour('ui.border')
     sheet = Sheet('UI/Panels')
-    sheet.add('panel', panel(32, 32, 6, border, paper), border=[8, 8, 8, 10])
+    sheet.add('panel', panel(32, 32, 6, border, paper), border=[8, 10, 8, 10])
     sheet.add('panel_dark', panel(32, 32, 6, artfile.colour('#0e1428'), artfile.colour('#1c2440e0')),
-              border=[8, 8, 8, 10])
+              border=[8, 10, 8, 10])
     inset = Image(16, 16)
     fill_round_rect(inset, 0, 0, 16, 16, 4, artfile.colour('ui.paper.sh'))
     fill_round_rect(inset, 0, 1, 16, 15, 4, shade(paper, 0.97))
@@ -150,10 +152,10 @@ def panels(out_dir):
     fill_round_rect(label, 0, 1, 24, 15, 7, (0, 0, 0, 90))
     fill_round_rect(label, 0, 0, 24, 15, 7, artfile.colour('coin.sh'))
     fill_round_rect(label, 2, 2, 20, 11, 5, artfile.colour('#3a2a1ee0'))
-    sheet.add('label_bg', label, border=[8, 7, 8, 8])
-    sheet.add('speech', speech_balloon(paper, border), border=[12, 7, 7, 13])
+    sheet.add('label_bg', label, border=[8, 8, 8, 8])
+    sheet.add('speech', speech_balloon(paper, border), border=[12, 13, 7, 13])
     dim = Image(8, 8, (0, 0, 0, 160))
-    sheet.add('dim', dim, border=[0, 0, 0, 0])
+    sheet.add('dim', dim)
     sheet.add('backlight', backlight())
     sheet.write(out_dir)
 
