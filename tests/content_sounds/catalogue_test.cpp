@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
 
@@ -17,9 +15,7 @@ bool Shipped(const std::string& path) {
 }
 
 std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return engine::text::DecodeText(bytes);
+  return engine::text::DecodeText(ReadFileBytes(file));
 }
 
 // Every "Sounds/..." path in a text, cut where a resource path ends (before an extension or quote).

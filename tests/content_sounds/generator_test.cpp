@@ -2,8 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "content_sounds/shipped_sounds.h"
@@ -11,11 +10,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<char> Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Runs a shell command and returns its exit status, with stdout and stderr in `output`.
 int RunShell(const std::string& command, std::string& output) {
@@ -54,7 +48,7 @@ TEST(SoundGenerator, ReproducesTheCommittedFilesByteForByte) {
   EXPECT_EQ(made, shipped) << "the generator's files and the committed files differ in name";
   for (const std::string& rel : made) {
     if (!fs::exists(SoundsFolder() / (rel + ".wav"))) continue;
-    EXPECT_TRUE(Bytes(out.path / (rel + ".wav")) == Bytes(SoundsFolder() / (rel + ".wav")))
+    EXPECT_TRUE(ReadFileBytes(out.path / (rel + ".wav")) == ReadFileBytes(SoundsFolder() / (rel + ".wav")))
         << rel << ".wav differs from a fresh render: run python3 tools/audio/generate.py and commit";
   }
 }

@@ -1,9 +1,9 @@
 #include "content_sounds/wav_file.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -12,6 +12,15 @@ uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
 }  // namespace
 
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  std::vector<uint8_t> bytes(size_t(in.tellg()));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) return {};
+  return bytes;
+}
+
 int WavFile::Peak() const {
   int peak = 0;
   for (int16_t s : samples) peak = std::max(peak, std::abs(int(s)));
@@ -19,9 +28,7 @@ int WavFile::Peak() const {
 }
 
 std::string ReadWav(const std::filesystem::path& file, WavFile& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return "cannot open";
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> bytes = ReadFileBytes(file);
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
     return "not a RIFF/WAVE file";
   if (Le32(bytes.data() + 4) != bytes.size() - 8) return "RIFF size does not match the file size";

@@ -19,5 +19,8 @@ struct WavFile {
   int Peak() const;
 };
 
+// The whole file; empty when it cannot be read.
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& file);
+
 // Empty error text on success.
 std::string ReadWav(const std::filesystem::path& file, WavFile& out);

@@ -8,6 +8,8 @@ DIR/<path>.wav. The output depends on nothing but the sources: same input, same 
 """
 
 import argparse
+import multiprocessing
+import os
 import pathlib
 import sys
 
@@ -41,6 +43,26 @@ def build(source, out_dir):
     return target, len(samples) / SAMPLE_RATE
 
 
+def render_all(work, jobs):
+    """`work` over `jobs` in order. Files are independent, so they render side by side, on at
+    most four processes since the machine is shared; one by one where processes are not allowed."""
+    try:
+        pool = multiprocessing.Pool(min(4, os.cpu_count() or 1))
+    except OSError:
+        return [work(job) for job in jobs]
+    with pool:
+        return pool.map(work, jobs)
+
+
+def _build_one(job):
+    source, out_dir = job
+    try:
+        target, seconds = build(source, out_dir)
+    except SourceError as e:
+        return None, str(e)
+    return f"{seconds:6.2f} s  {target.relative_to(out_dir)}", None
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", type=pathlib.Path, default=DEFAULT_OUT, help="output folder")
@@ -50,16 +72,14 @@ def main(argv):
     if not sources:
         print(f"no sources under {SOURCES}", file=sys.stderr)
         return 1
+    results = render_all(_build_one, [(s, args.out) for s in sources])
     failed = 0
-    for source in sources:
-        try:
-            target, seconds = build(source, args.out)
-        except SourceError as e:
-            print(f"error: {e}", file=sys.stderr)
+    for line, error in results:
+        if error:
+            print(f"error: {error}", file=sys.stderr)
             failed += 1
-            continue
-        if not args.quiet:
-            print(f"{seconds:6.2f} s  {target.relative_to(args.out)}")
+        elif not args.quiet:
+            print(line)
     return 1 if failed else 0
 
 

@@ -1,5 +1,6 @@
 """Mixing voices into a buffer, peak normalising and writing 16-bit mono WAV."""
 
+import operator
 import struct
 import wave
 
@@ -15,14 +16,17 @@ def add(buffer, samples, start, wrap=False):
     """Adds `samples` into `buffer` from `start`; with `wrap`, what runs past the end comes in at
     the beginning, which is what makes a loop seamless: the seam is just another point."""
     n = len(buffer)
-    i = start % n if wrap else start
-    for s in samples:
-        if i >= n:
-            if not wrap:
-                raise ValueError("sound runs past its buffer")
-            i = 0
-        buffer[i] += s
-        i += 1
+    if wrap:
+        start %= n
+    elif start + len(samples) > n:
+        raise ValueError("sound runs past its buffer")
+    done = 0
+    while done < len(samples):
+        count = min(len(samples) - done, n - start)
+        end = start + count
+        buffer[start:end] = map(operator.add, buffer[start:end], samples[done:done + count])
+        done += count
+        start = 0
 
 
 def normalise(buffer, peak):

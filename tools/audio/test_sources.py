@@ -5,13 +5,27 @@ import pathlib
 import sys
 import unittest
 
+HERE = pathlib.Path(__file__).resolve().parent
 sys.dont_write_bytecode = True
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+sys.path.insert(0, str(HERE))
 
 from effect_source import parse_effect  # noqa: E402
+from generate import render_all  # noqa: E402
 from mixdown import add, normalise  # noqa: E402
 from pitch import SourceError, note_number, pitch_hz  # noqa: E402
 from tune_source import parse_tune, render_tune  # noqa: E402
+
+def _loop_mismatch(source):
+    """How far a tune's loop is from the tune played twice in a row, past the first pass. The
+    second pass hears the first pass's tails exactly as the loop hears its own."""
+    tune = parse_tune(source.read_text(encoding="utf-8"), source.name)
+    once = render_tune(tune)
+    tune.song = tune.song * 2
+    twice = render_tune(tune)
+    if len(twice) != 2 * len(once):
+        return float("inf")
+    return max(abs(a - b) for a, b in zip(once, twice[len(once):]))
+
 
 TUNE_HEAD = "bpm 120\nsteps 4\ninstrument lead square\ninstrument hat noise pitch=9000\n"
 
@@ -85,6 +99,12 @@ class Loops(unittest.TestCase):
         samples = render_tune(held)
         self.assertEqual(len(samples), len(render_tune(rest)))
         self.assertTrue(any(abs(x) > 0.01 for x in samples[:200]), "the release wraps to the start")
+
+    def test_every_shipped_tune_on_loop_sounds_like_the_tune_played_on_and_on(self):
+        sources = sorted((HERE / "sources").rglob("*.tune"))
+        self.assertTrue(sources)
+        for source, worst in zip(sources, render_all(_loop_mismatch, sources)):
+            self.assertLess(worst, 1e-9, source.name)
 
     def test_holds_continue_across_patterns(self):
         one = parse_tune(TUNE_HEAD + "pattern A\nlead C5 - - - - - - .\nsong A", "t.tune")

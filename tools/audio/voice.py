@@ -42,47 +42,56 @@ def _blep(t, dt):
     return 0.0
 
 
-def _gate_level(v, i):
+def _envelope(v, total):
+    """Linear attack, a quadratic fall to the sustain level, and a quadratic release after the
+    gate: the curves a chip's volume steps approximate, without any exp()."""
     attack = max(1, v.attack)
-    if i < attack:
-        return i / attack
-    j = i - attack
-    if j < v.decay:
+    release = total - v.gate
+    env = [i / attack for i in range(min(attack, v.gate))]
+    decay_end = min(attack + v.decay, v.gate)
+    sustain = v.sustain
+    for j in range(decay_end - attack):
         x = 1.0 - j / v.decay
-        return v.sustain + (1.0 - v.sustain) * x * x
-    return v.sustain
+        env.append(sustain + (1.0 - sustain) * x * x)
+    env.extend([sustain] * (v.gate - len(env)))
+    closing = env[-1] if env else 0.0
+    for k in range(release):
+        x = 1.0 - k / release
+        env.append(closing * x * x)
+    return env
 
 
 @functools.lru_cache(maxsize=8192)
 def render(v):
     """The voice's samples, gate plus release. Cached: a tune repeats the same notes a lot."""
-    release = max(1, v.release)
-    total = v.gate + release
-    out = [0.0] * total
+    total = v.gate + max(1, v.release)
+    env = _envelope(v, total)
     inv_sr = 1.0 / SAMPLE_RATE
     sweep = v.sweep if v.sweep > 0 else max(1, v.gate)
     df = (v.freq1 - v.freq0) / sweep
     arp = v.arp
     n_arp = len(arp)
     arp_step = max(1, v.arp_step)
-    square = v.wave == "square"
-    noise = v.wave == "noise"
+    vib = v.vib
+    vib_delay = v.vib_delay
+    vib_per_sample = v.vib_rate * inv_sr
+    wave = v.wave
     duty = v.duty
     dc = 2.0 * duty - 1.0  # a narrow pulse is off-centre; keep the mix centred on zero
     tap = 6 if v.short else 1
     lfsr = (v.seed & 0x7FFF) or 1
     noise_level = 1.0
     phase = 0.0
-    closing = _gate_level(v, v.gate)
+    out = [0.0] * total
     for i in range(total):
         f = v.freq0 + df * i if i < sweep else v.freq1
         if n_arp:
             f *= arp[(i // arp_step) % n_arp]
-        if v.vib and i >= v.vib_delay:
-            x = ((i - v.vib_delay) * v.vib_rate * inv_sr) % 1.0
-            f *= 1.0 + v.vib * (4.0 * abs(x - 0.5) - 1.0)
+        if vib and i >= vib_delay:
+            x = ((i - vib_delay) * vib_per_sample) % 1.0
+            f *= 1.0 + vib * (4.0 * abs(x - 0.5) - 1.0)
         dt = f * inv_sr
-        if noise:
+        if wave == "noise":
             phase += dt
             while phase >= 1.0:
                 phase -= 1.0
@@ -91,7 +100,7 @@ def render(v):
                 noise_level = 1.0 if lfsr & 1 else -1.0
             s = noise_level
         else:
-            if square:
+            if wave == "square":
                 s = (1.0 if phase < duty else -1.0) + _blep(phase, dt) - _blep((phase - duty) % 1.0, dt) - dc
             else:
                 # Starts at zero going up, so a note never begins on a jump.
@@ -99,10 +108,6 @@ def render(v):
             phase += dt
             if phase >= 1.0:
                 phase -= 1.0
-        if i < v.gate:
-            env = _gate_level(v, i)
-        else:
-            x = 1.0 - (i - v.gate) / release
-            env = closing * x * x
-        out[i] = s * env * v.vol
-    return tuple(out)
+        out[i] = s * env[i]
+    vol = v.vol
+    return tuple(x * vol for x in out)
