@@ -23,7 +23,7 @@ constexpr size_t kPlayedKept = 4096;
 
 }  // namespace
 
-Audio::Audio() : deviceAllowed_(!Application::isHeadless()) {}
+Audio::Audio() : deviceAllowed_(!Application::isHeadless()), recording_(Application::isHeadless()) {}
 
 Audio::~Audio() {
   if (deviceOpen_) Mix_HaltChannel(-1);
@@ -57,10 +57,10 @@ bool Audio::EnsureDevice() {
 }
 
 std::shared_ptr<AudioClip> Audio::LoadClip(std::string_view path) {
-  std::string key(path);
-  if (auto it = clips_.find(key); it != clips_.end()) return it->second;
+  if (auto it = clips_.find(path); it != clips_.end()) return it->second;
   auto file = Resources::Resolve(path, {".wav", ".ogg"});
   if (!file) return nullptr;
+  std::string key(path);
   auto clip = std::make_shared<AudioClip>(key, *file, AudioClip::ProbeLength(*file));
   clips_.emplace(std::move(key), clip);
   return clip;
@@ -130,6 +130,7 @@ Audio::VoiceId Audio::Start(AudioSource* owner, const std::shared_ptr<AudioClip>
     ApplyGain(v);
   }
 
+  if (!recording_) return v.id;
   if (played_.size() >= kPlayedKept) played_.pop_front();
   played_.push_back({clip->resourcePath(), owner ? owner->gameObject().name() : std::string(), Gain(v), loop, !main,
                      positioned, where, engine::Time::frameCount()});
@@ -195,7 +196,9 @@ void Audio::LateUpdate() {
       continue;
     }
     bool mixerDone = v.channel >= 0 && !Mix_Playing(v.channel);
-    if (mixerDone || v.time >= v.clip->length()) Release(v);
+    // With the mixer playing, a clip of unknown length ends when the mixer says so.
+    bool timeUp = v.time >= v.clip->length() && (v.channel < 0 || v.clip->length() > 0);
+    if (mixerDone || timeUp) Release(v);
   }
 }
 

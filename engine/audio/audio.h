@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,8 +53,10 @@ class Audio : public Subsystem {
   // Whether a device may be opened at all; off by default on the headless backend.
   void SetDeviceAllowed(bool allowed) { deviceAllowed_ = allowed; }
 
+  // The record of what played; kept on the headless backend, or when asked for.
   const std::deque<Played>& played() const { return played_; }
   void ClearPlayed() { played_.clear(); }
+  void SetRecording(bool record) { recording_ = record; }
   // Voices sounding now (started, not finished or stopped; paused ones count).
   int activeVoiceCount() const;
 
@@ -101,11 +104,17 @@ class Audio : public Subsystem {
   std::array<Voice, kVoiceCount> voices_{};
   uint32_t nextId_ = 1;
   uint64_t startCounter_ = 0;
-  std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;
+  struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // Looked up by string_view, so playing a cached clip allocates nothing.
+  std::unordered_map<std::string, std::shared_ptr<AudioClip>, PathHash, std::equal_to<>> clips_;
   std::deque<Played> played_;
   AudioListener* listener_ = nullptr;
   float listenerVolume_ = 1;
   bool deviceAllowed_;
+  bool recording_;
   bool triedDevice_ = false;
   bool deviceOpen_ = false;
 };

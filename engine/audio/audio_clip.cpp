@@ -72,6 +72,13 @@ bool AudioClip::LoadAudioData() {
     Log::Warning("[Audio] cannot decode audio clip : " + resourcePath_ + " - " + Mix_GetError());
     return false;
   }
+  if (length_ <= 0) {
+    // The headers did not tell; the decoded samples do.
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&freq, &format, &channels) && freq > 0 && channels > 0)
+      length_ = static_cast<float>(chunk_->alen) / static_cast<float>(SDL_AUDIO_BITSIZE(format) / 8 * channels * freq);
+  }
   return true;
 }
 

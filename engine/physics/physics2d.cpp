@@ -278,7 +278,8 @@ void Physics2D::SyncTransforms() {
   for (Rigidbody2D* rb : bodies_) {
     Transform& t = rb->transform();
     Vec2 p = t.position().xy();
-    float a = rb->freezeRotation_ ? rb->body_->GetAngle() : ZAngle(t);
+    // Frozen rotation only keeps contacts from turning the body; the game may still turn it.
+    float a = ZAngle(t);
     bool moved = std::fabs(p.x - rb->syncedPosition_.x) > kPositionEpsilon ||
                  std::fabs(p.y - rb->syncedPosition_.y) > kPositionEpsilon;
     bool turned = AngleDelta(a, rb->syncedAngle_) > kAngleEpsilon;

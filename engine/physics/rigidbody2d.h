@@ -3,6 +3,8 @@
 // its velocity or by the game). The transform follows the body after each step; moving the transform
 // from game code teleports the body before the next one. Values set while the body is out of the world
 // are kept and applied when it comes back.
+// Contacts need a dynamic body on at least one side (static and kinematic colliders never meet), so a
+// moving trigger that must notice static colliders takes a dynamic body with a gravity scale of 0.
 #include "engine/math/vec.h"
 #include "engine/scene/component.h"
 

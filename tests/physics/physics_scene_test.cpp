@@ -335,3 +335,20 @@ TEST_F(PhysicsScene, ResizedColliderTakesEffect) {
   EXPECT_NEAR(r.width, 2, 0.03f) << "scale applies to the box";
   EXPECT_NEAR(r.x, -1 + 0.25f, 0.03f);
 }
+
+TEST_F(PhysicsScene, TurningTheTransformTurnsTheCollider) {
+  // A stick standing upright, turned flat by the game; frozen rotation must not keep it standing.
+  for (bool dynamic : {false, true}) {
+    SCOPED_TRACE(dynamic ? "frozen body" : "static");
+    GameObject* stick = MakeBox({"stick", {0, 0}, {0.2f, 2}, Layers::Enemy, dynamic});
+    if (dynamic) stick->GetComponent<Rigidbody2D>()->SetGravityScale(0);
+    const unsigned enemy = Layers::Mask(Layers::Enemy);
+    EXPECT_FALSE(Physics2D::Raycast({0.8f, 5}, {0, -1}, 10, enemy));
+    stick->transform().SetEulerAngles({0, 0, 90});
+    h.Step();
+    EXPECT_TRUE(Physics2D::Raycast({0.8f, 5}, {0, -1}, 10, enemy));
+    EXPECT_NEAR(stick->transform().eulerAngles().z, 90, 0.01f);
+    GameObject::Destroy(stick);
+    h.Step();
+  }
+}
