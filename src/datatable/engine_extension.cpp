@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <cmath>
 
 #include "engine/app/application.h"
 #include "engine/app/random.h"
 #include "engine/physics/collider2d.h"
+#include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Oakhollow {
 namespace {
@@ -155,6 +158,44 @@ int EngineExtension::MoveWithDrawingCurveRandomAngle(engine::GameObject* target,
                                                      engine::Ease easeType, std::function<void()> onComplete) {
   return MoveWithDrawingCurve(target, endPoint, curvePowerMin, curvePowerMax, movingTime, easeType,
                               RandomSideAngle(), std::move(onComplete));
+}
+
+int EngineExtension::FollowUiObjectWithDrawingCurve(engine::GameObject* target, engine::RectTransform* uiCanvasRect,
+                                                    engine::RectTransform* endPointRect, engine::Camera* worldCamera,
+                                                    float curvePowerMin, float curvePowerMax, float movingTime,
+                                                    engine::Ease easeType, std::function<void()> onComplete) {
+  // In 2D the canvas only gives the plane, which is the flyer's own depth.
+  (void)uiCanvasRect;
+  float angle = RandomSideAngle();
+  engine::Vec3 start = target->transform().position();
+  float power = engine::Random::Range(curvePowerMin, curvePowerMax);
+
+  engine::Handle<engine::GameObject> flyer = target->handle();
+  engine::Handle<engine::RectTransform> endRect = endPointRect->handle<engine::RectTransform>();
+  engine::Handle<engine::Camera> camera = worldCamera->handle<engine::Camera>();
+  // Should the element or camera go away mid-flight, the flight keeps to the last end point it saw.
+  auto lastEnd = std::make_shared<engine::Vec3>(start);
+  auto ref = engine::Tweens().Value(target, 0.f, 1.f, movingTime, [=](float v) {
+    engine::GameObject* t = flyer.get();
+    if (!t) return;
+    engine::RectTransform* rect = endRect.get();
+    engine::Camera* cam = camera.get();
+    if (rect && cam) {
+      engine::Rect r;
+      engine::Affine2 toScreen;
+      if (rect->Resolve(r, toScreen)) {
+        engine::Vec2 screen = toScreen.Apply({0, 0});
+        engine::Vec3 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+        *lastEnd = {world.x, world.y, start.z};
+      }
+    }
+    engine::Vec3 end = *lastEnd;
+    engine::Vec3 side = RotateAboutZ(Normalized(end - t->transform().position()), angle);
+    t->transform().SetPosition(CurvePoint(start, end, side, power, v));
+  });
+  ref.SetEase(easeType);
+  if (onComplete) ref.SetOnComplete(std::move(onComplete));
+  return ref.id();
 }
 
 }  // namespace Oakhollow

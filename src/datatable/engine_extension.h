@@ -11,7 +11,9 @@
 
 namespace engine {
 class BoxCollider2D;
+class Camera;
 class GameObject;
+class RectTransform;
 class Scene;
 }  // namespace engine
 
@@ -52,6 +54,12 @@ class EngineExtension {
   static int MoveWithDrawingCurveRandomAngle(engine::GameObject* target, engine::Vec3 endPoint, float curvePowerMin,
                                              float curvePowerMax, float movingTime, engine::Ease easeType,
                                              std::function<void()> onComplete = {});
+  // The same curve toward an interface element that may move during the flight (the coin trail to the
+  // coin counter): the end point is the world point under the element's pivot, recomputed every step.
+  static int FollowUiObjectWithDrawingCurve(engine::GameObject* target, engine::RectTransform* uiCanvasRect,
+                                            engine::RectTransform* endPointRect, engine::Camera* worldCamera,
+                                            float curvePowerMin, float curvePowerMax, float movingTime,
+                                            engine::Ease easeType, std::function<void()> onComplete = {});
 
  private:
   static float RandomSideAngle();

@@ -8,8 +8,11 @@
 
 #include "engine/app/random.h"
 #include "engine/physics/collider2d.h"
+#include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "look_test_support.h"
 
 using engine::GameObject;
@@ -210,4 +213,37 @@ TEST(EngineExtension, PopInOvershootsBeforeSettlingAtOne) {
   }
   EXPECT_GT(largest, 1.01f);
   EXPECT_EQ(g->transform().localScale(), Vec3::One());
+}
+
+TEST(EngineExtension, FlightToAnInterfaceElementFollowsItWhenItMoves) {
+  engine::Harness h;  // 720 x 1280: one canvas unit per pixel
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->transform().SetPosition({0, 0, -10});
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->orthographicSize = 6.4f;
+
+  GameObject* canvasObject = GameObject::Create("Canvas");
+  canvasObject->AddComponent<engine::Canvas>();
+  auto* canvasRect = canvasObject->AddComponent<engine::RectTransform>();
+  GameObject* counter = GameObject::Create("CoinCounter", &canvasObject->transform());
+  auto* counterRect = counter->AddComponent<engine::RectTransform>();
+  counterRect->SetAnchors({1, 1}, {1, 1});
+  counterRect->SetAnchoredPosition({-100, -100});  // screen (620, 1180): world (2.6, 5.4)
+
+  GameObject* coin = GameObject::Create("Coin");
+  int completed = 0;
+  EngineExtension::FollowUiObjectWithDrawingCurve(coin, canvasRect, counterRect, camera, 1, 1, 1,
+                                                  engine::Ease::Linear, [&] { ++completed; });
+  h.StepSeconds(0.5f);
+  // Halfway, the coin is off the straight line by the curve's power.
+  Vec3 mid = coin->transform().position();
+  Vec3 chord = Vec3(2.6f, 5.4f, 0) * 0.5f;
+  EXPECT_NEAR(Vec3::Distance(mid, chord), 1, 0.1f);
+
+  counterRect->SetAnchoredPosition({-620, -100});  // moves to world (-2.6, 5.4)
+  h.StepSeconds(0.6f);
+  EXPECT_EQ(completed, 1);
+  EXPECT_NEAR(coin->transform().position().x, -2.6f, 1e-3);
+  EXPECT_NEAR(coin->transform().position().y, 5.4f, 1e-3);
+  EXPECT_FLOAT_EQ(coin->transform().position().z, 0);
 }
