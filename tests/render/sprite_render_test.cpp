@@ -170,7 +170,9 @@ TEST_F(SpriteRender, DissolveEatsPixelsAwayByAFixedNoise) {
   EXPECT_EQ(count(shown[3]), 0);
   // The noise is fixed: a pixel gone at one amount stays gone at every larger one.
   for (size_t i = 0; i < 64; ++i)
-    if (shown[2][i]) EXPECT_TRUE(shown[1][i]) << i;
+    if (shown[2][i]) {
+      EXPECT_TRUE(shown[1][i]) << i;
+    }
 }
 
 TEST_F(SpriteRender, MaterialsAreInstancesWithNamedParameters) {
