@@ -1,8 +1,12 @@
 #include "app/game_registry.h"
 
+#include "player/character_looks.h"
+#include "prefabs/effects_dust.h"
 #include "scenes/dev_render_scene.h"
 
 // Each subsystem adds its registration call here, in dependency order.
 void RegisterGame() {
+  RegisterCharacterLooks();
+  RegisterDustEffectPrefabs();
   RegisterDevRenderScene();
 }
