@@ -1,4 +1,4 @@
-// The data tool: validate, encipher, decipher, canonicalise tables; print save-file keys.
-#include "tools_main.h"
+// skyrung-data: validate, encipher, decipher and canonicalise table texts; print save-file keys.
+#include "data_tool.h"
 
 int main(int argc, char** argv) { return RunDataTool(argc, argv); }
