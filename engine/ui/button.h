@@ -29,6 +29,8 @@ class Button : public Component {
   void RemoveAllListeners() { listeners_.clear(); }
   // Runs the listeners, as a click does (nothing when not interactable).
   void Click();
+  // Interactable, enabled and active, and no canvas group above it turns interaction off.
+  bool IsInteractable() const;
 
   bool isPressed() const { return pressed_; }
   Graphic* stateGraphic() const;

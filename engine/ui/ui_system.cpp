@@ -16,15 +16,6 @@
 namespace engine {
 namespace {
 
-bool Usable(const Button& b) {
-  if (!b.interactable || !b.isActiveAndEnabled()) return false;
-  for (const Transform* t = &b.transform(); t; t = t->parent()) {
-    if (auto* g = t->gameObject().GetComponent<CanvasGroup>(); g && !g->interactable) return false;
-    if (t->gameObject().GetComponent<Canvas>()) break;
-  }
-  return true;
-}
-
 // The pointer this frame: the first touch when there is one, else the mouse.
 struct Pointer {
   Vec2 position;
@@ -148,7 +139,7 @@ void UiSystem::AfterInput() {
   if (p.down) {
     if (pressed) pressed->pressed_ = false;
     Button* b = ButtonAt(p.position);
-    if (b && Usable(*b)) {
+    if (b && b->IsInteractable()) {
       pressed_ = b->handle<Button>();
       b->pressed_ = true;
       Input::SetCurrentSelection(&b->gameObject());
@@ -163,7 +154,7 @@ void UiSystem::AfterInput() {
   if (p.up) {
     pressed->pressed_ = false;
     pressed_.reset();
-    if (!p.cancelled && over == pressed && Usable(*pressed)) pressed->Click();
+    if (!p.cancelled && over == pressed && pressed->IsInteractable()) pressed->Click();
     return;
   }
   // Sliding off shows the button released; sliding back shows it pressed again.
