@@ -22,7 +22,12 @@ def main(argv=None):
     parser.add_argument('--scale', type=int, default=4)
     parser.add_argument('--only', default='')
     parser.add_argument('--width', type=int, default=1600)
+    parser.add_argument('--previews', action='store_true',
+                        help='instead, mock play screens of every theme')
     args = parser.parse_args(argv)
+    if args.previews:
+        previews(args.src, args.out, min(args.scale, 2))
+        return 0
     sheets = []
     for root, _, files in os.walk(args.src):
         for name in sorted(files):
@@ -51,6 +56,87 @@ def main(argv=None):
     write_png(args.out, out)
     print('%d sheets -> %s (%dx%d)' % (len(images), args.out, w, h))
     return 0
+
+
+def _frame(src, sheet, name):
+    import json
+    base = os.path.join(src, *sheet.split('/'))
+    with open(base + '.json', encoding='utf-8') as f:
+        doc = json.load(f)
+    img = read_png(base + '.png')
+    fr = doc['frames'][name]
+    return img.crop(fr['x'], fr['y'], fr['w'], fr['h']), fr['pivot'], doc
+
+
+def _place(canvas, sprite, pivot, x, y):
+    """Draws a sprite with its pivot at canvas pixel (x, y), y down."""
+    px = round(pivot[0] * sprite.w)
+    py = round((1 - pivot[1]) * sprite.h)
+    canvas.blit(sprite, x - px, y - py)
+
+
+def scene_preview(src, theme, character, background):
+    """A mock of the play screen: background, three floors dressed like the floor decorator
+    does, a small floor, a stone, a missile, coins, the character."""
+    from pixel import hex_colour
+    w, h = 180, 150
+    _, _, doc = _frame(src, 'Maps/' + theme, 'floor')
+    canvas = Image(w, h, hex_colour(doc['backgroundColor']))
+    tile, _, _ = _frame(src, 'Backgrounds/' + background, 'tile0')
+    canvas.blit(tile, 0, -40)
+    floors = [130, 80, 30]
+    for n, fy in enumerate(floors):
+        if n == 1:
+            small, piv, _ = _frame(src, 'Maps/' + theme, 'smallfloor')
+            _place(canvas, small, piv, 60, fy)
+            _place(canvas, small, piv, 130, fy)
+            continue
+        x = 0
+        i = n
+        first = True
+        while x < w:
+            block, piv, _ = _frame(src, 'Maps/' + theme, 'block%d' % (i % 3 + 1))
+            if first:
+                _place(canvas, block, piv, 0, fy + 6)
+                x = block.w // 2 - 3
+                first = False
+            else:
+                _place(canvas, block, piv, x + block.w // 2, fy + 6)
+                x += block.w - 3
+            i += 1
+        floor, piv, _ = _frame(src, 'Maps/' + theme, 'floor')
+        _place(canvas, floor, piv, w // 2, fy)
+    stone, piv, _ = _frame(src, 'Maps/' + theme, 'stone')
+    _place(canvas, stone, piv, 120, floors[0] - 20)
+    missile, piv, _ = _frame(src, 'Maps/' + theme, 'missile0')
+    _place(canvas, missile, piv, 40, floors[2] - 25)
+    coin, piv, _ = _frame(src, 'Items/Coin', 'coin0')
+    _place(canvas, coin, piv, 150, floors[0] - 19)
+    _place(canvas, coin, piv, 160, floors[0] - 19)
+    hero, piv, _ = _frame(src, 'Characters/' + character, 'stand')
+    _place(canvas, hero, piv, 60, floors[0])
+    mon, piv, _ = _frame(src, 'Hazards/ToxicMon', 'mon0')
+    _place(canvas, mon, piv, 100, floors[2])
+    return canvas
+
+
+PREVIEWS = [('Underground', 'Pelko', 'Background_default'), ('Castle', 'Knight', 'Background_stone'),
+            ('Desert', 'Cowboy', 'Background_stone'), ('Pyramid', 'Mummy', 'Background_default'),
+            ('Roof', 'Ninja', 'Background_default'), ('Skeleton', 'Skull', 'Background_default'),
+            ('Snow', 'Eskimo', 'Background_stone'), ('Baseball', 'Hitter', 'Background_default')]
+
+
+def previews(src, out, scale):
+    shots = [scene_preview(src, *p).scaled(scale) for p in PREVIEWS]
+    cols = 4
+    pad = 8
+    w = cols * (shots[0].w + pad)
+    rows = (len(shots) + cols - 1) // cols
+    canvas = Image(w, rows * (shots[0].h + pad), (40, 40, 40, 255))
+    for i, s in enumerate(shots):
+        canvas.blit(s, (i % cols) * (s.w + pad), (i // cols) * (s.h + pad))
+    write_png(out, canvas)
+    print('previews -> ' + out)
 
 
 if __name__ == '__main__':

@@ -9,13 +9,14 @@ from sheet import Sheet, write_single
 WHITE = (255, 255, 255, 255)
 
 
-def word(letters, text, gap=2):
+def word(letters, text, gap=2, rise=0):
+    """The letters side by side; with a rise, each stands that much higher than the last."""
     glyphs = [letters.render(ch, {'#': WHITE}) for ch in text]
     w = sum(g.w for g in glyphs) + gap * (len(glyphs) - 1)
-    img = Image(w, max(g.h for g in glyphs))
+    img = Image(w, max(g.h for g in glyphs) + rise * (len(glyphs) - 1))
     x = 0
-    for g in glyphs:
-        img.blit(g, x, 0)
+    for i, g in enumerate(glyphs):
+        img.blit(g, x, rise * (len(glyphs) - 1 - i))
         x += g.w + gap
     return img
 
@@ -37,15 +38,12 @@ def lettering(mask, bands, extrude, extrude_colour, line):
     return outline(img, colour=line)
 
 
-def title(out_dir, letters, emblems):
+def title(out_dir, letters):
     bands = [artfile.colour(c) for c in ('#ffffff', '#e4f4ff', '#b8e0ff', '#8ccaff', '#62acf0', '#4a90e0')]
-    text = lettering(word(letters, 'SKYRUNG'), bands, 3, artfile.colour('#2a4a9a'), artfile.colour('#14204a'))
-    rung = outline(emblems.render('rung'), colour=artfile.colour('#4a3020'))
-    img = Image(text.w + 2, text.h + rung.h + 6)
-    # Two ladder rails and a rung behind the letters: a tower to climb.
-    img.blit(rung, (img.w - rung.w) // 2, text.h - 2)
-    img.blit(text, 1, 0)
-    write_single(out_dir, 'UI/Title', img)
+    # The letters climb, one step each, like the game.
+    text = lettering(word(letters, 'SKYRUNG', rise=1), bands, 3, artfile.colour('#2a4a9a'),
+                     artfile.colour('#14204a'))
+    write_single(out_dir, 'UI/Title', text)
 
 
 def studio(out_dir, letters, emblems):
@@ -177,7 +175,7 @@ def speech_balloon(paper, border):
 def build(out_dir):
     letters = artfile.load('ui', 'letters.txt')
     emblems = artfile.load('ui', 'emblems.txt')
-    title(out_dir, letters, emblems)
+    title(out_dir, letters)
     studio(out_dir, letters, emblems)
     buttons(out_dir)
     icons(out_dir)

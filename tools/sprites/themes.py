@@ -59,9 +59,10 @@ def missile_frames(missiles, kind):
     for n in (0, 1):
         body = missiles.render(kind)
         flame = missiles.render('flame%d' % n)
-        img = Image(body.w + flame.w, max(body.h, flame.h))
-        img.blit(flame, body.w - 2, (img.h - flame.h) // 2)
-        img.blit(body, 0, (img.h - body.h) // 2)
+        # One clear pixel all round, so the outline is never cut by the frame edge.
+        img = Image(body.w + flame.w, max(body.h, flame.h) + 2)
+        img.blit(flame, body.w - 1, (img.h - flame.h) // 2)
+        img.blit(body, 1, (img.h - body.h) // 2)
         frames.append(outline(img))
     return frames
 
