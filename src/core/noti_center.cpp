@@ -1,0 +1,123 @@
+#include "core/noti_center.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "engine/io/log.h"
+
+namespace {
+
+NotiCenter::PostObserver& PostObserverSlot() {
+  static NotiCenter::PostObserver observer;
+  return observer;
+}
+
+// Posting a code from one of its own handlers, or registering for it there, would apply removals to or
+// grow the list being walked. The game never does either; catching it loudly keeps it that way.
+[[noreturn]] void ThrowPostingLimit(const char* what, int32_t notiID) {
+  std::string message = std::string("[NotiCenter]") + what + " inside a post of the same code - " + std::to_string(notiID);
+  engine::Log::Error(message);
+  throw std::logic_error(message);
+}
+
+}  // namespace
+
+NotiHandler NotiHandler::Closure(Function function) {
+  NotiHandler h;
+  h._closure = std::make_shared<const Function>(std::move(function));
+  return h;
+}
+
+void NotiHandler::operator()(int32_t notiID, const NotiParams& parameters) const {
+  if (_closure)
+    (*_closure)(notiID, parameters);
+  else if (_invoke)
+    _invoke(_receiver, notiID, parameters);
+}
+
+bool NotiHandler::operator==(const NotiHandler& other) const {
+  if (_closure || other._closure) return _closure == other._closure;
+  return _receiver == other._receiver && _method == other._method;
+}
+
+NotiCenter::NotiCenter() : _tables(std::make_shared<Tables>()) { _tables->posting.reserve(8); }
+
+NotiCenter::~NotiCenter() = default;
+
+void NotiCenter::AddCallbackToTable(HandlerTable& targetTable, int32_t notiID, NotiHandler callback) {
+  targetTable[notiID].push_back(std::move(callback));
+}
+
+Canceller NotiCenter::AddObserver(int32_t notiID, NotiHandler callback) {
+  if (IsPosting(notiID)) ThrowPostingLimit("registering", notiID);
+  AddCallbackToTable(_tables->observerTable, notiID, callback);
+  std::weak_ptr<Tables> tables = _tables;
+  return [tables, notiID, callback = std::move(callback)]() {
+    if (auto t = tables.lock()) AddCallbackToTable(t->observerTableToDelete, notiID, callback);
+  };
+}
+
+void NotiCenter::AddObserverToOnlyOneNoti(int32_t notiID, NotiHandler callback) {
+  // The wrapper queues its own removal, so it has to know its own identity: it keeps a weak reference
+  // to its closure (a strong one would never be freed).
+  auto self = std::make_shared<std::weak_ptr<const NotiHandler::Function>>();
+  std::weak_ptr<Tables> tables = _tables;
+  NotiHandler wrapper = NotiHandler::Closure(
+      [tables, notiID, self, callback = std::move(callback)](int32_t id, const NotiParams& parameters) {
+        callback(id, parameters);
+        auto t = tables.lock();
+        auto closure = self->lock();
+        if (t && closure) AddCallbackToTable(t->observerTableToDelete, notiID, NotiHandler::FromClosure(closure));
+      });
+  *self = wrapper._closure;
+  AddObserver(notiID, std::move(wrapper));
+}
+
+void NotiCenter::Send(int32_t notiID, const NotiParams& parameters) {
+  if (PostObserverSlot()) PostObserverSlot()(*this, notiID, parameters);
+  Tables& t = *_tables;
+  auto entry = t.observerTable.find(notiID);
+  if (entry == t.observerTable.end()) return;
+  if (IsPosting(notiID)) ThrowPostingLimit("posting", notiID);
+  DeleteUnusedCallbacks(notiID);
+
+  // Keeps the tables alive even if a handler tears the scene's director down mid-post.
+  std::shared_ptr<Tables> keep = _tables;
+  t.posting.push_back(notiID);
+  struct PopOnExit {
+    std::vector<int32_t>& posting;
+    ~PopOnExit() { posting.pop_back(); }
+  } pop{t.posting};
+  std::vector<NotiHandler>& handlers = entry->second;
+  for (size_t i = 0; i < handlers.size(); ++i) handlers[i](notiID, parameters);
+}
+
+void NotiCenter::DeleteUnusedCallbacks(int32_t notiID) {
+  Tables& t = *_tables;
+  auto pending = t.observerTableToDelete.find(notiID);
+  if (pending == t.observerTableToDelete.end() || pending->second.empty()) return;
+  std::vector<NotiHandler>& handlers = t.observerTable[notiID];
+  for (const NotiHandler& doomed : pending->second) {
+    auto it = std::find(handlers.begin(), handlers.end(), doomed);
+    if (it != handlers.end()) handlers.erase(it);
+  }
+  pending->second.clear();
+}
+
+bool NotiCenter::IsPosting(int32_t notiID) const {
+  const auto& posting = _tables->posting;
+  return std::find(posting.begin(), posting.end(), notiID) != posting.end();
+}
+
+size_t NotiCenter::HandlerCount(int32_t notiID) const {
+  auto it = _tables->observerTable.find(notiID);
+  return it == _tables->observerTable.end() ? 0 : it->second.size();
+}
+
+size_t NotiCenter::PendingRemovalCount(int32_t notiID) const {
+  auto it = _tables->observerTableToDelete.find(notiID);
+  return it == _tables->observerTableToDelete.end() ? 0 : it->second.size();
+}
+
+void NotiCenter::SetPostObserver(PostObserver observer) { PostObserverSlot() = std::move(observer); }

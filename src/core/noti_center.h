@@ -1,0 +1,97 @@
+#pragma once
+// The scene's event bus. Handlers of a code run at once, in registration order, in the poster's call
+// stack. Cancelling only queues the removal; it is applied at the start of the next post of that code.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "core/noti_param.h"
+
+// A handler bound either to a receiver and one of its member operations, or to a closure. Two bound
+// handlers are equal when receiver and operation match; a closure is equal only to its own copies.
+class NotiHandler {
+ public:
+  using Function = std::function<void(int32_t notiID, const NotiParams& parameters)>;
+
+  NotiHandler() = default;
+  // NotiHandler::Of<&Player::OnInput>(this)
+  template <auto Method, class Receiver>
+  static NotiHandler Of(Receiver* receiver) {
+    NotiHandler h;
+    h._receiver = receiver;
+    h._method = &MethodTag<Method, Receiver>::tag;
+    h._invoke = [](void* r, int32_t id, const NotiParams& p) { (static_cast<Receiver*>(r)->*Method)(id, p); };
+    return h;
+  }
+  static NotiHandler Closure(Function function);
+  // Lets a lambda stand wherever a handler is asked for.
+  template <class F>
+    requires std::is_invocable_v<F&, int32_t, const NotiParams&> && (!std::is_same_v<std::decay_t<F>, NotiHandler>)
+  NotiHandler(F&& function) : NotiHandler(Closure(Function(std::forward<F>(function)))) {}
+
+  void operator()(int32_t notiID, const NotiParams& parameters) const;
+  bool operator==(const NotiHandler& other) const;
+  explicit operator bool() const { return _closure || _invoke; }
+
+ private:
+  // One address per member operation; static data is never folded together the way code can be.
+  template <auto Method, class Receiver>
+  struct MethodTag {
+    static constexpr char tag = 0;
+  };
+  using Invoke = void (*)(void*, int32_t, const NotiParams&);
+  friend class NotiCenter;
+  static NotiHandler FromClosure(std::shared_ptr<const Function> closure) {
+    NotiHandler h;
+    h._closure = std::move(closure);
+    return h;
+  }
+
+  void* _receiver = nullptr;
+  const void* _method = nullptr;
+  Invoke _invoke = nullptr;
+  std::shared_ptr<const Function> _closure;
+};
+
+using Canceller = std::function<void()>;
+
+class NotiCenter {
+ public:
+  // Sees every post on every bus before its handlers run; tests record the traffic through it.
+  using PostObserver = std::function<void(const NotiCenter& bus, int32_t notiID, const NotiParams& parameters)>;
+
+  NotiCenter();
+  ~NotiCenter();
+  NotiCenter(const NotiCenter&) = delete;
+  NotiCenter& operator=(const NotiCenter&) = delete;
+
+  // The canceller stays safe to call after the bus is gone; it then does nothing.
+  Canceller AddObserver(int32_t notiID, NotiHandler callback);
+  // Runs once, on the first post of the code; it cannot be withdrawn before that.
+  void AddObserverToOnlyOneNoti(int32_t notiID, NotiHandler callback);
+  void Send(int32_t notiID, const NotiParams& parameters);
+  void Send(int32_t notiID) { Send(notiID, NotiParams::Empty()); }
+
+  // Registrations still in the table for a code, including cancelled ones not yet applied.
+  size_t HandlerCount(int32_t notiID) const;
+  size_t PendingRemovalCount(int32_t notiID) const;
+
+  static void SetPostObserver(PostObserver observer);
+
+ private:
+  using HandlerTable = std::unordered_map<int32_t, std::vector<NotiHandler>>;
+  struct Tables {
+    HandlerTable observerTable;
+    HandlerTable observerTableToDelete;
+    // Codes whose handlers are running right now, innermost last.
+    std::vector<int32_t> posting;
+  };
+
+  static void AddCallbackToTable(HandlerTable& targetTable, int32_t notiID, NotiHandler callback);
+  void DeleteUnusedCallbacks(int32_t notiID);
+  bool IsPosting(int32_t notiID) const;
+
+  std::shared_ptr<Tables> _tables;
+};

@@ -1,0 +1,50 @@
+#include "core/noti_param.h"
+
+#include <string>
+
+const char* NotiParam::KindName(Kind kind) {
+  switch (kind) {
+    case Kind::Empty: return "empty";
+    case Kind::Int: return "int";
+    case Kind::UInt: return "unsigned int";
+    case Kind::Float: return "float";
+    case Kind::Bool: return "flag";
+    case Kind::Enum: return "enumeration";
+    case Kind::Vector: return "vector";
+    case Kind::Text: return "text";
+    case Kind::Object: return "object";
+    case Kind::Callback: return "callback";
+  }
+  return "?";
+}
+
+void NotiParam::ThrowWrongKind(Kind wanted) const {
+  throw std::logic_error(std::string("[NotiParam] slot holds ") + KindName(kind()) + ", read as " +
+                         KindName(wanted));
+}
+
+NotiParams::NotiParams(std::initializer_list<NotiParam> values) {
+  for (const NotiParam& v : values) Add(v);
+}
+
+const NotiParam& NotiParams::operator[](size_t index) const {
+  if (index >= _count)
+    throw std::out_of_range("[NotiParams] slot " + std::to_string(index) + " of a list of " +
+                            std::to_string(_count));
+  return _slots[index];
+}
+
+void NotiParams::Add(NotiParam value) {
+  if (_count == Capacity) throw std::length_error("[NotiParams] more parameters than an event carries");
+  _slots[_count++] = std::move(value);
+}
+
+void NotiParams::Clear() {
+  for (size_t i = 0; i < _count; ++i) _slots[i] = NotiParam();
+  _count = 0;
+}
+
+const NotiParams& NotiParams::Empty() {
+  static const NotiParams empty;
+  return empty;
+}

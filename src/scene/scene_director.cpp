@@ -1,0 +1,87 @@
+#include "scene/scene_director.h"
+
+#include <stdexcept>
+
+#include "core/notifications.h"
+#include "engine/app/application.h"
+#include "engine/io/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/time/time.h"
+
+SceneDirector* SceneDirector::s_sceneDirector = nullptr;
+
+SceneDirector::SceneDirector() : _notiCenter(std::make_unique<NotiCenter>()) {}
+
+SceneDirector::~SceneDirector() {
+  // Cleared only when the director is freed, so objects torn down with it can still reach the bus.
+  if (s_sceneDirector == this) s_sceneDirector = nullptr;
+}
+
+SceneDirector* SceneDirector::Instance() {
+  if (!s_sceneDirector) throw std::logic_error("[SceneDirector]no scene director exists");
+  return s_sceneDirector;
+}
+
+NotiCenter& SceneDirector::Notification() { return *Instance()->_notiCenter; }
+
+void SceneDirector::Awake() {
+  s_sceneDirector = this;
+  _input = GetComponent<InputBroadcaster>();
+  if (_input)
+    _input->AddObserver([this](eInputType inputType) { OnInput(inputType); });
+  else
+    engine::Log::Warning("[SceneDirector]no InputBroadcaster on the director's object - " + gameObject().name());
+}
+
+void SceneDirector::Start() {
+  engine::Screen::SetNeverSleep(true);
+  engine::Time::SetTargetFrameRate(30);
+  InitializeScreenRatio(7.2f);
+}
+
+void SceneDirector::StartGame() { engine::SceneManager::LoadScene("Game"); }
+
+void SceneDirector::BackToIntro() { engine::SceneManager::LoadScene("Intro"); }
+
+void SceneDirector::BroadcastInputNotification(eInputType inputType) {
+  int32_t code = Notifications::Unknown;
+  switch (inputType) {
+    case eInputType::BeginTouch: code = Notifications::ScreenTouchDown; break;
+    case eInputType::EndTouch: code = Notifications::ScreenTouchUp; break;
+    case eInputType::LeftSwipe: code = Notifications::LeftSwipe; break;
+    case eInputType::RightSwipe: code = Notifications::RightSwipe; break;
+    case eInputType::DownSwipe: code = Notifications::DownSwipe; break;
+    case eInputType::Escape:
+    case eInputType::Unknown: return;
+  }
+  // Posted before the flag changes: handlers of a touch-down see whether a touch was already held.
+  Notification().Send(code, NotiParams::Empty());
+  ToggleHoldingTouchByInput(inputType);
+}
+
+void SceneDirector::ToggleHoldingTouchByInput(eInputType inputType) {
+  switch (inputType) {
+    case eInputType::BeginTouch: _isHoldingTouch = true; break;
+    case eInputType::EndTouch:
+    case eInputType::LeftSwipe:
+    case eInputType::RightSwipe:
+    case eInputType::DownSwipe: _isHoldingTouch = false; break;
+    case eInputType::Escape:
+    case eInputType::Unknown: break;
+  }
+}
+
+void SceneDirector::InitializeScreenRatio(float widthScalingFactor) {
+  _screenWidthFactor = widthScalingFactor;
+  const int width = engine::Screen::width();
+  const int height = engine::Screen::height();
+  if (width <= 0 || height <= 0) {
+    engine::Log::Warning("[SceneDirector]screen has no size - " + std::to_string(width) + "x" + std::to_string(height));
+    return;
+  }
+  _screenHeightFactor = widthScalingFactor * (static_cast<float>(height) / static_cast<float>(width));
+  const float halfHeight = _screenHeightFactor * 0.5f;
+  if (LinkedMainCamera) LinkedMainCamera->orthographicSize = halfHeight;
+  if (LinkedUICamera) LinkedUICamera->orthographicSize = halfHeight;
+}

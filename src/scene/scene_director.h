@@ -1,0 +1,66 @@
+#pragma once
+// The composition root of a scene: it owns the scene's event bus, is the only observer of the scene's
+// touch input, and is what every other object reaches through the static accessors. The accessors always
+// name the director created last; nothing of it survives a scene change.
+#include <memory>
+
+#include "core/input_broadcaster.h"
+#include "core/noti_center.h"
+#include "engine/render/camera.h"
+#include "engine/scene/behaviour.h"
+
+enum class eDirectorType { Unknown = 0, Intro = 1, Game = 2, CharacterSelection = 3, Gacha = 4, Test = 5 };
+
+class SceneDirector : public engine::Behaviour {
+ public:
+  using eInputType = InputBroadcaster::eInputType;
+
+  // Set by the scene's builder; either may stay null (the screen fitting then skips it).
+  engine::Camera* LinkedMainCamera = nullptr;
+  engine::Camera* LinkedUICamera = nullptr;
+
+  SceneDirector();
+  ~SceneDirector() override;
+
+  // Both throw std::logic_error before any director exists: that is a wiring bug, not a state to ride out.
+  static SceneDirector* Instance();
+  static NotiCenter& Notification();
+  // For objects that may outlive their scene's director (teardown, tools): null instead of an error.
+  static SceneDirector* TryInstance() { return s_sceneDirector; }
+
+  eDirectorType Type() const { return _type; }
+  void SetType(eDirectorType type) { _type = type; }
+  bool IsHoldingTouch() const { return _isHoldingTouch; }
+  void SetIsHoldingTouch(bool holding) { _isHoldingTouch = holding; }
+
+  void StartGame();
+  void BackToIntro();
+  void BroadcastInputNotification(eInputType inputType);
+  void ToggleHoldingTouchByInput(eInputType inputType);
+  void InitializeScreenRatio(float widthScalingFactor);
+
+  float ScreenWidthFactor() const { return _screenWidthFactor; }
+  float ScreenHeightFactor() const { return _screenHeightFactor; }
+  NotiCenter& Bus() { return *_notiCenter; }
+  InputBroadcaster* Input() const { return _input; }
+
+  // Overrides of the creation and start hooks call the base first.
+  void Awake() override;
+  void Start() override;
+  void OnApplicationPause(bool /*paused*/) override {}
+  void OnEnable() override {}
+  void OnDisable() override {}
+  void OnDestroy() override {}
+  virtual void OnInput(eInputType /*inputType*/) {}
+
+ protected:
+  float _screenWidthFactor = 7.2f;
+  float _screenHeightFactor = 7.2f;
+  InputBroadcaster* _input = nullptr;
+  std::unique_ptr<NotiCenter> _notiCenter;
+
+ private:
+  static SceneDirector* s_sceneDirector;
+  eDirectorType _type = eDirectorType::Unknown;
+  bool _isHoldingTouch = false;
+};
