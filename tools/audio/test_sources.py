@@ -73,6 +73,7 @@ class BrokenSources(unittest.TestCase):
             ("lead C5 . . .", "y.tune:5: a track line belongs under a pattern"),
             ("pattern A\nlead C5 . . .", "y.tune: no song"),
             ("pattern A\nbass C3\nsong A", "y.tune:6: unknown instrument or keyword 'bass'"),
+            ("pattern A\npattern B\nlead C5\nsong A B", "y.tune: pattern A has no steps"),
         ]
         for text, message in cases:
             with self.assertRaises(SourceError, msg=text) as caught:

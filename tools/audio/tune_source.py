@@ -123,6 +123,8 @@ def parse_tune(text, name):
 
 def _pattern_length(tune, pname, name):
     lengths = {len(toks) for toks in tune.patterns[pname].values()}
+    if not lengths or lengths == {0}:
+        raise SourceError(f"{name}: pattern {pname} has no steps")
     if len(lengths) != 1:
         raise SourceError(f"{name}: tracks of pattern {pname} differ in length: {sorted(lengths)}")
     return lengths.pop()
