@@ -19,4 +19,5 @@ trap 'rm -f "$plain"' EXIT
 printf '\xff\xfe' > "$plain"
 iconv -f UTF-8 -t UTF-16LE "$here/LevelData.json" >> "$plain"
 
-"$tool" encipher "$plain" "$root/resources/LevelData.txt"
+# The key is this checkout's setting, whatever resource folder the tool was built with.
+SKYRUNG_RESOURCES="$root/resources" "$tool" encipher "$plain" "$root/resources/LevelData.txt"
