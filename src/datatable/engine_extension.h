@@ -11,6 +11,8 @@
 
 namespace engine {
 class BoxCollider2D;
+class Graphic;
+class SpriteRenderer;
 class Camera;
 class GameObject;
 class RectTransform;
@@ -26,6 +28,18 @@ class EngineExtension {
   static void SetPositionX(engine::GameObject* target, float x);
   static void SetPositionY(engine::GameObject* target, float y);
   static void SetPositionX(engine::BoxCollider2D* target, float x);
+
+  // Red, green and blue stay as they are.
+  static void SetAlpha(engine::SpriteRenderer* target, float alpha);
+  static void SetAlpha(engine::Graphic* target, float alpha);
+  // Straight fades on game time that end exactly at targetAlpha. A sprite fades from its current alpha;
+  // an interface fade-in always starts from invisible.
+  static void FadeInAlpha(engine::SpriteRenderer* target, float seconds, float targetAlpha);
+  static void FadeInAlpha(engine::Graphic* target, float seconds, float targetAlpha);
+  static void FadeOutAlpha(engine::SpriteRenderer* target, float seconds, float targetAlpha);
+  static void FadeOutAlpha(engine::Graphic* target, float seconds, float targetAlpha);
+  // Fades in and out by turns, one fade per period, for `seconds`; returns the canceller.
+  static std::function<void()> Blink(engine::Graphic* target, float period, float seconds);
 
   // Unit vector from target to `to`; zero when they stand on the same point.
   static engine::Vec3 GetDirection(engine::GameObject* target, engine::GameObject* to);
