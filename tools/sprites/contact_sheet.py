@@ -24,7 +24,11 @@ def main(argv=None):
     parser.add_argument('--width', type=int, default=1600)
     parser.add_argument('--previews', action='store_true',
                         help='instead, mock play screens of every theme')
+    parser.add_argument('--interface', action='store_true', help='instead, mock interface screens')
     args = parser.parse_args(argv)
+    if args.interface:
+        interface_preview(args.src, args.out, min(args.scale, 3))
+        return 0
     if args.previews:
         previews(args.src, args.out, min(args.scale, 2))
         return 0
@@ -137,6 +141,72 @@ def previews(src, out, scale):
         canvas.blit(s, (i % cols) * (s.w + pad), (i // cols) * (s.h + pad))
     write_png(out, canvas)
     print('previews -> ' + out)
+
+
+
+def _slice(src, sheet, name, w, h):
+    """A nine-slice frame stretched to w x h."""
+    img, _, doc = _frame(src, sheet, name)
+    l, t, r, b = doc['frames'][name].get('border', [0, 0, 0, 0])
+    out = Image(w, h)
+    xs = [(0, l, 0, l), (l, img.w - r, l, w - r), (img.w - r, img.w, w - r, w)]
+    ys = [(0, t, 0, t), (t, img.h - b, t, h - b), (img.h - b, img.h, h - b, h)]
+    for sx0, sx1, dx0, dx1 in xs:
+        for sy0, sy1, dy0, dy1 in ys:
+            for y in range(dy0, dy1):
+                for x in range(dx0, dx1):
+                    fx = sx0 + (x - dx0) * max(1, sx1 - sx0) // max(1, dx1 - dx0)
+                    fy = sy0 + (y - dy0) * max(1, sy1 - sy0) // max(1, dy1 - dy0)
+                    out.set(x, y, img.get(min(fx, sx1 - 1), min(fy, sy1 - 1)))
+    return out
+
+
+def interface_preview(src, out, scale):
+    """The ready screen, a yes/no popup and the character grid, at art resolution."""
+    from pixel import hex_colour
+    screen = Image(180, 320, hex_colour('#2a3558'))
+    tile, _, _ = _frame(src, 'Backgrounds/Background_stone', 'tile0')
+    screen.blit(tile, 0, 0)
+    title = read_png(os.path.join(src, 'UI', 'Title.png'))
+    screen.blit(title, (180 - title.w) // 2, 30)
+    for i, (colour, icon) in enumerate([('blue', 'character'), ('orange', 'gacha'), ('blue', 'settings'),
+                                        ('green', 'leaderboard')]):
+        b, _, _ = _frame(src, 'UI/Buttons', colour + '_round' + ('_pressed' if i == 1 else ''))
+        ic, _, _ = _frame(src, 'UI/Icons', icon)
+        x = 18 + i * 38
+        screen.blit(b, x, 80)
+        screen.blit(ic, x + 6, 86 + (1 if i == 1 else 0))
+    popup = _slice(src, 'UI/Panels', 'panel', 120, 70)
+    screen.blit(popup, 30, 120)
+    for i, (colour, icon) in enumerate([('green', 'yes'), ('red', 'no')]):
+        b = _slice(src, 'UI/Buttons', colour + '_wide', 44, 29)
+        ic, _, _ = _frame(src, 'UI/Icons', icon)
+        screen.blit(b, 40 + i * 56, 150)
+        screen.blit(ic, 40 + i * 56 + 14, 155)
+    sheet = os.path.join(src, 'UI', 'Portraits')
+    import json
+    with open(sheet + '.json', encoding='utf-8') as f:
+        names = list(json.load(f)['frames'])
+    ring, _, _ = _frame(src, 'UI/Badges', 'frame_default')
+    sel, _, _ = _frame(src, 'UI/Badges', 'frame_select')
+    lock, _, _ = _frame(src, 'UI/Badges', 'lock')
+    medal, _, _ = _frame(src, 'UI/Badges', 'medal')
+    shown = [n for n in names if n.endswith(('_GRAY', '_Gray'))][:6] + [n for n in names if not n.endswith(('_GRAY', '_Gray'))][:6]
+    for i, n in enumerate(shown):
+        p, _, _ = _frame(src, 'UI/Portraits', n)
+        x, y = 12 + (i % 4) * 40, 200 + (i // 4) * 36
+        screen.blit(p, x + 1, y + 1)
+        screen.blit(sel if i == 7 else ring, x - (1 if i == 7 else 0), y - (1 if i == 7 else 0))
+        if i < 6:
+            screen.blit(lock, x + 18, y + 18)
+        elif i % 3 == 0:
+            screen.blit(medal, x + 18, y + 16)
+    coin, _, _ = _frame(src, 'UI/Icons', 'coin')
+    label = _slice(src, 'UI/Panels', 'label_bg', 40, 16)
+    screen.blit(label, 120, 8)
+    screen.blit(coin, 112, 8)
+    write_png(out, screen.scaled(scale))
+    print('interface preview -> ' + out)
 
 
 if __name__ == '__main__':
