@@ -100,6 +100,21 @@ void ParticleSystem::Spawn() {
 
 void ParticleSystem::Simulate(float dt) {
   if (!playing_ || paused_ || dt <= 0) return;
+  // Live particles move first, so new ones start this frame where they were born.
+  const Vec3 extra{velocityOverLifetime.x * velocityOverLifetimeXMultiplier, velocityOverLifetime.y,
+                   velocityOverLifetime.z};
+  const float fall = 9.81f * gravityModifier * dt;
+  for (auto& p : pool_) {
+    if (!p.alive) continue;
+    p.age += dt;
+    if (p.age >= p.lifetime) {
+      p.alive = false;
+      --alive_;
+      continue;
+    }
+    p.velocity.y -= fall;
+    p.position += (p.velocity + extra) * dt;
+  }
   time_ += dt;
   if (emitting_) {
     while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= time_) Emit(bursts[nextBurst_++].count);
@@ -116,20 +131,6 @@ void ParticleSystem::Simulate(float dt) {
         emitting_ = false;
       }
     }
-  }
-  const Vec3 extra{velocityOverLifetime.x * velocityOverLifetimeXMultiplier, velocityOverLifetime.y,
-                   velocityOverLifetime.z};
-  const float fall = 9.81f * gravityModifier * dt;
-  for (auto& p : pool_) {
-    if (!p.alive) continue;
-    p.age += dt;
-    if (p.age >= p.lifetime) {
-      p.alive = false;
-      --alive_;
-      continue;
-    }
-    p.velocity.y -= fall;
-    p.position += (p.velocity + extra) * dt;
   }
   if (!emitting_ && alive_ == 0) playing_ = false;
 }
