@@ -1,0 +1,21 @@
+#include "support/game_harness.h"
+
+#include "app/game_registry.h"
+#include "support/test_scenes.h"
+
+GameHarness::GameHarness(engine::HarnessOptions options) : _harness(std::move(options)) {
+  RegisterGame();
+  RegisterTestScenes();
+  NotiCenter::SetPostObserver([this](const NotiCenter& bus, int32_t code, const NotiParams& parameters) {
+    _events.push_back({&bus, code, parameters});
+  });
+}
+
+GameHarness::~GameHarness() { NotiCenter::SetPostObserver({}); }
+
+std::vector<int32_t> GameHarness::Codes(int32_t low, int32_t high) const {
+  std::vector<int32_t> codes;
+  for (const PostedEvent& e : _events)
+    if (e.code >= low && e.code <= high) codes.push_back(e.code);
+  return codes;
+}
