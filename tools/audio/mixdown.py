@@ -29,6 +29,14 @@ def add(buffer, samples, start, wrap=False):
         start = 0
 
 
+def add_with_echo(buffer, samples, start, echo, wrap=False):
+    """`add`, plus the echo from params.echo_of when there is one."""
+    add(buffer, samples, start, wrap)
+    if echo:
+        delay, level = echo
+        add(buffer, [x * level for x in samples], start + delay, wrap)
+
+
 def normalise(buffer, peak):
     loudest = max((abs(x) for x in buffer), default=0.0)
     if loudest == 0.0:

@@ -19,6 +19,8 @@ _NUMBERS = {
     "bend": (-48.0, 48.0),
     "short": (0.0, 1.0),
     "gate": (0.05, 1.0),
+    "echo": (0.0, 2.0),
+    "echovol": (0.0, 1.0),
     "at": (0.0, 8.0),
     "len": (0.001, 8.0),
 }
@@ -71,11 +73,22 @@ def parse(tokens, allowed):
 
 VOICE_KEYS = frozenset(
     ["vol", "duty", "attack", "decay", "sustain", "release", "vib", "vibrate", "vibdelay",
-     "arp", "arprate", "sweep", "bend", "short", "to"])
+     "arp", "arprate", "sweep", "bend", "short", "to", "echo", "echovol"])
 
 
 def _samples(seconds):
     return int(round(seconds * SAMPLE_RATE))
+
+
+def echo_of(settings):
+    """(delay in samples, level) of a voice's single quieter repeat, or None. It is the chip way
+    of giving a dry voice some room."""
+    delay = _samples(settings.get("echo", 0.0))
+    if delay <= 0:
+        if "echovol" in settings:
+            raise SourceError("echovol needs echo=")
+        return None
+    return delay, settings.get("echovol", 0.35)
 
 
 def make_voice(wave, settings, gate_seconds, freq0, seed, arp=None, vol_scale=1.0):

@@ -9,7 +9,7 @@ HERE = pathlib.Path(__file__).resolve().parent
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(HERE))
 
-from effect_source import parse_effect  # noqa: E402
+from effect_source import parse_effect, render_effect  # noqa: E402
 from generate import render_all  # noqa: E402
 from mixdown import add, normalise  # noqa: E402
 from pitch import SourceError, note_number, pitch_hz  # noqa: E402
@@ -55,6 +55,7 @@ class BrokenSources(unittest.TestCase):
             ("square at=0 len=0.1 from=C5 bend=3 to=C6", "x.sfx:1: give either bend or to"),
             ("square at=0 len=0.1 from=C9 arp=0,12", "x.sfx:1: pitch reaches"),
             ("square at=0 len=0.1 from=C5 vol", "x.sfx:1: expected key=value"),
+            ("square at=0 len=0.1 from=C5 echovol=0.5", "x.sfx:1: echovol needs echo="),
             ("# only a comment", "x.sfx: no voices"),
         ]
         for text, message in cases:
@@ -84,6 +85,16 @@ class BrokenSources(unittest.TestCase):
         voices = parse_effect("square at=0 len=0.05 from=F#5  # a comment with F#5 in it", "z.sfx")
         self.assertEqual(len(voices), 1)
         self.assertAlmostEqual(voices[0][1].freq0, pitch_hz("F#5"))
+
+
+class Echo(unittest.TestCase):
+    def test_an_echo_repeats_the_voice_later_and_quieter(self):
+        dry = render_effect(parse_effect("square at=0 len=0.05 from=C5", "d.sfx"))
+        wet = render_effect(parse_effect("square at=0 len=0.05 from=C5 echo=0.1 echovol=0.5", "w.sfx"))
+        delay = 2205
+        self.assertEqual(len(wet), delay + len(dry))
+        self.assertEqual(wet[:len(dry)], dry)
+        self.assertEqual(wet[delay:], [0.5 * x for x in dry])
 
 
 class Loops(unittest.TestCase):

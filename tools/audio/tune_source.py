@@ -16,8 +16,8 @@ same at half volume. A note held at the end of the song rings on into its start.
 
 from dataclasses import dataclass, field
 
-from mixdown import add
-from params import VOICE_KEYS, make_voice, parse, words_of
+from mixdown import add_with_echo
+from params import VOICE_KEYS, echo_of, make_voice, parse, words_of
 from pitch import SAMPLE_RATE, SourceError, note_hz, note_number
 from voice import WAVES, render
 
@@ -178,6 +178,7 @@ def render_tune(tune):
     buffer = [0.0] * (total_steps * sps)
     for inst in tune.instruments.values():
         gate = inst.settings.get("gate", 1.0)
+        echo = echo_of(inst.settings)
         for first, held, tok in _notes(tune, inst.name)[0]:
             vol_scale = 1.0
             arp = None
@@ -194,5 +195,5 @@ def render_tune(tune):
                 voice = make_voice(inst.wave, inst.settings, seconds, hz, inst.seed, arp, vol_scale)
             except SourceError as e:
                 raise SourceError(f"{inst.name} {tok} at step {first}: {e}") from None
-            add(buffer, render(voice), first * sps, wrap=True)
+            add_with_echo(buffer, render(voice), first * sps, echo, wrap=True)
     return buffer
