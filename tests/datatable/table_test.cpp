@@ -167,6 +167,7 @@ TEST_F(TableTest, MalformedTextsAbortTheLoad) {
       {"truncated", "[\n\t{\n\t\t\"ID\" : \"1\"\n\t\t\"Na", &intOnly},
       {"leading space is read as cipher", " [{\"ID\" : \"1\"}]", &intOnly},
       {"garbage", "\x01\x02garbage\xFF", &intOnly},
+      {"deep nesting", std::string(100000, '['), &intOnly},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
