@@ -21,8 +21,10 @@ Physics2D* LivePhysics() {
 }  // namespace
 
 Collider2D::~Collider2D() {
-  if (worldIndex_ >= 0)
-    if (Physics2D* p = LivePhysics()) p->RemoveCollider(*this);
+  if (worldIndex_ < 0) return;
+  // Too late to report anything about us: contacts that end now must not reach for a dying component.
+  if (fixture_) fixture_->GetUserData().pointer = 0;
+  if (Physics2D* p = LivePhysics()) p->RemoveCollider(*this);
 }
 
 void Collider2D::OnEnable() { Physics2D::Get().AddCollider(*this); }
