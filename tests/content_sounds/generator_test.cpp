@@ -21,6 +21,17 @@ int RunShell(const std::string& command, std::string& output) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool HavePython() {
+  std::string ignored;
+  return RunShell("python3 -c pass", ignored) == 0;
+}
+
+// Runs one of the audio tools' scripts with python3.
+int RunAudioScript(const std::string& script, const std::string& arguments, std::string& output) {
+  const fs::path file = fs::path(SKYRUNG_SOURCE_DIR) / "tools" / "audio" / script;
+  return RunShell("python3 '" + file.string() + "' " + arguments, output);
+}
+
 struct TempFolder {
   fs::path path = fs::temp_directory_path() / ("skyrung-sounds-" + std::to_string(getpid()));
   TempFolder() { fs::remove_all(path); }
@@ -35,13 +46,11 @@ struct TempFolder {
 // The committed sounds are build output: if the sources or the synthesiser changed without a
 // re-render (or someone edited a WAV by hand), this is where it shows.
 TEST(SoundGenerator, ReproducesTheCommittedFilesByteForByte) {
-  std::string ignored;
-  if (RunShell("python3 -c pass", ignored) != 0) GTEST_SKIP() << "python3 not found: cannot re-run tools/audio/generate.py";
+  if (!HavePython()) GTEST_SKIP() << "python3 not found: cannot re-run tools/audio/generate.py";
 
   TempFolder out;
   std::string log;
-  const fs::path script = fs::path(SKYRUNG_SOURCE_DIR) / "tools" / "audio" / "generate.py";
-  ASSERT_EQ(RunShell("python3 '" + script.string() + "' --quiet --out '" + out.path.string() + "'", log), 0) << log;
+  ASSERT_EQ(RunAudioScript("generate.py", "--quiet --out '" + out.path.string() + "'", log), 0) << log;
 
   const std::vector<std::string> made = WavPathsUnder(out.path);
   const std::vector<std::string> shipped = WavPathsUnder(SoundsFolder());
@@ -55,9 +64,7 @@ TEST(SoundGenerator, ReproducesTheCommittedFilesByteForByte) {
 
 // The source parser and the loop mixing have their own checks beside the synthesiser.
 TEST(SoundGenerator, SourceFormatChecksPass) {
-  std::string ignored;
-  if (RunShell("python3 -c pass", ignored) != 0) GTEST_SKIP() << "python3 not found";
-  const fs::path tests = fs::path(SKYRUNG_SOURCE_DIR) / "tools" / "audio" / "test_sources.py";
+  if (!HavePython()) GTEST_SKIP() << "python3 not found: cannot run tools/audio/test_sources.py";
   std::string log;
-  EXPECT_EQ(RunShell("python3 '" + tests.string() + "'", log), 0) << log;
+  EXPECT_EQ(RunAudioScript("test_sources.py", "", log), 0) << log;
 }
