@@ -165,6 +165,12 @@ void Painter::Copy(SDL_Texture* t, int sx, int sy, int sw, int sh, Color c, cons
   float px = (q.flipX ? 1.f - q.pivot.x : q.pivot.x) * q.width;
   float py = (q.flipY ? q.pivot.y : 1.f - q.pivot.y) * q.height;
   SDL_FRect dst{q.pivotPosition.x - px, q.pivotPosition.y - py, q.width, q.height};
+  if (q.angle == 0 && !q.flipX && !q.flipY) {
+    // The plain copy: SDL's software renderer makes a scratch surface for every turned or mirrored one.
+    SDL_RenderCopyF(renderer_, t, &src, &dst);
+    ++drawCalls_;
+    return;
+  }
   SDL_FPoint centre{px, py};
   int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
   SDL_RenderCopyExF(renderer_, t, &src, &dst, -q.angle, &centre, static_cast<SDL_RendererFlip>(flip));
