@@ -252,8 +252,11 @@ TEST(SpriteSheets, ThemeAndBackgroundGeometry) {
 // Pixels: poses stand on their bottom row, grey portraits are grey, and the renderer's own
 // loader reads every sheet with all of its frames.
 TEST(SpriteSheets, CharacterPixelsAndTheEngineLoader) {
-  for (const char* c : {"Pelko", "Black", "Hitter", "Indian", "Nacho", "Skull", "Zombie"}) {
-    const std::string sheet = std::string("Characters/") + c;
+  int characters = 0;
+  for (const std::string& rel : SheetFilesUnder(SpritesFolder() / "Characters")) {
+    if (!rel.ends_with(".json")) continue;
+    ++characters;
+    const std::string sheet = "Characters/" + rel.substr(0, rel.size() - 5);
     const auto doc = Sidecar(sheet);
     ASSERT_TRUE(doc);
     Pixels px(sheet);
@@ -267,6 +270,7 @@ TEST(SpriteSheets, CharacterPixelsAndTheEngineLoader) {
       EXPECT_EQ(f["pivot"], json({0.5, 0.0})) << sheet << "#" << pose << ": pivot at the feet";
     }
   }
+  EXPECT_EQ(characters, 20);
   const auto portraits = Sidecar("UI/Portraits");
   ASSERT_TRUE(portraits);
   Pixels px("UI/Portraits");
