@@ -258,6 +258,9 @@ TEST_F(ShippedTables, EveryCharactersMapAndSoundsExist) {
     SCOPED_TRACE(CharacterName(*record));
     EXPECT_TRUE(themes.count(record->GetEnumData<eMapTheme>("Map")));
     EXPECT_FALSE(record->GetResourcePath("Look").empty());
+    // The look template is drawn from the character's own sheet.
+    EXPECT_TRUE(std::filesystem::is_regular_file(content::ResourceRoot() / "Sprites/Characters" /
+                                                 (CharacterName(*record) + ".png")));
     for (const char* field : {"BGM", "MoveSound", "JumpSound", "DeadSound"}) {
       std::string path = record->GetResourcePath(field);
       EXPECT_TRUE(sound(path)) << field << " " << path;
