@@ -1,8 +1,12 @@
 #include "scene/scene_director.h"
 
+#include <memory>
 #include <stdexcept>
+#include <string>
 
+#include "core/delegation_worker.h"
 #include "core/notifications.h"
+#include "engine/anim/animator.h"
 #include "engine/app/application.h"
 #include "engine/io/log.h"
 #include "engine/scene/game_object.h"
@@ -32,6 +36,10 @@ void SceneDirector::Awake() {
     _input->AddObserver([this](eInputType inputType) { OnInput(inputType); });
   else
     engine::Log::Warning("[SceneDirector]no InputBroadcaster on the director's object - " + gameObject().name());
+
+  _stringTable.SetDefaultLanguage();
+  _stringTable.LoadStringTable("UI");
+  _stringTable.LoadStringTable("Character");
 }
 
 void SceneDirector::Start() {
@@ -84,4 +92,44 @@ void SceneDirector::InitializeScreenRatio(float widthScalingFactor) {
   const float halfHeight = _screenHeightFactor * 0.5f;
   if (LinkedMainCamera) LinkedMainCamera->orthographicSize = halfHeight;
   if (LinkedUICamera) LinkedUICamera->orthographicSize = halfHeight;
+}
+
+// --- Localised strings ---
+
+StringTable& SceneDirector::String() { return Instance()->_stringTable; }
+
+// --- Dust effects ---
+
+void SceneDirector::InitializeEffectObjects() {
+  _effectPool = std::make_unique<Oakhollow::ObjectPool>("EffectPool");
+  _effectPool->CreateObject(_pathOfDustOnMove, 3);
+  _effectPool->CreateObject(_pathOfDustOnJump, 3);
+}
+
+void SceneDirector::ShowDustOnLanding(engine::Vec3 position) { ShowDust(_pathOfDustOnJump, position, std::nullopt, "dust"); }
+
+void SceneDirector::ShowDustOnMove(engine::Vec3 position, bool lookToRight) {
+  ShowDust(_pathOfDustOnMove, position, lookToRight ? _flipScale : engine::Vec3::One(), "dustm");
+}
+
+void SceneDirector::ShowDust(const char* templatePath, engine::Vec3 position, std::optional<engine::Vec3> scale,
+                             const char* trigger) {
+  if (!_effectPool) {
+    engine::Log::Warning(std::string("[SceneDirector]effect objects are not initialized - ") + templatePath);
+    return;
+  }
+  engine::GameObject* dust = _effectPool->Get(templatePath);
+  if (!dust) return;
+  dust->transform().SetPosition(position);
+  if (scale) dust->transform().SetLocalScale(*scale);
+  if (auto* animator = dust->GetComponentInChildren<engine::Animator>()) animator->SetTrigger(trigger);
+
+  // Each puff goes back on its own clock, so overlapping puffs are each shown in full.
+  engine::Handle<SceneDirector> self = handle<SceneDirector>();
+  engine::Handle<engine::GameObject> puff = dust->handle();
+  DelegationWorker::CreateReservedJob(0.25f, [self, puff] {
+    SceneDirector* director = self.get();
+    engine::GameObject* object = puff.get();
+    if (director && object && director->_effectPool) director->_effectPool->Keep(object, true);
+  });
 }

@@ -3,9 +3,12 @@
 // touch input, and is what every other object reaches through the static accessors. The accessors always
 // name the director created last; nothing of it survives a scene change.
 #include <memory>
+#include <optional>
 
 #include "core/input_broadcaster.h"
 #include "core/noti_center.h"
+#include "core/string_table.h"
+#include "datatable/object_pool.h"
 #include "engine/render/camera.h"
 #include "engine/scene/behaviour.h"
 
@@ -53,13 +56,34 @@ class SceneDirector : public engine::Behaviour {
   void OnDestroy() override {}
   virtual void OnInput(eInputType /*inputType*/) {}
 
+  // --- Localised strings: the scene's string table, set up at creation ---
+  // The current director's table; throws like Instance() before any director exists.
+  static StringTable& String();
+
+  // --- Dust effects of the character's movement ---
+  // Only directors that show dust call it; until then the dust requests are ignored with a warning.
+  void InitializeEffectObjects();
+  void ShowDustOnLanding(engine::Vec3 position);
+  void ShowDustOnMove(engine::Vec3 position, bool lookToRight);
+  Oakhollow::ObjectPool* EffectPool() const { return _effectPool.get(); }
+
  protected:
   float _screenWidthFactor = 7.2f;
   float _screenHeightFactor = 7.2f;
   InputBroadcaster* _input = nullptr;
   std::unique_ptr<NotiCenter> _notiCenter;
 
+  StringTable _stringTable;
+
+  static constexpr const char* _pathOfDustOnMove = "Prefabs/Effects/DustOnMove";
+  static constexpr const char* _pathOfDustOnJump = "Prefabs/Effects/DustOnJump";
+  std::unique_ptr<Oakhollow::ObjectPool> _effectPool;
+  engine::Vec3 _flipScale{-1, 1, 1};
+
  private:
+  void ShowDust(const char* templatePath, engine::Vec3 position, std::optional<engine::Vec3> scale,
+                const char* trigger);
+
   static SceneDirector* s_sceneDirector;
   eDirectorType _type = eDirectorType::Unknown;
   bool _isHoldingTouch = false;

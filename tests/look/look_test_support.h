@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/backend/headless/harness.h"
+#include "core/input_broadcaster.h"
 #include "engine/io/paths.h"
+#include "engine/scene/game_object.h"
+#include "scene/scene_director.h"
 
 inline std::filesystem::path LookFixtureRoot() {
   return std::filesystem::path(SKYRUNG_SOURCE_DIR) / "tests/look/fixtures";
@@ -24,3 +27,12 @@ class ResourceRootScope {
  private:
   std::filesystem::path previous_;
 };
+
+// A bare director on its own object, as every scene has one; it becomes the current director at once.
+inline SceneDirector* CreateTestDirector() {
+  engine::GameObject* object = engine::GameObject::Create("Director", nullptr, false);
+  object->AddComponent<InputBroadcaster>();
+  auto* director = object->AddComponent<SceneDirector>();
+  object->SetActive(true);
+  return director;
+}

@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/input_broadcaster.h"
 #include "core/notifications.h"
 #include "engine/io/preferences.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "look_test_support.h"
-#include "scene/scene_director.h"
 
 using engine::GameObject;
 
@@ -18,10 +16,7 @@ class LocalizerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Preferences::SetInt("LANGUAGE", static_cast<int>(eLanguage::English));
-    GameObject* director = GameObject::Create("Director", nullptr, false);
-    director->AddComponent<InputBroadcaster>();
-    director->AddComponent<SceneDirector>();
-    director->SetActive(true);
+    CreateTestDirector();
 
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<engine::Canvas>();
