@@ -73,9 +73,11 @@ std::shared_ptr<Material> Material::Load(std::string_view path) {
       KindFromName(name, kind);
     }
     auto m = std::make_shared<Material>(Defaults(kind, std::string(name)));
-    for (auto& [k, v] : json.value("floats", nlohmann::json::object()).items())
+    const nlohmann::json floats = json.value("floats", nlohmann::json::object());
+    const nlohmann::json colors = json.value("colors", nlohmann::json::object());
+    for (auto& [k, v] : floats.items())
       if (v.is_number()) m->SetFloat(k, v.get<float>());
-    for (auto& [k, v] : json.value("colors", nlohmann::json::object()).items())
+    for (auto& [k, v] : colors.items())
       if (v.is_array() && v.size() >= 3)
         m->SetColor(k, Color{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
                              v.size() > 3 ? v[3].get<float>() : 1.f});
