@@ -14,13 +14,15 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import backgrounds  # noqa: E402
 import characters  # noqa: E402
+import hazards  # noqa: E402
+import interface  # noqa: E402
+import items  # noqa: E402
+import themes  # noqa: E402
 
-BUILDERS = [characters]
-
-for optional in ('themes', 'backgrounds', 'hazards', 'items', 'effects', 'interface'):
-    if os.path.exists(os.path.join(HERE, optional + '.py')):
-        BUILDERS.append(__import__(optional))
+# A fixed order, so the output never depends on the file system.
+BUILDERS = [characters, themes, backgrounds, hazards, items, interface]
 
 GROUPS = ['Backgrounds', 'Characters', 'Effects', 'Hazards', 'Items', 'Maps', 'UI']
 
