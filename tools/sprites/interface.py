@@ -152,8 +152,9 @@ def panels(out_dir):
     fill_round_rect(label, 2, 2, 20, 11, 5, artfile.colour('#3a2a1ee0'))
     sheet.add('label_bg', label, border=[8, 8, 8, 8])
     sheet.add('speech', speech_balloon(paper, border), border=[12, 13, 7, 13])
-    dim = Image(8, 8, (0, 0, 0, 160))
-    sheet.add('dim', dim)
+    # White, so the image's colour decides: black at about 60 % dims, white flashes (the skill
+    # blink recolours the same image).
+    sheet.add('dim', Image(8, 8, WHITE))
     sheet.add('backlight', backlight())
     sheet.write(out_dir)
 
