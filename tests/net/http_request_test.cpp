@@ -2,6 +2,9 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -215,4 +218,36 @@ TEST(HttpSettings, DefaultsComeFromCodeOrTheSettingsResource) {
   HttpSettings::SetDefaults(custom);
   EXPECT_EQ(HttpSettings::Defaults().totalTimeoutMs, 1234);
   HttpSettings::ResetDefaults();
+}
+
+TEST(HttpRequest, HttpsRefusesACertificateItCannotVerify) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("skyrung-tls-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
+  std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + key +
+                     " -out " + cert + " >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) {
+    fs::remove_all(dir);
+    GTEST_SKIP() << "no openssl tool to make a test certificate";
+  }
+  {
+    httplib::SSLServer server(cert.c_str(), key.c_str());
+    server.Get("/time", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    Harness h;
+    auto* host = GameObject::Create("director")->AddComponent<Host>();
+    Outcome out;
+    RunToEnd(h, *host, "https://127.0.0.1:" + std::to_string(port) + "/time", out);
+    server.stop();
+    thread.join();
+    EXPECT_EQ(out.successes, 0) << "a self-signed certificate is not trusted";
+    EXPECT_EQ(out.errors, 1);
+    EXPECT_TRUE(out.network);
+    EXPECT_NE(out.error.find("certificate"), std::string::npos) << out.error;
+  }
+  fs::remove_all(dir);
 }
