@@ -3,6 +3,7 @@
 // key would show the player the key itself.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/language.h"
 #include "core/string_table.h"
 #include "datatable/game_info_table_factory.h"
+#include "gamedata/skill_types.h"
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
 #include "shipped_content.h"
@@ -42,6 +44,21 @@ StringTable::Table Parse(std::string_view folder, std::string_view table) {
   engine::LogCapture log;
   StringTable::ParseStringTable(*text, out);
   for (const auto& line : log.lines()) ADD_FAILURE() << FilePath(folder, table) << ": " << line.message;
+  return out;
+}
+
+// The whole numbers written in a text ("60%" gives 60).
+std::multiset<int> Numbers(const std::string& text) {
+  std::multiset<int> out;
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      int value = 0;
+      while (i < text.size() && text[i] >= '0' && text[i] <= '9') value = value * 10 + (text[i++] - '0');
+      out.insert(value);
+    } else {
+      ++i;
+    }
+  }
   return out;
 }
 
@@ -137,4 +154,37 @@ TEST_F(ShippedStrings, StaffRollAndVersionExistForEveryLanguage) {
   auto version = content::ReadResourceText("Strings/Version.txt");
   ASSERT_TRUE(version.has_value());
   EXPECT_FALSE(version->empty());
+}
+
+TEST_F(ShippedStrings, SkillTextsStateTheCountsAndValuesOfTheTableInEveryLanguage) {
+  Oakhollow::GameInfoTableFactory factory;
+  Oakhollow::GameInfoTable* characters = factory.CreateGameInfoTable("Character", true);
+  ASSERT_NE(characters, nullptr);
+  std::vector<StringTable::Table> texts;
+  for (const auto& language : content::kLanguages) texts.push_back(Parse(language.folder, "Character"));
+  for (const Oakhollow::GameInfoRecord* record : characters->Records()) {
+    SCOPED_TRACE(record->Name());
+    std::string key = record->GetFieldData<std::string>("SkillDesc");
+    auto numbers = Numbers(texts[1][key]);  // English
+    for (size_t i = 0; i < texts.size(); ++i) {
+      EXPECT_EQ(Numbers(texts[i][key]), numbers) << content::kLanguages[i].folder << ": " << texts[i][key];
+    }
+    auto condition = record->GetEnumData<eSkillCondition>("SkillCheck");
+    auto effect = record->GetEnumData<eSkillEffect>("SkillEffect");
+    int count = static_cast<int>(record->GetFieldData<float>("SkillCheckValue"));
+    // Revivals count only for their glow, and "every hit" needs no number.
+    bool statesCount = condition != eSkillCondition::None && condition != eSkillCondition::OnDeadByEnemy &&
+                       condition != eSkillCondition::OnDamged && effect != eSkillEffect::Resurrection;
+    if (statesCount) {
+      EXPECT_TRUE(numbers.count(count)) << "the text should say " << count;
+    }
+    if (effect == eSkillEffect::GetCoin) {
+      int coins = static_cast<int>(record->GetFieldData<float>("SkillValue1"));
+      int percent = static_cast<int>(std::lround(record->GetFieldData<float>("SkillValue2") * 100));
+      EXPECT_TRUE(numbers.count(coins)) << "the text should say " << coins << " coins";
+      if (percent < 100) {
+        EXPECT_TRUE(numbers.count(percent)) << "the text should say " << percent << "%";
+      }
+    }
+  }
 }
