@@ -27,7 +27,7 @@ class AudioSource : public Component {
   // When set, the listener's volume does not apply to this channel.
   bool ignoreListenerVolume() const { return ignoreListenerVolume_; }
   void SetIgnoreListenerVolume(bool ignore);
-  // A spatial channel is heard by its distance from the listener.
+  // A spatial channel is heard by its distance from the listener, measured where each sound starts.
   bool spatial() const { return spatial_; }
   void SetSpatial(bool spatial);
 

@@ -1,7 +1,9 @@
 #pragma once
 // Colliders give an object a shape in the physics world. A collider takes part while it is enabled and
 // its object is active; it rides the Rigidbody2D on its own object or the nearest ancestor, and without
-// one it is a static collider that follows its transform when the game moves it.
+// one it is a static collider that follows its transform when the game moves it. A collider riding a
+// body on an ancestor keeps the place it had on that body when it joined.
+// Size, offset and trigger changes rebuild the shape at once; the transform's scale applies to the box.
 #include "engine/math/vec.h"
 #include "engine/scene/component.h"
 

@@ -2,7 +2,8 @@
 // A body driven by the physics world: dynamic (gravity, velocity, contacts) or kinematic (moves only by
 // its velocity or by the game). The transform follows the body after each step; moving the transform
 // from game code teleports the body before the next one. Values set while the body is out of the world
-// are kept and applied when it comes back.
+// are kept and applied when it comes back; so is the velocity it had when it left, so a pooled object
+// that must start still sets its velocity when it is taken out again.
 // Contacts need a dynamic body on at least one side (static and kinematic colliders never meet), so a
 // moving trigger that must notice static colliders takes a dynamic body with a gravity scale of 0.
 #include "engine/math/vec.h"
