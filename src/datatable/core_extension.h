@@ -5,6 +5,7 @@
 #include <iterator>
 #include <random>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -17,21 +18,23 @@ class CoreExtension {
  public:
   // A null pointer stands for an absent collection.
   template <class Container>
-  static bool IsNullOrEmpty(const Container* target) {
+  static bool IsNullOrEmpty(Container* target) {
     return target == nullptr || std::size(*target) == 0;
   }
   template <class Container>
+    requires(!std::is_pointer_v<Container>)
   static bool IsNullOrEmpty(const Container& target) {
     return std::size(target) == 0;
   }
   static bool IsNullOrEmpty(const char* target) { return target == nullptr || *target == '\0'; }
 
   template <class Container>
+    requires(!std::is_pointer_v<Container>)
   static bool IsSafeIndex(const Container& target, long long index) {
     return index >= 0 && index < static_cast<long long>(std::size(target));
   }
   template <class Container>
-  static bool IsSafeIndex(const Container* target, long long index) {
+  static bool IsSafeIndex(Container* target, long long index) {
     return target != nullptr && IsSafeIndex(*target, index);
   }
 
