@@ -18,6 +18,7 @@ class CoreExtension {
  public:
   // A null pointer stands for an absent collection.
   template <class Container>
+    requires std::is_class_v<Container>
   static bool IsNullOrEmpty(Container* target) {
     return target == nullptr || std::size(*target) == 0;
   }
@@ -34,6 +35,7 @@ class CoreExtension {
     return index >= 0 && index < static_cast<long long>(std::size(target));
   }
   template <class Container>
+    requires std::is_class_v<Container>
   static bool IsSafeIndex(Container* target, long long index) {
     return target != nullptr && IsSafeIndex(*target, index);
   }
