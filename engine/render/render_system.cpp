@@ -51,7 +51,10 @@ void RenderSystem::Render() {
   painter_->ResetDrawCalls();
   const int w = painter_->outputWidth(), h = painter_->outputHeight();
   cameraOrder_.assign(cameras_.begin(), cameras_.end());
-  std::stable_sort(cameraOrder_.begin(), cameraOrder_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  // Insertion sort: stable like stable_sort, but without its scratch buffer (frames must not allocate).
+  for (size_t i = 1; i < cameraOrder_.size(); ++i)
+    for (size_t j = i; j > 0 && cameraOrder_[j]->depth < cameraOrder_[j - 1]->depth; --j)
+      std::swap(cameraOrder_[j], cameraOrder_[j - 1]);
   bool cleared = false;
   for (Camera* c : cameraOrder_) {
     if (!c->isActiveAndEnabled()) continue;
