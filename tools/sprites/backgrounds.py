@@ -25,8 +25,12 @@ def default_tiles(art):
               [('cloud', 20, 60), ('cloud', 110, 190)],
               [('birds', 110, 90), ('cloud', 60, 150)]]
     tiles = []
+    tower = art.render('tower')
     for placed in motifs:
-        img = pattern(specks, WIDTH, HEIGHT)
+        img = Image(WIDTH, HEIGHT)
+        img.blit(pattern(tower, tower.w, HEIGHT), 26, 0)
+        img.blit(pattern(tower.flipped_x(), tower.w, HEIGHT), 122, 0)
+        img.blit(pattern(specks, WIDTH, HEIGHT), 0, 0)
         for name, x, y in placed:
             img.blit(art.render(name), x, y)
         img.blit(pattern(wall, wall.w, HEIGHT), 0, 0)
