@@ -66,6 +66,14 @@ void EngineExtension::SetPositionY(engine::GameObject* target, float y) {
   target->transform().SetPosition(p);
 }
 
+void EngineExtension::SetPositionX(engine::RectTransform* target, float x) {
+  target->SetAnchoredPosition({x, target->anchoredPosition().y});
+}
+
+void EngineExtension::SetPositionY(engine::RectTransform* target, float y) {
+  target->SetAnchoredPosition({target->anchoredPosition().x, y});
+}
+
 void EngineExtension::SetPositionX(engine::BoxCollider2D* target, float x) {
   engine::Vec2 offset = target->offset();
   offset.x = x;

@@ -27,6 +27,9 @@ class EngineExtension {
 
   static void SetPositionX(engine::GameObject* target, float x);
   static void SetPositionY(engine::GameObject* target, float y);
+  // Interface elements: the anchored position's coordinate; the other one stays.
+  static void SetPositionX(engine::RectTransform* target, float x);
+  static void SetPositionY(engine::RectTransform* target, float y);
   static void SetPositionX(engine::BoxCollider2D* target, float x);
 
   // Red, green and blue stay as they are.

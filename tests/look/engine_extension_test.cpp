@@ -100,6 +100,16 @@ TEST(EngineExtension, SingleCoordinateSetters) {
   EngineExtension::SetPositionY(g, 7);
   EXPECT_EQ(g->transform().position(), Vec3(-4, 7, 3));
 
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  auto* label = GameObject::Create("Label", &canvas->transform())->AddComponent<engine::RectTransform>();
+  label->SetAnchors({0.5f, 1}, {0.5f, 1});
+  label->SetAnchoredPosition({488, -42});
+  EngineExtension::SetPositionX(label, 900);
+  EXPECT_EQ(label->anchoredPosition(), engine::Vec2(900, -42));
+  EngineExtension::SetPositionY(label, 100);
+  EXPECT_EQ(label->anchoredPosition(), engine::Vec2(900, 100));
+
   auto* box = g->AddComponent<engine::BoxCollider2D>();
   box->SetOffset({0.5f, 0.25f});
   EngineExtension::SetPositionX(box, 1.5f);
