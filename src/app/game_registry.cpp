@@ -3,10 +3,14 @@
 #include "player/character_looks.h"
 #include "prefabs/effects_dust.h"
 #include "scenes/dev_render_scene.h"
+#include "scenes/gallery/gallery_scene.h"
+#include "scenes/gallery/theme_preview_scene.h"
 
 // Each subsystem adds its registration call here, in dependency order.
 void RegisterGame() {
   RegisterCharacterLooks();
   RegisterDustEffectPrefabs();
   RegisterDevRenderScene();
+  RegisterGalleryScenes();
+  RegisterThemePreviewScenes();
 }
