@@ -70,6 +70,18 @@ def poses(art, bodies):
     out = {pose: outline(_fill(art, bodies, pose, None)) for pose in POSES}
     lid = art.colours[art.values.get('blink', 'K')]
     out['blink'] = outline(_fill(art, bodies, 'stand', {'e': lid}))
+    out['breath'] = outline(breathe(_fill(art, bodies, 'stand', None)))
+    return out
+
+
+def breathe(img, waist=12):
+    """The pose sunk one pixel above the waist: the idle's slow breath."""
+    out = img.copy()
+    for y in range(waist, 0, -1):
+        for x in range(img.w):
+            out.set(x, y, img.get(x, y - 1))
+    for x in range(img.w):
+        out.set(x, 0, (0, 0, 0, 0))
     return out
 
 
@@ -108,13 +120,14 @@ def build(out_dir):
         art = artfile.load('characters', name + '.txt')
         images = poses(art, bodies)
         sheet = Sheet('Characters/' + name)
-        for pose in POSES + ('blink',):
+        for pose in POSES + ('blink', 'breath'):
             sheet.add(pose, images[pose], FEET)
         if 'bat' in art.grids:
             bat = outline(art.render('bat', colours=art.colours))
             # Held at the handle, which is the bottom row of the drawing.
             sheet.add('bat', bat, (0.5, 0.0))
-        sheet.animate('stand', ['stand'] * 11 + ['blink'], 6)
+        # Breathing in and out, with a blink now and then.
+        sheet.animate('stand', ['stand'] * 3 + ['breath'] * 3 + ['stand', 'blink', 'stand'] + ['breath'] * 3, 5)
         sheet.animate('crouch', ['crouch'], 1, loop=False)
         sheet.animate('air', ['air'], 1, loop=False)
         sheet.write(out_dir)

@@ -42,7 +42,7 @@ def pocket(out_dir):
         img.blit(body, 0, cell_h - body.h - lift)
         names.append(sheet.add('hop%d' % i, img, FEET))
     sheet.animate('hop', names, 12, events=HOP_EVENTS)
-    sheet.animate('idle', ['hop0'], 1, loop=False)
+    sheet.animate('idle', ['hop0', 'hop0', 'hop0', 'hop1'], 4)
     sheet.write(out_dir)
 
 
