@@ -36,7 +36,7 @@ inline int CountOf(const std::vector<ContactLog::Entry>& log, const std::string&
   return n;
 }
 
-struct BoxSpec {
+struct BoxDesc {
   std::string name;
   Vec2 position;
   Vec2 size{1, 1};
@@ -47,7 +47,7 @@ struct BoxSpec {
 };
 
 // Built inactive and then switched on, as the game's templates are, so the creation hooks see the fields.
-inline GameObject* MakeBox(const BoxSpec& s) {
+inline GameObject* MakeBox(const BoxDesc& s) {
   GameObject* g = GameObject::Create(s.name, nullptr, false);
   g->SetLayer(s.layer);
   g->transform().SetPosition(Vec3(s.position));
