@@ -12,9 +12,24 @@
 
 namespace engine {
 
+namespace {
+
+// Closes every font at exit, so leak checkers see nothing left behind.
+struct FontCache {
+  std::map<std::pair<std::string, int>, TTF_Font*, std::less<>> open;
+  std::set<std::string, std::less<>> missing;
+  ~FontCache() {
+    for (auto& [key, font] : open) TTF_CloseFont(font);
+    if (TTF_WasInit()) TTF_Quit();
+  }
+};
+
+}  // namespace
+
 TTF_Font* Fonts::Get(std::string_view path, int pixelSize) {
-  static std::map<std::pair<std::string, int>, TTF_Font*, std::less<>> open;
-  static std::set<std::string, std::less<>> missing;
+  static FontCache cache;
+  auto& open = cache.open;
+  auto& missing = cache.missing;
   if (pixelSize < 1) pixelSize = 1;
   auto key = std::make_pair(std::string(path), pixelSize);
   if (auto it = open.find(key); it != open.end()) return it->second;

@@ -1,0 +1,129 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/backend/sdl/sdl_backend.h"
+
+using namespace engine;
+
+namespace {
+
+class SdlInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    std::string error;
+    backend = SdlBackend::Create({}, error);
+    if (!backend) GTEST_SKIP() << "no SDL video: " << error;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    size = backend->screenSize();
+  }
+  void Key(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+  }
+  void Mouse(bool down, int x, int y) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  }
+  void Finger(Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+  }
+  InputState Poll() {
+    backend->PollInput(state);
+    return state;
+  }
+  std::unique_ptr<SdlBackend> backend;
+  InputState state;
+  ScreenSize size;
+};
+
+}  // namespace
+
+TEST_F(SdlInput, KeysPlayPointerGesturesOverSeveralFrames) {
+  struct Case {
+    SDL_Keycode key;
+    int frames;
+    Vec2 travel;
+  } cases[] = {{SDLK_SPACE, 2, {0, 0}}, {SDLK_UP, 2, {0, 0}}, {SDLK_LEFT, 4, {-100, 0}},
+               {SDLK_RIGHT, 4, {100, 0}}, {SDLK_DOWN, 4, {0, -100}}};
+  for (auto& c : cases) {
+    Key(c.key, true);
+    Key(c.key, false);
+    InputState first = Poll();
+    EXPECT_TRUE(first.mouseDown) << c.key;
+    EXPECT_TRUE(first.mouseHeld);
+    Vec2 start = first.mousePosition;
+    for (int i = 1; i < c.frames - 1; ++i) {
+      InputState mid = Poll();
+      EXPECT_TRUE(mid.mouseHeld && !mid.mouseDown && !mid.mouseUp) << c.key << " frame " << i;
+    }
+    InputState last = Poll();
+    EXPECT_TRUE(last.mouseUp) << c.key;
+    EXPECT_FALSE(last.mouseHeld);
+    EXPECT_EQ(last.mousePosition - start, c.travel) << c.key;
+    EXPECT_FALSE(Poll().mouseUp) << "one-frame events do not repeat";
+  }
+}
+
+TEST_F(SdlInput, BackKeyAndQuit) {
+  Key(SDLK_ESCAPE, true);
+  EXPECT_FALSE(Poll().backKeyUp) << "the back key counts when released";
+  Key(SDLK_ESCAPE, false);
+  EXPECT_TRUE(Poll().backKeyUp);
+  EXPECT_FALSE(Poll().backKeyUp);
+  Key(SDLK_AC_BACK, false);
+  EXPECT_TRUE(Poll().backKeyUp);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  Poll();
+  EXPECT_TRUE(backend->QuitRequested());
+}
+
+TEST_F(SdlInput, AClickWithinOneFrameStillGivesAPressFrameAndAReleaseFrame) {
+  Mouse(true, 10, 20);
+  Mouse(false, 10, 20);
+  InputState a = Poll();
+  EXPECT_TRUE(a.mouseDown);
+  EXPECT_FALSE(a.mouseUp);
+  EXPECT_EQ(a.mousePosition, Vec2(10, static_cast<float>(size.height) - 20)) << "y up from the bottom";
+  InputState b = Poll();
+  EXPECT_TRUE(b.mouseUp);
+  EXPECT_FALSE(b.mouseDown);
+}
+
+TEST_F(SdlInput, TheFirstFingerIsTheTouchAndDrivesThePointer) {
+  Finger(SDL_FINGERDOWN, 0.25f, 0.75f);
+  InputState a = Poll();
+  ASSERT_EQ(a.touchCount, 1);
+  EXPECT_EQ(a.firstTouch.phase, TouchPhase::Began);
+  EXPECT_FLOAT_EQ(a.firstTouch.position.x, size.width * 0.25f);
+  EXPECT_FLOAT_EQ(a.firstTouch.position.y, size.height * 0.25f);
+  EXPECT_TRUE(a.mouseDown);
+  EXPECT_EQ(Poll().firstTouch.phase, TouchPhase::Stationary);
+  Finger(SDL_FINGERMOTION, 0.5f, 0.75f);
+  InputState b = Poll();
+  EXPECT_EQ(b.firstTouch.phase, TouchPhase::Moved);
+  EXPECT_FLOAT_EQ(b.mousePosition.x, size.width * 0.5f);
+  Finger(SDL_FINGERUP, 0.5f, 0.75f);
+  InputState c = Poll();
+  EXPECT_EQ(c.firstTouch.phase, TouchPhase::Ended);
+  EXPECT_EQ(c.touchCount, 1) << "the ending touch is still reported in its last frame";
+  EXPECT_TRUE(c.mouseUp);
+  EXPECT_EQ(Poll().touchCount, 0);
+}
