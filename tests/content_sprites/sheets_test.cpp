@@ -193,7 +193,7 @@ TEST(SpriteSheets, EveryNameTheGameAsksForIsThere) {
   frames["Items/CowboyShot"] = {"shot0"};
   frames["Items/CoinTrail"] = {"trail0"};
   frames["UI/Panels"] = {"panel", "label_bg", "dim", "speech", "backlight"};
-  frames["UI/Badges"] = {"lock", "medal", "mark", "arrow", "frame_default", "frame_select", "flag_ko", "flag_en",
+  frames["UI/Badges"] = {"lock", "medal", "mark", "arrow", "disabled", "frame_default", "frame_select", "flag_ko", "flag_en",
                          "flag_ja", "flag_ru"};
   frames["UI/Icons"] = {"pause",  "play",  "sound_on", "sound_off", "music_on", "music_off",  "settings",
                         "close",  "yes",   "no",       "character", "gacha",    "retry",      "home",

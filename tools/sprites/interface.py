@@ -105,7 +105,7 @@ def badges(out_dir):
     emblems = artfile.load('ui', 'emblems.txt')
     flags = artfile.load('ui', 'flags.txt')
     sheet = Sheet('UI/Badges')
-    for name in ('lock', 'medal', 'mark', 'arrow'):
+    for name in ('lock', 'medal', 'mark', 'arrow', 'disabled'):
         sheet.add(name, outline(emblems.render(name)))
     for name in ('ko', 'en', 'ja', 'ru'):
         flag = flags.render(name)
