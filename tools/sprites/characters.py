@@ -1,4 +1,15 @@
-"""The twenty playable characters: stand (0), crouch (1) and air (2) poses, a blink, portraits."""
+"""The twenty playable characters: stand (0), crouch (1) and air (2) poses, portraits.
+
+A character file (art/characters/<Type>.txt) either draws its poses whole (grids "stand",
+"crouch", "air", 16 x 18) or dresses a shared body from _bodies.txt ("body" human or girl):
+  head              16 wide; rows below the chin are worn over the body (collars, beards)
+  under             drawn behind the body (capes, long hair)
+  over, over_<pose> drawn last (a reaching arm); "over" also sinks with the crouch
+  body_<pose>, arms_air   replace the shared body for this character
+  bat               the hitter's separate bat
+Values: "badge" (portrait disc colour), "blink" (the colour key that closes the eyes).
+Outlines are added here, never drawn: one pixel in the darkest shade of the fill they touch.
+"""
 import artfile
 from pixel import Image, grey, outline, shade
 from sheet import Sheet
@@ -33,8 +44,10 @@ BADGE = 28
 
 
 def _fill(art, bodies, pose, extra):
+    """The pose before its outline; extra recolours keys (the blink closes the eyes)."""
     if pose in art.grids:
         return art.render(pose, extra=extra)
+    # Crouching squashes the figure: the head sinks two pixels into a shorter body.
     drop = 2 if pose == 'crouch' else 0
     kind = art.values.get('body', 'human')
     img = Image(16, 18)
