@@ -54,6 +54,7 @@ void ContactReports::BeginContact(b2Contact* contact) {
   bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
   Report r{trigger ? Kind::TriggerEnter : Kind::CollisionEnter, a->handle<Collider2D>(), b->handle<Collider2D>(),
            {}, {}, {}};
+  overlaps_.push_back({contact, r.a, r.b, true, trigger});
   if (!trigger) {
     b2WorldManifold wm;
     contact->GetWorldManifold(&wm);
@@ -63,8 +64,6 @@ void ContactReports::BeginContact(b2Contact* contact) {
     b2Body* ba = contact->GetFixtureA()->GetBody();
     b2Body* bb = contact->GetFixtureB()->GetBody();
     r.relativeVelocity = ToVec(bb->GetLinearVelocity() - ba->GetLinearVelocity());
-  } else {
-    overlaps_.push_back({contact, r.a, r.b, true});
   }
   pending_.push_back(std::move(r));
 }
@@ -74,11 +73,12 @@ void ContactReports::EndContact(b2Contact* contact) {
   Collider2D* b = ColliderOf(contact->GetFixtureB());
   if (!a || !b) return;
   bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
-  if (trigger) {
-    auto it = std::find_if(overlaps_.begin(), overlaps_.end(), [contact](const Overlap& o) { return o.contact == contact; });
-    if (it == overlaps_.end()) return;  // never reported as begun, so it does not end either
+  auto it = std::find_if(overlaps_.begin(), overlaps_.end(), [contact](const Overlap& o) { return o.contact == contact; });
+  if (it != overlaps_.end()) {
     *it = std::move(overlaps_.back());
     overlaps_.pop_back();
+  } else if (trigger) {
+    return;  // never reported as begun, so it does not end either
   }
   pending_.push_back({trigger ? Kind::TriggerExit : Kind::CollisionExit, a->handle<Collider2D>(), b->handle<Collider2D>(),
                       {}, {}, {}});
@@ -124,13 +124,33 @@ void ContactReports::Deliver() {
   for (const Overlap& o : stays_) {
     // An overlap ended by an earlier hook in this hand-out gets no stay.
     bool still = std::any_of(overlaps_.begin(), overlaps_.end(), [&](const Overlap& live) { return live.contact == o.contact; });
-    Collider2D* a = o.a.get();
-    Collider2D* b = o.b.get();
-    if (!still || !a || !b) continue;
-    ForEachReceiver(*a, [&](Behaviour& h) { h.OnTriggerStay2D(*b); });
-    if (o.a.alive() && o.b.alive()) ForEachReceiver(*b, [&](Behaviour& h) { h.OnTriggerStay2D(*a); });
+    if (still) DeliverStay(o);
   }
   stays_.clear();
+}
+
+void ContactReports::DeliverStay(const Overlap& o) {
+  Collider2D* a = o.a.get();
+  Collider2D* b = o.b.get();
+  if (!a || !b) return;
+  if (o.trigger) {
+    ForEachReceiver(*a, [&](Behaviour& h) { h.OnTriggerStay2D(*b); });
+    if (o.a.alive() && o.b.alive()) ForEachReceiver(*b, [&](Behaviour& h) { h.OnTriggerStay2D(*a); });
+    return;
+  }
+  // A collision stay describes the contact as it is now, so it is read afresh from the live contact.
+  b2WorldManifold wm;
+  o.contact->GetWorldManifold(&wm);
+  int n = o.contact->GetManifold()->pointCount;
+  Vec2 normal = ToVec(wm.normal);
+  Vec2 point = n > 1 ? ToVec(0.5f * (wm.points[0] + wm.points[1])) : ToVec(wm.points[0]);
+  Vec2 velocity = ToVec(o.contact->GetFixtureB()->GetBody()->GetLinearVelocity() -
+                        o.contact->GetFixtureA()->GetBody()->GetLinearVelocity());
+  Collision2D toA{b, &b->gameObject(), b->attachedRigidbody(), a, point, normal, velocity};
+  ForEachReceiver(*a, [&](Behaviour& h) { h.OnCollisionStay2D(toA); });
+  if (!o.a.alive() || !o.b.alive()) return;
+  Collision2D toB{a, &a->gameObject(), a->attachedRigidbody(), b, point, -normal, -velocity};
+  ForEachReceiver(*b, [&](Behaviour& h) { h.OnCollisionStay2D(toB); });
 }
 
 void ContactReports::Clear() {

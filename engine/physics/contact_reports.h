@@ -41,8 +41,10 @@ class ContactReports : public b2ContactListener, public b2ContactFilter {
     b2Contact* contact;
     Handle<Collider2D> a, b;
     bool fresh;  // began in the step being reported; its first stay comes one step later
+    bool trigger;
   };
   void DeliverReport(const Report& report);
+  void DeliverStay(const Overlap& overlap);
 
   std::vector<Report> pending_, delivering_;
   std::vector<Overlap> overlaps_, stays_;

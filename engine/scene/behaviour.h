@@ -21,6 +21,8 @@ class Behaviour : public Component {
   virtual void FixedUpdate() {}
   virtual void OnCollisionEnter2D(const Collision2D&) {}
   virtual void OnCollisionExit2D(const Collision2D&) {}
+  // Each physics step after the first while a collision lasts.
+  virtual void OnCollisionStay2D(const Collision2D&) {}
   virtual void OnTriggerEnter2D(Collider2D&) {}
   virtual void OnTriggerStay2D(Collider2D&) {}
   virtual void OnTriggerExit2D(Collider2D&) {}

@@ -43,6 +43,23 @@ TEST_F(PhysicsScene, DroppedBoxLandsOnceOnTheFloorAndRests) {
   EXPECT_EQ(floorLog[0].other, "box");
 }
 
+TEST_F(PhysicsScene, RestingContactReportsStayEachStepAfterTheFirstUntilItEnds) {
+  MakeFloor(nullptr);
+  GameObject* box = MakeBox({"box", {0, 0.36f}, {0.5f, 0.5f}, Layers::Player, true, false, &boxLog});
+  box->GetComponent<ContactLog>()->recordCollisionStays = true;
+  h.StepSeconds(0.5f);
+  ASSERT_EQ(CountOf(boxLog, "enter"), 1);
+  int stays = CountOf(boxLog, "stay");
+  EXPECT_GT(stays, 10) << "about one stay per 0.02 s step while resting";
+  EXPECT_EQ(boxLog.front().what, "enter") << "the first step of a contact reports enter, not stay";
+  box->GetComponent<Rigidbody2D>()->SetVelocity({0, 8});
+  h.StepSeconds(0.3f);
+  EXPECT_EQ(CountOf(boxLog, "exit"), 1);
+  int after = CountOf(boxLog, "stay");
+  h.StepSeconds(0.1f);
+  EXPECT_EQ(CountOf(boxLog, "stay"), after) << "no stays once the contact ended";
+}
+
 TEST_F(PhysicsScene, CollisionReportCarriesBothSidesAndTheFloorNormal) {
   struct Landing : Behaviour {
     Collision2D seen;

@@ -25,6 +25,11 @@ struct ContactLog : Behaviour {
   void FixedUpdate() override { ++step; }
   void OnCollisionEnter2D(const Collision2D& c) override { out->push_back({"enter", c.gameObject->name(), step}); }
   void OnCollisionExit2D(const Collision2D& c) override { out->push_back({"exit", c.gameObject->name(), step}); }
+  // Collision stays come every step while resting, so only tests that ask for them record them.
+  bool recordCollisionStays = false;
+  void OnCollisionStay2D(const Collision2D& c) override {
+    if (recordCollisionStays) out->push_back({"stay", c.gameObject->name(), step});
+  }
   void OnTriggerEnter2D(Collider2D& c) override { out->push_back({"tenter", c.gameObject().name(), step}); }
   void OnTriggerStay2D(Collider2D& c) override { out->push_back({"tstay", c.gameObject().name(), step}); }
   void OnTriggerExit2D(Collider2D& c) override { out->push_back({"texit", c.gameObject().name(), step}); }

@@ -13,7 +13,9 @@ namespace {
 std::atomic<long> g_allocations{0};
 }  // namespace
 
-// Every plain form is replaced, so each allocation is counted and freed by its own kind.
+// Every plain form is replaced, so each allocation is counted and freed by its own kind. GCC cannot tell that
+// these replacements pair malloc with free themselves.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 void* Counted(std::size_t size) {
   ++g_allocations;
