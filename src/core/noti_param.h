@@ -39,6 +39,11 @@ class NotiParam {
   NotiParam(ObjectRef v) : _value(std::move(v)) {}
   NotiParam(engine::GameObject* v) : _value(v ? v->handle() : ObjectRef()) {}
   NotiParam(Callback v) : _value(std::move(v)) {}
+  // Any lambda is a callback; without this a captureless one would slip through as a flag.
+  template <class F>
+    requires std::is_invocable_r_v<void, F&> && (!std::is_same_v<std::decay_t<F>, Callback>) &&
+             (!std::is_pointer_v<std::decay_t<F>>)
+  NotiParam(F&& function) : _value(Callback(std::forward<F>(function))) {}
   template <class E>
     requires std::is_enum_v<E>
   NotiParam(E v) : _value(NotiEnum{&typeid(E), static_cast<int32_t>(v)}) {}

@@ -32,6 +32,12 @@ TEST(NotiParams, EverySlotKindReadsBackAsWhatWasPosted) {
   EXPECT_EQ(q[1].AsObject().get(), stone);
   q[2].AsCallback()();
   EXPECT_EQ(called, 1);
+
+  // A captureless lambda converts to a function pointer and from there to bool; it must stay a callback.
+  NotiParams popup{"Quit?", [] {}, NotiParam::Callback()};
+  EXPECT_EQ(popup[1].kind(), NotiParam::Kind::Callback);
+  EXPECT_EQ(popup[2].kind(), NotiParam::Kind::Callback);
+  EXPECT_FALSE(popup[2].AsCallback()) << "an empty callback is allowed";
 }
 
 TEST(NotiParams, ReadingASlotAsAnotherTypeOrBeyondTheListIsAClearError) {
