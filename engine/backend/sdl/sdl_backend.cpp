@@ -19,8 +19,15 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options, std::stri
   std::unique_ptr<SdlBackend> b(new SdlBackend());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, flags);
+  int width = options.width, height = options.height;
+  // A portrait window taller than a laptop screen would open cut off: shrink it, keeping its shape.
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h * 9 / 10) {
+    width = width * (usable.h * 9 / 10) / height;
+    height = usable.h * 9 / 10;
+  }
+  b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                flags);
   if (!b->window_) {
     error = std::string("cannot open a window - ") + SDL_GetError();
     return nullptr;
