@@ -39,6 +39,10 @@ std::vector<std::string> SidecarFaults(const json& doc, const PngHeader& png) {
   if (frames == doc.end() || !frames->is_object() || frames->empty()) return {"no frames"};
   for (const auto& [name, f] : frames->items()) {
     const std::string at = "frame '" + name + "': ";
+    if (!f.is_object()) {
+      fault(at + "not an object");
+      continue;
+    }
     if (!IsCount(f.value("x", json())) || !IsCount(f.value("y", json())) || !IsCount(f.value("w", json())) ||
         !IsCount(f.value("h", json()))) {
       fault(at + "x, y, w, h must be non-negative integers");
@@ -60,9 +64,14 @@ std::vector<std::string> SidecarFaults(const json& doc, const PngHeader& png) {
         fault(at + "border top and bottom differ, so the two vertical orders would slice differently");
     }
   }
-  if (doc.contains("animations")) {
+  if (doc.contains("animations") && !doc["animations"].is_object()) faults.push_back("animations is not an object");
+  if (doc.contains("animations") && doc["animations"].is_object()) {
     for (const auto& [name, a] : doc["animations"].items()) {
       const std::string at = "animation '" + name + "': ";
+      if (!a.is_object()) {
+        fault(at + "not an object");
+        continue;
+      }
       const json list = a.value("frames", json());
       if (!list.is_array() || list.empty()) {
         fault(at + "no frames");
@@ -151,6 +160,8 @@ TEST(SpriteSheets, SidecarCheckCatchesEachKindOfFault) {
       {"zero fps", [](json& d) { d["animations"]["hop"]["fps"] = 0; }},
       {"event past the end", [](json& d) { d["animations"]["hop"]["events"]["2"] = "OnJump"; }},
       {"other scale", [](json& d) { d["pixelsPerUnit"] = 16; }},
+      {"frame not an object", [](json& d) { d["frames"]["b"] = 3; }},
+      {"animation not an object", [](json& d) { d["animations"]["hop"] = "a"; }},
   };
   for (const auto& [what, plant] : plants) {
     json doc = good;
