@@ -141,6 +141,18 @@ float Animator::normalizedTime() const {
   return time_ * s->animation->fps / static_cast<float>(s->animation->frames.size());
 }
 
+void Animator::SetTarget(SpriteRenderer* renderer) {
+  renderer_ = renderer ? renderer->handle<SpriteRenderer>() : Handle<SpriteRenderer>();
+  image_.reset();
+  ApplyFrame();
+}
+
+void Animator::SetTarget(Image* image) {
+  image_ = image ? image->handle<Image>() : Handle<Image>();
+  renderer_.reset();
+  ApplyFrame();
+}
+
 void Animator::SetEventHandler(std::string function, std::function<void()> handler) {
   for (auto& h : handlers_)
     if (h.function == function) {

@@ -126,6 +126,11 @@ class Animator : public Component {
   float normalizedTime() const;
   int currentFrame() const { return frame_; }
 
+  // Draws on this renderer or image; by default the first sprite renderer (else image) of the object
+  // or its children.
+  void SetTarget(SpriteRenderer* renderer);
+  void SetTarget(Image* image);
+
   // The operation an animation event with this function name calls.
   void SetEventHandler(std::string function, std::function<void()> handler);
 

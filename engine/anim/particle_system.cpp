@@ -36,6 +36,9 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::OnDisable() {
+  // A pooled emitter comes back elsewhere: nothing of its last use may linger.
+  Clear();
+  playing_ = paused_ = emitting_ = false;
   WorldRenderable::OnDisable();
   if (Engine* e = Engine::Current())
     if (auto* a = e->FindSubsystem<AnimationSystem>()) a->Remove(this);

@@ -162,6 +162,20 @@ TEST(Animator, UnknownNamesWarnAndRebindRestoresTheRestingPose) {
   EXPECT_FALSE(dust.animator->IsTriggerSet("dust"));
 }
 
+TEST(Animator, AnExplicitTargetIsDrawnOnInsteadOfTheFirstRenderer) {
+  Harness h;
+  Poses p;
+  Character ch = MakeCharacter(CharacterController(p));
+  GameObject* body = GameObject::Create("Body", &ch.root->transform());
+  auto* bodyRenderer = body->AddComponent<SpriteRenderer>();
+  ch.animator->SetTarget(bodyRenderer);
+  ch.renderer->sprite = nullptr;
+  ch.animator->SetInteger("StateId", 2);
+  h.Step();
+  EXPECT_EQ(bodyRenderer->sprite, p.frames[2]);
+  EXPECT_EQ(ch.renderer->sprite, nullptr) << "the other renderer (a held item) is left alone";
+}
+
 TEST(Animator, DisabledOrPausedAnimatorsHold) {
   Harness h;
   Poses p;
@@ -239,6 +253,27 @@ TEST(Particles, StopPauseAndPlay) {
   h.StepSeconds(0.3f);
   ps->Stop(true);
   EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST(Particles, APooledEmitterComesBackEmpty) {
+  Harness h;
+  ParticleSystem* ps = MakeEmitter();
+  ps->rateOverTime = 50;
+  ps->Play();
+  h.StepSeconds(0.3f);
+  ASSERT_GT(ps->particleCount(), 0);
+  ps->gameObject().SetActive(false);
+  ps->transform().SetPosition({5, 5, 0});
+  ps->gameObject().SetActive(true);
+  EXPECT_EQ(ps->particleCount(), 0);
+  EXPECT_FALSE(ps->isPlaying());
+  ps->Play();
+  h.StepSeconds(0.1f);
+  for (auto& p : ps->particles()) {
+    if (p.alive) {
+      EXPECT_EQ(p.position, Vec3(5, 5, 0));
+    }
+  }
 }
 
 TEST(Particles, GravityAndTheHorizontalVelocityMultiplier) {
