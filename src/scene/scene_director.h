@@ -8,6 +8,7 @@
 #include "core/input_broadcaster.h"
 #include "core/noti_center.h"
 #include "core/string_table.h"
+#include "datatable/game_info_table_factory.h"
 #include "datatable/object_pool.h"
 #include "engine/render/camera.h"
 #include "engine/scene/behaviour.h"
@@ -44,7 +45,6 @@ class SceneDirector : public engine::Behaviour {
 
   float ScreenWidthFactor() const { return _screenWidthFactor; }
   float ScreenHeightFactor() const { return _screenHeightFactor; }
-  NotiCenter& Bus() { return *_notiCenter; }
   InputBroadcaster* Input() const { return _input; }
 
   // Overrides of the creation and start hooks call the base first.
@@ -67,6 +67,10 @@ class SceneDirector : public engine::Behaviour {
   void ShowDustOnMove(engine::Vec3 position, bool lookToRight);
   Oakhollow::ObjectPool* EffectPool() const { return _effectPool.get(); }
 
+  // --- Data tables: read on the first request, each built once per scene ---
+  // Null for a table the settings do not list; a malformed table text throws Oakhollow::TableError.
+  Oakhollow::GameInfoTable* GetTable(std::string_view tableName) { return _tableCaches.CreateGameInfoTable(tableName, true); }
+
  protected:
   float _screenWidthFactor = 7.2f;
   float _screenHeightFactor = 7.2f;
@@ -74,6 +78,7 @@ class SceneDirector : public engine::Behaviour {
   std::unique_ptr<NotiCenter> _notiCenter;
 
   StringTable _stringTable;
+  Oakhollow::GameInfoTableFactory _tableCaches;
 
   static constexpr const char* _pathOfDustOnMove = "Prefabs/Effects/DustOnMove";
   static constexpr const char* _pathOfDustOnJump = "Prefabs/Effects/DustOnJump";

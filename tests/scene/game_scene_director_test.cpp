@@ -8,13 +8,7 @@
 
 namespace {
 
-GameSceneDirector* MakePlayDirector() {
-  engine::GameObject* g = engine::GameObject::Create("GameSceneDirector", nullptr, false);
-  g->AddComponent<InputBroadcaster>();
-  auto* director = g->AddComponent<GameSceneDirector>();
-  g->SetActive(true);
-  return director;
-}
+GameSceneDirector* MakePlayDirector() { return CreateDirectorObject<GameSceneDirector>("GameSceneDirector"); }
 
 }  // namespace
 
@@ -45,10 +39,7 @@ TEST(GameSceneDirector, PlayerFloorFollowsTheCharactersHeight) {
     void SetPlayer(engine::GameObject* player) { _playerObject = player->handle(); }
   };
   GameHarness game;
-  engine::GameObject* g = engine::GameObject::Create("Director", nullptr, false);
-  g->AddComponent<InputBroadcaster>();
-  auto* d = g->AddComponent<TestDirector>();
-  g->SetActive(true);
+  auto* d = CreateDirectorObject<TestDirector>("Director");
   EXPECT_EQ(d->PlayerFloor(), 1) << "no character yet";
   d->SetPlayerPositionToFloor(5);  // nothing to move
 

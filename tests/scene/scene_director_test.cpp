@@ -18,13 +18,8 @@ using eInputType = InputBroadcaster::eInputType;
 
 namespace {
 
-// A bare director on its own object, with or without an input source.
 SceneDirector* MakeDirector(const char* name, bool withInput = true) {
-  engine::GameObject* g = engine::GameObject::Create(name, nullptr, false);
-  if (withInput) g->AddComponent<InputBroadcaster>();
-  auto* director = g->AddComponent<SceneDirector>();
-  g->SetActive(true);
-  return director;
+  return CreateDirectorObject<SceneDirector>(name, withInput);
 }
 
 }  // namespace

@@ -24,12 +24,10 @@ void BuildDirectorScene(const char* directorName) {
   auto* uiCamera = uiCameraObject->AddComponent<engine::Camera>();
   uiCamera->depth = 1;
 
-  engine::GameObject* root = engine::GameObject::Create(directorName, nullptr, false);
-  root->AddComponent<InputBroadcaster>();
-  auto* director = root->AddComponent<InputTestDirector>();
+  // The cameras are read only by the start hook, so linking them after creation is in time.
+  auto* director = CreateDirectorObject<InputTestDirector>(directorName);
   director->LinkedMainCamera = worldCamera;
   director->LinkedUICamera = uiCamera;
-  root->SetActive(true);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/input_broadcaster.h"
+#include "engine/scene/game_object.h"
 #include "scene/scene_director.h"
 
 // Scene names.
@@ -17,6 +19,17 @@ class InputTestDirector : public SceneDirector {
   void Awake() override;
   void OnInput(eInputType inputType) override;
 };
+
+// A director of type D on a new top-level object, built the way scenes build it: inactive first, so its
+// creation hook sees the input source (left out with withInput = false).
+template <class D>
+D* CreateDirectorObject(const char* name, bool withInput = true) {
+  engine::GameObject* root = engine::GameObject::Create(name, nullptr, false);
+  if (withInput) root->AddComponent<InputBroadcaster>();
+  D* director = root->AddComponent<D>();
+  root->SetActive(true);
+  return director;
+}
 
 // Registers the test scenes (idempotent).
 void RegisterTestScenes();
