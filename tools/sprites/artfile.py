@@ -89,6 +89,12 @@ class ArtFile:
         except KeyError:
             raise ValueError('%s has no grid %s' % (self.path, name)) from None
 
+    def value(self, key):
+        try:
+            return self.values[key]
+        except KeyError:
+            raise ValueError('%s has no ":set %s"' % (self.path, key)) from None
+
     def render(self, name, colours=None, extra=None):
         return render(self.grid(name), colours or self.colours, extra, self.path + '#' + name)
 

@@ -41,8 +41,13 @@ def main(argv=None):
         if os.path.isdir(path):
             shutil.rmtree(path)
     os.makedirs(out, exist_ok=True)
-    for builder in BUILDERS:
-        builder.build(out)
+    try:
+        for builder in BUILDERS:
+            builder.build(out)
+    except (ValueError, KeyError, OSError) as error:
+        # A broken source names its file and line; say that, not a traceback.
+        print('generate.py: %s' % error, file=sys.stderr)
+        return 1
     return 0
 
 

@@ -84,9 +84,9 @@ def build(out_dir):
             sheet.add(name, img)
         sheet.animate('idle', ['stone'], 1, loop=False)
         sheet.animate('block', ['stone_hit', 'stone_hit', 'stone'], 15, loop=False)
-        m0, m1 = missile_frames(missiles, art.values['missile'])
+        m0, m1 = missile_frames(missiles, art.value('missile'))
         sheet.add('missile0', m0)
         sheet.add('missile1', m1)
         sheet.animate('fly', ['missile0', 'missile1'], 12)
-        sheet.extra['backgroundColor'] = art.values['background']
+        sheet.extra['backgroundColor'] = art.value('background')
         sheet.write(out_dir)
