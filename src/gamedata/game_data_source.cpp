@@ -1,7 +1,10 @@
 #include "datatable/game_info_table_factory.h"
 #include "gamedata/game_data.h"
+#include "scene/scene_director.h"
 
-// Until the scene director carries its registry, lookups go through the process-wide one.
+// In a scene the director's registry serves, so each scene reads its tables afresh. Outside any scene
+// (tools, tests of single objects) the process-wide registry stands in.
 Oakhollow::GameInfoTable* GameData::Table(std::string_view tableName) {
+  if (SceneDirector* director = SceneDirector::TryInstance()) return director->GetTable(tableName);
   return Oakhollow::GameInfoTableFactory::Instance().CreateGameInfoTable(tableName, true);
 }

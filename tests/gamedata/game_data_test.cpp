@@ -2,11 +2,13 @@
 
 #include <set>
 
-#include "datatable/game_info_table_factory.h"
 #include "datatable/test_resources.h"
+#include "datatable/game_info_table_factory.h"
 #include "engine/app/random.h"
 #include "engine/backend/headless/harness.h"
+#include "engine/scene/game_object.h"
 #include "gamedata/game_data.h"
+#include "scene/scene_director.h"
 
 using engine::LogLevel;
 
@@ -55,14 +57,16 @@ struct GameDataTest : ::testing::Test {
       "MinCoinsInCoinPocket" : "3" "MaxCoinsInCoinPocket" : "3" "MinCoinInGift" : "1" "MaxCoinInGift" : "5"}])j");
     res.WriteText("GameInfoTable/Property.txt", R"j([{"ID" : "1" "Name" : "P" "FlyingCoinSeconds" : "0.8"
       "BlinkIntervalBySkill" : "0.1" "BlinkSecondsBySkill" : "1.5"}])j");
-    Registry().Reset();
-    Registry().ClearCaches();
+    NewScene();
   }
-  void TearDown() override {
-    Registry().Reset();
-    Registry().ClearCaches();
+  // Each scene's director brings its own table registry.
+  SceneDirector* NewScene() {
+    engine::GameObject* go = engine::GameObject::Create("Director", nullptr, false);
+    auto* director = go->AddComponent<SceneDirector>();
+    go->SetActive(true);
+    h.log().Clear();  // the director's own start-up (string tables) is not under test here
+    return director;
   }
-  static Oakhollow::GameInfoTableFactory& Registry() { return Oakhollow::GameInfoTableFactory::Instance(); }
 };
 
 }  // namespace
@@ -131,7 +135,7 @@ TEST_F(GameDataTest, CoinRangesIncludeBothEnds) {
 
 TEST_F(GameDataTest, MissingTablesAreMissingData) {
   res.WriteText("GameInfoTable/table_setting.txt", R"j([{"Table" : "Character" "Form" : []}])j");
-  Registry().Reset();
+  NewScene();
   EXPECT_EQ(GameData::MapThemeInfo(eMapTheme::Snow), nullptr);
   EXPECT_EQ(GameData::BM::DefaultBmData(), nullptr);
   EXPECT_EQ(GameData::BM::CoinForNewCharacter(), 0);
@@ -143,4 +147,29 @@ TEST_F(GameDataTest, MissingTablesAreMissingData) {
 TEST_F(GameDataTest, AnUnknownTypeNameStopsTheLookup) {
   res.WriteText("GameInfoTable/Map.txt", R"j([{"ID" : "1" "Name" : "x" "Theme" : "Moon" "BG Color" : "RGBA(0, 0, 0, 1)"}])j");
   EXPECT_THROW(GameData::MapThemeInfo(eMapTheme::Snow), Oakhollow::TableError);
+}
+
+TEST_F(GameDataTest, TablesAreReadOncePerScene) {
+  Oakhollow::GameInfoTable* first = GameData::Table("Map");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(GameData::Table("Map"), first);
+  res.WriteText("GameInfoTable/Map.txt", R"j([{"ID" : "1" "Name" : "x" "Theme" : "Roof" "BG Color" : "RGBA(0, 0, 0, 1)"}])j");
+  EXPECT_EQ(GameData::MapThemeInfo(eMapTheme::Roof), nullptr) << "the scene keeps the table it read";
+  NewScene();
+  EXPECT_NE(GameData::MapThemeInfo(eMapTheme::Roof), nullptr) << "the next scene reads it again";
+}
+
+TEST(GameDataOutsideAScene, TheProcessRegistryServes) {
+  engine::Harness h;
+  datatest::TempResources res;
+  res.WriteText("GameInfoTable/table_setting.txt", R"j([{"Table" : "BM" "Form" : [{"Type" : "0" "Name" : "CoinForNewUser"}]}])j");
+  res.WriteText("GameInfoTable/BM.txt", R"j([{"ID" : "1" "Name" : "BM" "CoinForNewUser" : "42"}])j");
+  ASSERT_EQ(SceneDirector::TryInstance(), nullptr);
+  auto& registry = Oakhollow::GameInfoTableFactory::Instance();
+  registry.Reset();
+  registry.ClearCaches();
+  EXPECT_EQ(GameData::BM::CoinForNewUser(), 42);
+  EXPECT_EQ(GameData::Table("BM"), registry.CreateGameInfoTable("BM", true));
+  registry.Reset();
+  registry.ClearCaches();
 }
