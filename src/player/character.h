@@ -17,12 +17,15 @@ class Animator;
 class GameObject;
 }  // namespace engine
 
+// The glow colours of the character effects (alpha unused: the glow strength decides).
+struct Colors {
+  static constexpr engine::Color WhiteGlow{1, 1, 1, 0};
+  static constexpr engine::Color YellowGlow{1, 1, 0.15f, 0};
+};
+
 class Character : public engine::Behaviour {
  public:
-  struct Colors {
-    static constexpr engine::Color WhiteGlow{1, 1, 1, 0};
-    static constexpr engine::Color YellowGlow{1, 1, 0.15f, 0};
-  };
+  using Colors = ::Colors;
 
   // Set in the template. The root's turn about y is the facing; its scale is what the scale effects move.
   engine::GameObject* LookObjectRoot = nullptr;
