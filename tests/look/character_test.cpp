@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/prefab_registry.h"
 #include "engine/tween/tween_manager.h"
@@ -203,6 +204,9 @@ TEST_F(CharacterTest, ResurrectionFlashesWhiteAndRestoresTheLookAfterItsLength) 
   ExpectSharedMaterial(MaterialKind::Glow);
   EXPECT_EQ(character->spriteRenderers().front()->material()->GetColor("_Color"), Character::Colors::WhiteGlow);
   EXPECT_FLOAT_EQ(GlowStrength(), 1);
+  const auto& played = harness.engine().GetSubsystem<engine::Audio>().played();
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played.front().clip, "Sounds/SFX/Skill/SkillActivated");
 
   harness.StepSeconds(1.55f);
   EXPECT_EQ(lookRoot->transform().localScale(), Vec3(2, 2, 1)) << "back to size after the scale time";
