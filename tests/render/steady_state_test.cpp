@@ -18,19 +18,31 @@
 
 namespace {
 std::atomic<long> g_news{0};
-}
 
-// The sanitizers bring their own allocator; counting runs in the plain build.
-#if !defined(__SANITIZE_ADDRESS__)
-#define COUNTING_NEW 1
-void* operator new(std::size_t n) {
+void* Allocate(std::size_t n) {
   ++g_news;
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
+}  // namespace
+
+// Every form is replaced, so each allocation is paired with its own release under the sanitizers too.
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(n);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& tag) noexcept { return operator new(n, tag); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 using namespace engine;
 using namespace rendertest;
@@ -38,9 +50,6 @@ using namespace rendertest;
 using SteadyState = RenderFixture;
 
 TEST_F(SteadyState, AnimatedScreenWithInterfaceAllocatesNothingPerFrame) {
-#ifndef COUNTING_NEW
-  GTEST_SKIP() << "allocation counting needs the plain allocator";
-#endif
   for (int i = 0; i < 40; ++i) {
     SpriteRenderer* r = AddSprite(i % 2 ? "whole" : "dot", {-3.f + 0.15f * static_cast<float>(i), 0, 0}, i % 3);
     r->flipX = i % 4 == 0;
