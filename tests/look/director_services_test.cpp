@@ -22,7 +22,7 @@ TEST(DirectorStrings, CreationSetsTheLanguageAndLoadsTheGameTables) {
   EXPECT_THROW(SceneDirector::String(), std::logic_error) << "no director yet";
 
   harness.backend().SetSystemLanguage(engine::SystemLanguage::Japanese);
-  CreateTestDirector();
+  CreateDirectorObject<SceneDirector>("Director");
   StringTable& strings = SceneDirector::String();
   EXPECT_EQ(strings.Language(), eLanguage::Japanese);
   EXPECT_EQ(engine::Preferences::GetInt("LANGUAGE"), 3);
@@ -34,7 +34,7 @@ TEST(DirectorStrings, CreationSetsTheLanguageAndLoadsTheGameTables) {
 
   // The next scene's director follows the stored choice, whatever the device says.
   harness.backend().SetSystemLanguage(engine::SystemLanguage::Korean);
-  CreateTestDirector();
+  CreateDirectorObject<SceneDirector>("Director");
   EXPECT_NE(&SceneDirector::String(), &strings) << "each director owns its table";
   EXPECT_EQ(SceneDirector::String().Language(), eLanguage::Japanese);
 }
@@ -46,7 +46,7 @@ class DustTest : public ::testing::Test {
   void SetUp() override {
     engine::Prefabs::Clear();
     RegisterDustEffectPrefabs();
-    director = CreateTestDirector();
+    director = CreateDirectorObject<SceneDirector>("Director");
     director->InitializeEffectObjects();
   }
   void TearDown() override { engine::Prefabs::Clear(); }
@@ -147,7 +147,7 @@ TEST_F(DustTest, PuffsPlayTheirAnimationAndMoveDustFacesTheHop) {
 
 TEST(DustWithoutPool, RequestsBeforeInitializationAreIgnored) {
   engine::Harness harness;
-  SceneDirector* director = CreateTestDirector();
+  SceneDirector* director = CreateDirectorObject<SceneDirector>("Director");
   director->ShowDustOnLanding({0, 0, 0});
   director->ShowDustOnMove({0, 0, 0}, true);
   EXPECT_TRUE(harness.log().Contains(engine::LogLevel::Warning, "[SceneDirector]effect objects are not initialized"));

@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/backend/headless/harness.h"
-#include "core/input_broadcaster.h"
 #include "engine/io/paths.h"
-#include "engine/scene/game_object.h"
-#include "scene/scene_director.h"
+#include "support/test_scenes.h"
 
 inline std::filesystem::path LookFixtureRoot() {
   return std::filesystem::path(SKYRUNG_SOURCE_DIR) / "tests/look/fixtures";
@@ -28,11 +26,3 @@ class ResourceRootScope {
   std::filesystem::path previous_;
 };
 
-// A bare director on its own object, as every scene has one; it becomes the current director at once.
-inline SceneDirector* CreateTestDirector() {
-  engine::GameObject* object = engine::GameObject::Create("Director", nullptr, false);
-  object->AddComponent<InputBroadcaster>();
-  auto* director = object->AddComponent<SceneDirector>();
-  object->SetActive(true);
-  return director;
-}

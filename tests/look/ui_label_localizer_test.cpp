@@ -16,7 +16,7 @@ class LocalizerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Preferences::SetInt("LANGUAGE", static_cast<int>(eLanguage::English));
-    CreateTestDirector();
+    CreateDirectorObject<SceneDirector>("Director");
 
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<engine::Canvas>();
