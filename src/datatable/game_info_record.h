@@ -56,11 +56,15 @@ class GameInfoRecord {
   // A text naming no member of E throws TableError; a missing field gives E's member 0.
   template <class E>
   E GetEnumData(std::string_view fieldName) const {
-    if (!ExistField(fieldName)) {
+    const FieldValue* value = Find(fieldName);
+    if (!value) {
       LogNotFound(fieldName);
       return static_cast<E>(0);
     }
-    return ParseEnum<E>(GetFieldData<std::string>(fieldName));
+    // Read in place: lookups walk tables by enumeration fields, and a copy of a long name would allocate.
+    const std::string* text = std::get_if<std::string>(value);
+    if (!text) engine::Log::Error("[GameInfoRecord]field type cast failed - " + std::string(fieldName));
+    return ParseEnum<E>(text ? std::string_view(*text) : std::string_view());
   }
 
   // A missing field answers an empty path.
