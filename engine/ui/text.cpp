@@ -43,6 +43,11 @@ uint32_t Decode(const std::string& s, size_t i, size_t& length) {
 // Hangul, kana and ideographs may break between any two characters.
 bool BreaksAnywhere(uint32_t cp) { return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0xFFEF); }
 
+SDL_Color ToSdl(Color c) {
+  auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+  return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
 int Advance(TTF_Font* f, uint32_t cp) {
   int minx, maxx, miny, maxy, advance = 0;
   if (TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return 0;
@@ -106,10 +111,17 @@ void Text::Layout(TTF_Font* f, int wrapPixels) {
 
 SDL_Surface* Text::Rasterize(float unitsToOutput, float rectWidth) {
   const int pixels = std::max(1, static_cast<int>(std::lround(fontSize * unitsToOutput)));
-  const int wrapPixels = wrap && rectWidth > 0 ? static_cast<int>(std::floor(rectWidth * unitsToOutput)) + 1 : -1;
+  const int outline = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * unitsToOutput))) : 0;
+  const int wrapPixels =
+      wrap && rectWidth > 0 ? static_cast<int>(std::floor(rectWidth * unitsToOutput)) + 1 - 2 * outline : -1;
+  const Color fill{color.r, color.g, color.b, 1};
   if (madePixels_ == pixels && madeWrap_ == wrapPixels && madeBold_ == bold && madeSpacing_ == lineSpacing &&
+      madeOutline_ == outline && (outline == 0 || (madeColor_ == fill && madeOutlineColor_ == outlineColor)) &&
       madeText_ == text && madeFont_ == font)
     return surface_;
+  madeOutline_ = outline;
+  madeColor_ = fill;
+  madeOutlineColor_ = outlineColor;
   madeText_ = text;
   madeFont_ = font;
   madePixels_ = pixels;
@@ -138,8 +150,10 @@ SDL_Surface* Text::Rasterize(float unitsToOutput, float rectWidth) {
     width = std::max(width, widths[k]);
   }
   const float skip = static_cast<float>(TTF_FontLineSkip(f)) * lineSpacing;
-  const int height = static_cast<int>(std::ceil(skip * static_cast<float>(lines_.size() - 1))) + TTF_FontHeight(f);
+  int height = static_cast<int>(std::ceil(skip * static_cast<float>(lines_.size() - 1))) + TTF_FontHeight(f);
   if (width <= 0 || height <= 0) return nullptr;
+  width += 2 * outline;
+  height += 2 * outline;
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface_) return nullptr;
   SDL_FillRect(surface_, nullptr, 0);
@@ -147,12 +161,27 @@ SDL_Surface* Text::Rasterize(float unitsToOutput, float rectWidth) {
   for (size_t k = 0; k < lines_.size(); ++k) {
     scratch_.assign(text, lines_[k].begin, lines_[k].end - lines_[k].begin);
     if (scratch_.empty()) continue;
-    SDL_Surface* line = TTF_RenderUTF8_Blended(f, scratch_.c_str(), SDL_Color{255, 255, 255, 255});
+    const int y = static_cast<int>(std::lround(skip * static_cast<float>(k)));
+    const int inner = width - 2 * outline;
+    const int x = column == 0 ? 0 : column == 1 ? (inner - widths[k]) / 2 : inner - widths[k];
+    if (outline > 0) {
+      // The outline is the same line drawn with grown glyphs, laid under the fill.
+      TTF_SetFontOutline(f, outline);
+      SDL_Surface* back = TTF_RenderUTF8_Blended(f, scratch_.c_str(), ToSdl(outlineColor));
+      TTF_SetFontOutline(f, 0);
+      if (back) {
+        SDL_SetSurfaceBlendMode(back, SDL_BLENDMODE_NONE);
+        SDL_Rect dst{x, y, back->w, back->h};
+        SDL_BlitSurface(back, nullptr, surface_, &dst);
+        SDL_FreeSurface(back);
+      }
+    }
+    SDL_Surface* line = TTF_RenderUTF8_Blended(f, scratch_.c_str(), outline > 0 ? ToSdl(fill) : SDL_Color{255, 255, 255, 255});
     if (!line) continue;
-    // Copy, not blend: blending white onto the transparent surface would darken the glyph edges.
-    SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
-    int x = column == 0 ? 0 : column == 1 ? (width - line->w) / 2 : width - line->w;
-    SDL_Rect dst{x, static_cast<int>(std::lround(skip * static_cast<float>(k))), line->w, line->h};
+    // Alone it is copied, not blended: blending white onto the transparent surface would darken the
+    // glyph edges. Over an outline it is blended.
+    SDL_SetSurfaceBlendMode(line, outline > 0 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_Rect dst{x + outline, y + outline, line->w, line->h};
     SDL_BlitSurface(line, nullptr, surface_, &dst);
     SDL_FreeSurface(line);
   }
@@ -170,8 +199,9 @@ Vec2 Text::preferredSize() {
 }
 
 void Text::DrawUi(Painter& painter, const UiDrawContext& ctx) {
-  Color c = Multiply(color, ctx.tint);
   SDL_Surface* s = Rasterize(ctx.unitsToOutput, ctx.rect.width);
+  // An outlined raster carries its colours; only the alpha is left to apply.
+  Color c = Multiply(madeOutline_ > 0 ? Color{1, 1, 1, color.a} : color, ctx.tint);
   if (!s || c.a <= 0) return;
   const Rect& r = ctx.rect;
   float bw = s->w / surfaceUnits_, bh = s->h / surfaceUnits_;

@@ -3,7 +3,8 @@
 // broken at '\n' and, with wrap, at spaces or between CJK characters to fit the rectangle's width.
 // The lines are rasterised once, in white, at the screen's pixel size, and tinted when drawn: only a
 // change of text, font, size, wrap width, line spacing, style or screen scale rasterises again; colour
-// and alpha changes (fades) never do.
+// and alpha changes (fades) never do. An outlined label bakes its two colours into the raster, so for it
+// a colour change rasterises too (alpha still does not).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ class Text : public Graphic {
   bool wrap = true;
   bool bold = false;
   float lineSpacing = 1.f;
+  // Outline around the glyphs in canvas units (0: none), for numbers over busy backgrounds.
+  float outlineWidth = 0;
+  Color outlineColor = Color::Black();
 
   void SetText(std::string value) { text = std::move(value); }
 
@@ -62,6 +66,8 @@ class Text : public Graphic {
   int madePixels_ = -1, madeWrap_ = -1;
   bool madeBold_ = false;
   float madeSpacing_ = 0;
+  int madeOutline_ = 0;
+  Color madeColor_, madeOutlineColor_;
   SDL_Surface* surface_ = nullptr;
   uint32_t version_ = 0;
   float surfaceUnits_ = 1;  // output pixels per canvas unit the surface was made for

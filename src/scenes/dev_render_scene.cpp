@@ -156,6 +156,11 @@ void Build() {
   MakeLabel("Korean", root, {0, -140}, "Fonts/BMHANNA_11yrs_ttf", "하늘 끝까지 올라가자!", 44);
   MakeLabel("Japanese", root, {0, -210}, "Fonts/cinecaption226", "てっぺんまでのぼろう！", 44);
   MakeLabel("Russian", root, {0, -280}, "Fonts/Russian", "Вперёд, на вершину!", 40);
+  Text* floor = MakeLabel("Floor", root, {0, -590}, "Fonts/BMHANNA_11yrs_ttf", "128F", 72);
+  floor->bold = true;
+  floor->outlineWidth = 6;
+  floor->outlineColor = Color::FromRgba8(40, 24, 60);
+  floor->color = Color::FromRgba8(255, 214, 64);
 
   RectTransform* buttonRect = MakeUi("TapButton", root, {0.5f, 0.f}, {0, 300}, {360, 120});
   GameObject* buttonObject = &buttonRect->gameObject();

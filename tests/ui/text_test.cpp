@@ -12,6 +12,7 @@
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/font.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
 
@@ -162,6 +163,38 @@ TEST_F(TextRender, AlignmentPutsTheInkAtTheChosenSide) {
   EXPECT_GT(lmax, 30);
   EXPECT_GT(rmax, 318);
   EXPECT_LT(rmax, 331);
+}
+
+TEST_F(TextRender, OutlinesAreDrawnUnderTheFillAndFollowTheirColours) {
+  // White text on a mid-grey panel: only an outline puts dark pixels there.
+  auto* panel = MakeNode<Image>("Panel", canvas, {0.5f, 0.5f}, {0, 0}, {720, 1280})->GetComponent<Image>();
+  panel->color = {0.5f, 0.5f, 0.5f, 1};
+  Text* t = Label("Score", {0, 0}, {600, 120}, kKorean, "128F");
+  t->color = Color::White();
+  auto count = [&](uint32_t (*classify)(uint32_t)) {
+    int n = 0;
+    for (int y = 290; y < 350; ++y)
+      for (int x = 30; x < 330; ++x) n += classify(target->Pixel(x, y)) != 0;
+    return n;
+  };
+  auto dark = [](uint32_t p) -> uint32_t { return (p >> 24) < 40 && ((p >> 8) & 0xFF) < 40; };
+  auto red = [](uint32_t p) -> uint32_t { return (p >> 24) > 200 && ((p >> 16) & 0xFF) < 60; };
+  auto white = [](uint32_t p) -> uint32_t { return (p >> 24) > 240 && ((p >> 8) & 0xFF) > 240; };
+  h.Step();
+  EXPECT_EQ(count(dark), 0);
+  EXPECT_GT(count(white), 50);
+  t->outlineWidth = 6;
+  h.Step();
+  EXPECT_GT(count(dark), 50);
+  EXPECT_GT(count(white), 50) << "the fill stays on top";
+  const int64_t before = Text::rasterizations();
+  t->outlineColor = {1, 0, 0, 1};
+  h.Step();
+  EXPECT_EQ(Text::rasterizations(), before + 1) << "an outlined label bakes its colours";
+  EXPECT_GT(count(red), 50);
+  t->SetAlpha(0.5f);
+  h.Step();
+  EXPECT_EQ(Text::rasterizations(), before + 1) << "but fades without rasterising";
 }
 
 TEST(TextLayout, WrapsAtSpacesBetweenCjkCharactersAndAtLineBreaks) {
