@@ -1,15 +1,16 @@
 #include "engine/render/sorting_layers.h"
 
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "engine/io/log.h"
 
 namespace engine {
 namespace {
 
-std::vector<std::string>& Names() {
-  static std::vector<std::string> names{"Background", "Default", "Floor", "Item", "Object",
+// A deque, so names handed out as views stay put when a layer is added.
+std::deque<std::string>& Names() {
+  static std::deque<std::string> names{"Background", "Default", "Floor", "Item", "Object",
                                         "Player", "Effect", "Foreground", "UI"};
   return names;
 }
