@@ -4,7 +4,7 @@ from pixel import Image, outline
 from sheet import Sheet
 
 RIVER_WIDTH = 180
-RIVER_FRAMES = 4
+RIVER_FRAMES = 9  # four pixels a frame: a slow, even drift
 
 
 def strip(tile, width, offset):
@@ -28,7 +28,7 @@ def build(out_dir):
     tall.blit(strip(body, RIVER_WIDTH, 0), 0, 0)
     tall.blit(strip(body, RIVER_WIDTH, 0), 0, body.h)
     river.add('body', tall, (0.5, 1.0))
-    river.animate('flow', names, 6)
+    river.animate('flow', names, 8)
     river.write(out_dir)
 
     gas = Sheet('Hazards/PoisonGas')
