@@ -128,7 +128,11 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Create(std::string path, SDL_Surface* 
 const SpriteSheet* Sprites::Register(std::string path, SDL_Surface* surface, std::string_view sidecar) {
   auto sheet = SpriteSheet::Create(path, surface, sidecar);
   const SpriteSheet* raw = sheet.get();
-  SheetCache()["@" + path] = std::move(sheet);
+  auto& slot = SheetCache()["@" + path];
+  // Sprites of a replaced sheet may still be on renderers: it is kept, never freed under them.
+  static std::vector<std::unique_ptr<SpriteSheet>> replaced;
+  if (slot) replaced.push_back(std::move(slot));
+  slot = std::move(sheet);
   return raw;
 }
 
