@@ -284,7 +284,9 @@ void TweenManager::LateUpdate() {
     }
     if (finished) {
       // Land exactly on the end value: the target for a one-way tween, the start for a ping-pong.
+      const int id = s->id;
       Apply(*s, s->pingPong ? 0.f : 1.f);
+      if (!slots_[i].active || slots_[i].id != id) continue;  // its setter cancelled it
       std::function<void()> done = std::move(slots_[i].onComplete);
       Release(slots_[i]);
       if (done) done();

@@ -213,3 +213,25 @@ TEST(Tween, SteadyStateReusesThePool) {
   EXPECT_EQ(Tweens().activeCount(), 0);
   EXPECT_EQ(Tweens().capacity(), 50u) << "finished tweens' slots are reused";
 }
+
+TEST(Tween, ASetterThatCancelsItsOwnTweenLeavesThePoolSound) {
+  Harness h;
+  int id = 0;
+  int calls = 0;
+  id = Tweens().Value(nullptr, 0.f, 1.f, 0.1f, [&](float v) {
+    ++calls;
+    if (v >= 1.f) Tweens().Cancel(id);
+  });
+  h.StepSeconds(0.2f);
+  EXPECT_FALSE(Tweens().IsTweening(id));
+  EXPECT_EQ(Tweens().activeCount(), 0);
+  // Two new tweens must get two slots, not share the one released twice.
+  float a = 0, b = 0;
+  int first = Tweens().Value(nullptr, 0.f, 1.f, 1.f, [&](float v) { a = v; });
+  int second = Tweens().Value(nullptr, 0.f, 2.f, 1.f, [&](float v) { b = v; });
+  EXPECT_TRUE(Tweens().IsTweening(first));
+  EXPECT_TRUE(Tweens().IsTweening(second));
+  h.StepSeconds(0.5f);
+  EXPECT_NEAR(a, 0.5f, 1e-4f);
+  EXPECT_NEAR(b, 1.f, 1e-4f);
+}
