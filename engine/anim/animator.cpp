@@ -211,7 +211,9 @@ void Animator::FireEvents(int fromAbsolute, int toAbsolute) {
 }
 
 void Animator::Advance(float dt) {
-  if (!controller || controller->states.empty()) return;
+  // Held for the whole step: an event handler may swap the controller out.
+  std::shared_ptr<const AnimatorController> keep = controller;
+  if (!keep || keep->states.empty()) return;
   if (state_ < 0) Rebind();
   const std::string_view current = currentStateName();
   for (auto& t : controller->transitions) {

@@ -3,6 +3,7 @@
 // object or its children. A controller, shared by every object built from one template, names the states,
 // the integer parameters and triggers, and the transitions between states; animation events call named
 // operations when a state's animation reaches a frame.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -160,7 +161,8 @@ class Animator : public Component {
     std::string function;
     std::function<void()> call;
   };
-  std::vector<Handler> handlers_;
+  // A deque: a handler may add handlers while it runs without moving the one running.
+  std::deque<Handler> handlers_;
   Handle<SpriteRenderer> renderer_;
   Handle<Image> image_;
 };
