@@ -257,3 +257,13 @@ TEST(EngineExtension, FlightToAnInterfaceElementFollowsItWhenItMoves) {
   EXPECT_NEAR(coin->transform().position().y, 5.4f, 1e-3);
   EXPECT_FLOAT_EQ(coin->transform().position().z, 0);
 }
+
+TEST(EngineExtension, MobileDeviceMeansAPhone) {
+  for (auto [platform, mobile] : {std::pair{engine::Platform::Phone, true}, std::pair{engine::Platform::Desktop, false},
+                                  std::pair{engine::Platform::Other, false}}) {
+    engine::HarnessOptions options;
+    options.platform = platform;
+    engine::Harness h(options);
+    EXPECT_EQ(EngineExtension::IsMobileDevice(), mobile);
+  }
+}
