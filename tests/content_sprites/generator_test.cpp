@@ -47,7 +47,7 @@ TEST(SpriteGenerator, ReproducesTheCommittedSheetsByteForByte) {
 
 // A second run into the same folder must give the same files: the generator clears its own
 // groups, so stale frames cannot survive a rename, and nothing depends on what was there.
-TEST(SpriteGenerator, RerunIntoAFilledFolderKeepsForeignFiles) {
+TEST(SpriteGenerator, RerunReplacesItsOwnGroupsAndKeepsForeignFiles) {
   std::string ignored;
   if (RunShell("python3 -c pass", ignored) != 0)
     GTEST_SKIP() << "python3 not found: cannot re-run tools/sprites/generate.py";
