@@ -38,12 +38,17 @@ def lettering(mask, bands, extrude, extrude_colour, line):
     return outline(img, colour=line)
 
 
-def title(out_dir, letters):
+def title(out_dir, letters, emblems):
     bands = [artfile.colour(c) for c in ('#ffffff', '#e4f4ff', '#b8e0ff', '#8ccaff', '#62acf0', '#4a90e0')]
-    # The letters climb, one step each, like the game.
+    # The letters climb, one step each, like the game, and the mascot's sprout tops the last.
     text = lettering(word(letters, 'SKYRUNG', rise=1), bands, 3, artfile.colour('#2a4a9a'),
                      artfile.colour('#14204a'))
-    write_single(out_dir, 'UI/Title', text)
+    sprout = outline(emblems.render('sprout'))
+    img = Image(text.w, text.h + sprout.h - 3)
+    img.blit(text, 0, sprout.h - 3)
+    last_letter_centre = text.w - 2 - 6
+    img.blit(sprout, last_letter_centre - sprout.w // 2, 0)
+    write_single(out_dir, 'UI/Title', img)
 
 
 def studio(out_dir, letters, emblems):
@@ -176,7 +181,7 @@ def speech_balloon(paper, border):
 def build(out_dir):
     letters = artfile.load('ui', 'letters.txt')
     emblems = artfile.load('ui', 'emblems.txt')
-    title(out_dir, letters)
+    title(out_dir, letters, emblems)
     studio(out_dir, letters, emblems)
     buttons(out_dir)
     icons(out_dir)
