@@ -40,8 +40,12 @@ uint32_t Decode(const std::string& s, size_t i, size_t& length) {
   return cp;
 }
 
-// Hangul, kana and ideographs may break between any two characters.
-bool BreaksAnywhere(uint32_t cp) { return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0xFFEF); }
+// Kana and ideographs may break between any two characters. Korean puts spaces between words, so its
+// syllables break only where a word is wider than the whole line.
+bool BreaksAnywhere(uint32_t cp) {
+  bool hangul = (cp >= 0x3130 && cp <= 0x318F) || (cp >= 0xAC00 && cp <= 0xD7AF);
+  return cp >= 0x2E80 && cp <= 0xFFEF && !hangul;
+}
 
 SDL_Color ToSdl(Color c) {
   auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };

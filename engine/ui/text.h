@@ -1,12 +1,13 @@
 #pragma once
 // An interface text label: UTF-8 text in a font at a size (canvas units), aligned in its rectangle,
-// broken at '\n' and, with wrap, at spaces or between CJK characters to fit the rectangle's width.
+// broken at '\n' and, with wrap, at spaces or between kana and ideographs to fit the rectangle's width.
 // The lines are rasterised once, in white, at the screen's pixel size, and tinted when drawn: only a
 // change of text, font, size, wrap width, line spacing, style or screen scale rasterises again; colour
 // and alpha changes (fades) never do. An outlined label bakes its two colours into the raster, so for it
 // a colour change rasterises too (alpha still does not).
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/graphic.h"
@@ -44,6 +45,10 @@ class Text : public Graphic {
   Vec2 preferredSize();
   // Lines of the last layout (after wrapping), for tests and layout code.
   int lineCount() const { return static_cast<int>(lines_.size()); }
+  std::string_view lineText(int index) const {
+    const Line& l = lines_.at(static_cast<size_t>(index));
+    return std::string_view(madeText_).substr(l.begin, l.end - l.begin);
+  }
 
   // Brings the rasterised lines up to date for `unitsToOutput` output pixels per canvas unit and a
   // rectangle `rectWidth` canvas units wide. Returns the surface (nullptr for empty text or no font).

@@ -233,6 +233,34 @@ TEST(TextLayout, WrapsAtSpacesBetweenCjkCharactersAndAtLineBreaks) {
   }
 }
 
+TEST(TextLayout, KoreanBreaksBetweenWordsAndJapaneseBetweenCharacters) {
+  Harness h;
+  GameObject* canvas = MakeCanvas();
+  auto* t = MakeNode<Text>("Korean", canvas, {0.5f, 0.5f}, {0, 0}, {260, 400})->GetComponent<Text>();
+  t->font = kKorean;
+  t->text = "하늘 끝까지 올라가자 친구들아";
+  t->preferredSize();
+  ASSERT_GT(t->lineCount(), 1);
+  std::string joined;
+  for (int i = 0; i < t->lineCount(); ++i) {
+    std::string line(t->lineText(i));
+    ASSERT_FALSE(line.empty());
+    EXPECT_NE(line.front(), ' ') << line;
+    EXPECT_NE(line.back(), ' ') << line;
+    joined += (i ? " " : "") + line;
+  }
+  EXPECT_EQ(joined, t->text) << "lines joined by single spaces give the text back: no word was split";
+
+  auto* j = MakeNode<Text>("Japanese", canvas, {0.5f, 0.5f}, {0, 0}, {200, 400})->GetComponent<Text>();
+  j->font = kJapanese;
+  j->text = "てっぺんまでのぼろうよみんなで";
+  j->preferredSize();
+  std::string all;
+  for (int i = 0; i < j->lineCount(); ++i) all += j->lineText(i);
+  EXPECT_GT(j->lineCount(), 1);
+  EXPECT_EQ(all, j->text) << "nothing lost or doubled at the breaks";
+}
+
 TEST(TextLayout, MissingFontsAndEmptyTextDrawNothingAndWarnOnce) {
   Harness h;
   GameObject* canvas = MakeCanvas();
