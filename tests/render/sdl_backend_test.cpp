@@ -5,7 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "app/game_registry.h"
+#include "engine/app/engine.h"
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/text.h"
 
 using namespace engine;
 
@@ -126,4 +132,43 @@ TEST_F(SdlInput, TheFirstFingerIsTheTouchAndDrivesThePointer) {
   EXPECT_EQ(c.touchCount, 1) << "the ending touch is still reported in its last frame";
   EXPECT_TRUE(c.mouseUp);
   EXPECT_EQ(Poll().touchCount, 0);
+}
+
+
+TEST(SdlWindow, TheWindowPathDrawsTheDevelopmentSceneAndAnswersClicks) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  std::string error;
+  auto backend = SdlBackend::Create({}, error);
+  if (!backend) GTEST_SKIP() << "no SDL video: " << error;
+  RegisterGame();
+  ASSERT_TRUE(SceneManager::IsRegistered("DevRender"));
+  SdlBackend* sdl = backend.get();
+  SDL_Renderer* renderer = sdl->renderer();
+  Engine engine(std::move(backend));
+  engine.GetSubsystem<RenderSystem>().SetTarget(renderer);
+  engine.LoadSceneNow("DevRender");
+  engine.RunFrames(3, 1.f / 30.f);
+  ScreenSize size = sdl->screenSize();
+  ASSERT_GT(size.width, 0);
+  // The camera's clear colour shows in a corner of what the window presents.
+  Uint32 pixel = 0;
+  SDL_Rect corner{0, size.height - 1, 1, 1};
+  SDL_RenderReadPixels(renderer, &corner, SDL_PIXELFORMAT_RGBA8888, &pixel, 4);
+  EXPECT_EQ(pixel, 0x3A3454FFu);
+  // A click on the button, as SDL reports it in window coordinates (y down).
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(sdl->window(), &ww, &wh);
+  auto* label = GameObject::Find("Canvas/TapButton/Label");
+  ASSERT_NE(label, nullptr);
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = ww / 2;
+    e.button.y = wh - wh * 300 / 1280;
+    SDL_PushEvent(&e);
+  }
+  engine.RunFrames(3, 1.f / 30.f);
+  EXPECT_EQ(label->GetComponent<Text>()->text, "Tapped 1");
+  engine.GetSubsystem<RenderSystem>().SetTarget(nullptr);
 }
