@@ -90,8 +90,9 @@ bool UserDataTable::Save() {
     if (text && TryParse(*text, probe, error)) {
       auto bytes = engine::Resources::ReadFile(main);
       if (bytes) engine::Paths::WriteFileAtomically(BackupFilePath(), bytes->data(), bytes->size());
-    } else {
-      engine::Paths::KeepAside(main);
+    } else if (engine::Paths::KeepAside(main).empty()) {
+      engine::Log::Error("[UserDataTable]cannot move the unreadable save aside, not overwriting it - " + main.string());
+      return false;
     }
   }
   if (!WriteEnciphered(main, SerializeTable())) {
@@ -109,7 +110,11 @@ void UserDataTable::Load() {
   if (!text) engine::Log::Error(kLoadFailure + std::string("cannot read ") + main.string());
 
   fs::path aside = engine::Paths::KeepAside(main);
-  if (!aside.empty()) engine::Log::Warning("[UserDataTable]unreadable save kept aside - " + aside.string());
+  if (aside.empty()) {
+    engine::Log::Error("[UserDataTable]cannot move the unreadable save aside - " + main.string());
+    return;
+  }
+  engine::Log::Warning("[UserDataTable]unreadable save kept aside - " + aside.string());
 
   std::error_code ec;
   fs::path backup = BackupFilePath();
