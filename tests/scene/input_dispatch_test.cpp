@@ -170,3 +170,21 @@ TEST(InputDispatch, CancelledSubscriberStopsHearingAtOnce) {
   EXPECT_EQ(heard, (std::vector<eInputType>{eInputType::BeginTouch}));
   EXPECT_EQ(Director().Received.size(), 2u) << "the director's own registration stays";
 }
+
+TEST(InputDispatch, SceneMayWidenTheThresholdAndOnlyTheFirstFingerCounts) {
+  GameHarness game(On(engine::Platform::Phone));
+  game->LoadScene(kInputTestScene);
+  Director().Input()->_intervalToDetectSwipe = 80.f;
+  game->Swipe({300, 600}, {370, 600});
+  EXPECT_EQ(game.Codes(kFirstInputCode, kLastInputCode),
+            (std::vector<int32_t>{Notifications::ScreenTouchDown, Notifications::ScreenTouchUp}));
+
+  // A second finger lands while the first rests: only the first finger's phase is ever read.
+  game.ClearEvents();
+  game->Press({300, 600});
+  engine::InputState& next = game->backend().nextInput();
+  next.touchCount = 2;
+  next.firstTouch.phase = engine::TouchPhase::Stationary;
+  game->Step(3);
+  EXPECT_EQ(game.Codes(kFirstInputCode, kLastInputCode), (std::vector<int32_t>{Notifications::ScreenTouchDown}));
+}
