@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "datatable/test_resources.h"
+#include "engine/backend/headless/harness.h"
+#include "engine/io/resources.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+  int exitCode;
+  std::string output;  // stdout and stderr together
+};
+
+// The tool is built beside the test binaries.
+fs::path ToolPath() { return fs::read_symlink("/proc/self/exe").parent_path() / "skyrung-data"; }
+
+struct DataToolTest : ::testing::Test {
+  engine::Harness h;
+  fs::path dir;
+
+  void SetUp() override {
+    if (!fs::exists(ToolPath())) GTEST_SKIP() << "skyrung-data is not built next to the tests";
+    dir = h.dataFolder();
+    fs::copy(datatest::SourceDir() / "tests/datatable/fixtures/GameInfoTable", dir);
+  }
+
+  ToolRun Tool(const std::string& args) const {
+    std::string command = "SKYRUNG_RESOURCES='" + (datatest::SourceDir() / "resources").string() + "' '" +
+                          ToolPath().string() + "' " + args + " 2>&1";
+    ToolRun run{-1, ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, pipe)) run.output.append(buf, n);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+  }
+  std::string P(const char* name) const { return "'" + (dir / name).string() + "'"; }
+  std::vector<uint8_t> Bytes(const char* name) const { return engine::Resources::ReadFile(dir / name).value_or(std::vector<uint8_t>{}); }
+};
+
+}  // namespace
+
+TEST_F(DataToolTest, BadInputGivesOneLineAndANonZeroExit) {
+  struct Case {
+    std::string args;
+    int exitCode;
+    const char* says;
+  };
+  datatest::TempResources scratch;
+  scratch.WriteText("Stage.txt", "[{\"ID\" : \"1\" \"Name\" : \"x\" \"Index\" : \"one\"}]");
+  scratch.WriteBytes("junk.txt", {0x00, 0xFF, 0x13, 0x37});
+  const std::string settings = " --settings " + P("table_setting.txt");
+  const Case cases[] = {
+      {"", 2, "usage:"},
+      {"frobnicate x", 2, "usage:"},
+      {"validate " + P("Nope.txt") + settings, 1, "no such file"},
+      {"validate " + P("BM.txt") + " --settings " + P("Nope.txt"), 1, "no such file"},
+      {"validate '" + (scratch.root() / "junk.txt").string() + "'" + settings, 1, "no table named \"junk\""},
+      {"decipher '" + (scratch.root() / "junk.txt").string() + "' " + P("out.txt"), 1, "does not decipher"},
+      {"encipher '" + (scratch.root() / "junk.txt").string() + "' " + P("out.txt"), 1, "not a plain table"},
+      {"canon '" + (scratch.root() / "Stage.txt").string() + "'" + settings, 1, "does not load"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    ToolRun run = Tool(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    if (c.exitCode == 1) {
+      EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    }
+  }
+  ToolRun problems = Tool("validate '" + (scratch.root() / "Stage.txt").string() + "'" + settings);
+  EXPECT_EQ(problems.exitCode, 1);
+  EXPECT_NE(problems.output.find("record #1 (ID 1), field \"Index\": not a 32-bit decimal integer"), std::string::npos);
+  EXPECT_NE(problems.output.find("record #1 (ID 1), field \"Boss\": missing"), std::string::npos);
+}
+
+TEST_F(DataToolTest, CipherRoundTripCanonAndKey) {
+  const std::string settings = " --settings " + P("table_setting.txt");
+  EXPECT_EQ(Tool("validate " + P("Stage.txt") + settings).exitCode, 0);
+  ASSERT_EQ(Tool("encipher " + P("Stage.txt") + " " + P("Stage.enc")).exitCode, 0);
+  std::vector<uint8_t> enc = Bytes("Stage.enc");
+  ASSERT_GE(enc.size(), 4u);
+  EXPECT_EQ(enc[0], 0xFF);
+  EXPECT_EQ(enc[1], 0xFE);
+  EXPECT_NE(enc[2], '[');
+  fs::create_directories(dir / "Enc");
+  fs::copy_file(dir / "Stage.enc", dir / "Enc" / "Stage.txt", fs::copy_options::none);
+  EXPECT_EQ(Tool("validate " + P("Enc/Stage.txt") + settings).exitCode, 0) << "an enciphered table validates too";
+  ASSERT_EQ(Tool("decipher " + P("Stage.enc") + " " + P("Stage.dec")).exitCode, 0);
+  EXPECT_EQ(Bytes("Stage.dec"), Bytes("Stage.txt"));
+
+  std::vector<uint8_t> before = Bytes("Stage.txt");
+  ASSERT_EQ(Tool("canon " + P("Stage.txt") + settings).exitCode, 0);
+  EXPECT_EQ(Bytes("Stage.txt"), before) << "the fixture is already in canonical form";
+
+  ToolRun key = Tool("key Quillon");
+  EXPECT_EQ(key.exitCode, 0);
+  EXPECT_EQ(key.output, "U2O3CLNE\n");
+}
