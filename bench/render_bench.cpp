@@ -1,5 +1,5 @@
 // One whole frame of a busy screen on the software renderer at 720 x 1280: 300 sprites (characters,
-// coins, floors) and 30 text labels that do not change. Reported as the median of repetitions.
+// coins, floors; a third of them mirrored) and 30 text labels that do not change. Reported as the median of repetitions.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -33,6 +33,7 @@ void BuildScene() {
     auto* r = g->AddComponent<SpriteRenderer>();
     r->SetSprite(sprites[i % 4]);
     r->sortingOrder = i % 7;
+    if (i % 3 == 0) g->transform().SetLocalEulerAngles({0, 180, 0});  // characters face left in play
     g->SetActive(true);
   }
   GameObject* canvas = GameObject::Create("Canvas", nullptr, false);

@@ -12,6 +12,9 @@ namespace engine {
 namespace {
 
 constexpr int kPlain = 0, kSilhouette = 1, kGray = 2, kDissolveBase = 3;
+// Added to a variant for its left-right mirrored copy: mirrored sprites that are not turned then take
+// the plain copy path, which SDL's software renderer does without a scratch surface per draw.
+constexpr int kMirrored = 1 << 8;
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
@@ -80,12 +83,16 @@ SDL_Surface* Painter::MakeVariant(SDL_Surface* source, int variant) {
   SDL_Surface* s = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0);
   if (!s || variant == kPlain) return s;
   SDL_LockSurface(s);
+  const bool mirrored = variant & kMirrored;
+  variant &= ~kMirrored;
   const float threshold = static_cast<float>(variant - kDissolveBase) / kDissolveSteps;
   for (int y = 0; y < s->h; ++y) {
     auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
     for (int x = 0; x < s->w; ++x) {
       uint8_t* p = row + x * 4;  // RGBA32 is byte order R, G, B, A
-      if (variant == kSilhouette) {
+      if (variant == kPlain) {
+        break;
+      } else if (variant == kSilhouette) {
         p[0] = p[1] = p[2] = 255;
       } else if (variant == kGray) {
         auto l = static_cast<uint8_t>(std::lround(0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]));
@@ -93,6 +100,13 @@ SDL_Surface* Painter::MakeVariant(SDL_Surface* source, int variant) {
       } else if (DissolveNoise(x, y) < threshold) {
         p[3] = 0;
       }
+    }
+  }
+  // Mirrored last, so the dissolve noise stays on the same art pixels whichever way the sprite faces.
+  if (mirrored) {
+    for (int y = 0; y < s->h; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+      std::reverse(row, row + s->w);
     }
   }
   SDL_UnlockSurface(s);
@@ -191,8 +205,16 @@ void Painter::DrawSprite(const Sprite& s, const Material* m, Color color, const 
   if (!s.sheet) return;
   Pass passes[2];
   int n = Passes(m, color, passes);
+  const bool mirror = quad.flipX && !quad.flipY && quad.angle == 0 && s.sheet->surface();
+  ScreenQuad q = quad;
+  int sx = s.x;
+  if (mirror) {
+    q.flipX = false;
+    q.pivot.x = 1.f - quad.pivot.x;
+    sx = s.sheet->surface()->w - s.x - s.w;
+  }
   for (int i = 0; i < n; ++i)
-    Copy(SheetTexture(*s.sheet, passes[i].variant), s.x, s.y, s.w, s.h, passes[i].color, quad);
+    Copy(SheetTexture(*s.sheet, passes[i].variant | (mirror ? kMirrored : 0)), sx, s.y, s.w, s.h, passes[i].color, q);
 }
 
 void Painter::DrawSliced(const Sprite& s, const Material* m, Color color, const Rect& r, float scale) {

@@ -175,6 +175,39 @@ TEST_F(SpriteRender, DissolveEatsPixelsAwayByAFixedNoise) {
     }
 }
 
+TEST_F(SpriteRender, MirroredSpritesKeepTheirMaterialEffects) {
+  SpriteRenderer* r = AddSprite("whole", {0, 0, 0});
+  auto dissolve = Material::Load("Materials/Dissolve");
+  dissolve->SetFloat("_DissolveAmount", 0.5f);
+  r->SetMaterial(dissolve);
+  auto shown = [&] {
+    std::vector<uint32_t> v;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) v.push_back(Pixel(kWidth / 2 - 4 + x, kHeight / 2 - 4 + y));
+    return v;
+  };
+  Frame();
+  std::vector<uint32_t> facingRight = shown();
+  r->transform().SetLocalEulerAngles({0, 180, 0});
+  Frame();
+  std::vector<uint32_t> facingLeft = shown();
+  // The same art pixels are eaten away, only mirrored.
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      uint32_t a = facingRight[static_cast<size_t>(y * 8 + x)], b = facingLeft[static_cast<size_t>(y * 8 + 7 - x)];
+      EXPECT_EQ(a == kBackground, b == kBackground) << x << "," << y;
+    }
+  auto glow = Material::Load("Materials/Glow");
+  glow->SetColor("_Color", {0, 1, 0, 1});
+  glow->SetFloat("_GlowStrength", 1);
+  r->SetMaterial(glow);
+  Frame();
+  EXPECT_EQ(PixelAtWorld(kLeft, 0), 0x00FF00FFu);
+  r->SetMaterial(Material::Load("Materials/GraySprite"));
+  Frame();
+  EXPECT_NEAR(Red(PixelAtWorld(kLeft, 0)), 29, 1) << "mirrored: blue is on the left, in grey";
+}
+
 TEST_F(SpriteRender, MaterialsAreInstancesWithNamedParameters) {
   auto a = Material::Load("Materials/Glow");
   auto b = Material::Load("Materials/Glow");
