@@ -46,12 +46,37 @@ def pocket(out_dir):
     sheet.write(out_dir)
 
 
+# Where each balloon's top-left sits in the bunch, back to front, by colour index.
+BALLOONS = [(3, 4, 3), (29, 5, 4), (16, 1, 1), (7, 15, 0), (24, 14, 2)]
+BUNCH_W, BUNCH_H = 46, 50
+GATHER = (22, 43)  # where the strings meet, above the bow's knot
+
+
+def _line(img, x0, y0, x1, y1, colour):
+    steps = max(abs(x1 - x0), abs(y1 - y0), 1)
+    for i in range(steps + 1):
+        img.set(round(x0 + (x1 - x0) * i / steps), round(y0 + (y1 - y0) * i / steps), colour)
+
+
 def balloon(out_dir):
     art = artfile.load('items', 'balloon.txt')
-    img = outline(art.render('balloons'))
+    pairs = [p.split() for p in art.value('colours').split(',')]
+    string = art.colours['s']
+    img = Image(BUNCH_W, BUNCH_H)
+    shape = art.grid('balloon')
+    for x, y, colour in BALLOONS:
+        knot = (x + len(shape[0]) // 2, y + len(shape))
+        _line(img, knot[0], knot[1], GATHER[0], GATHER[1], string)
+    _line(img, GATHER[0], GATHER[1], GATHER[0], BUNCH_H - 2, string)
+    for x, y, colour in BALLOONS:
+        fill, dark = (artfile.colour(c) for c in pairs[colour])
+        img.blit(artfile.render(shape, {'b': fill, 'B': dark, 'w': art.colours['w']}), x, y)
+    bow = art.render('bow')
+    img.blit(bow, GATHER[0] - bow.w // 2, GATHER[1] - 2)
+    img = outline(img)
     sheet = Sheet('Items/AirBalloon')
-    # The pivot sits 6 px above the strings' end: a climber hung 0.9 below it holds them.
-    sheet.add('balloon', img, (15.0 / img.w, 7.0 / img.h))
+    # The pivot sits 7 px above the strings' end: a climber hung 0.9 below it holds them.
+    sheet.add('balloon', img, ((GATHER[0] + 0.5) / img.w, 8.0 / img.h))
     sheet.write(out_dir)
 
 
