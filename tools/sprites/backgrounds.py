@@ -4,18 +4,10 @@ The tiles leapfrog in any order, so every tile repeats its pattern with a period
 its height: any tile's bottom edge meets any tile's top edge.
 """
 import artfile
-from pixel import Image
+from pixel import Image, repeat
 from sheet import Sheet
 
 WIDTH, HEIGHT = 180, 256
-
-
-def pattern(tile, width, height, x0=0):
-    img = Image(width, height)
-    for y in range(0, height, tile.h):
-        for x in range(x0, width, tile.w):
-            img.blit(tile, x, y)
-    return img
 
 
 def default_tiles(art):
@@ -28,13 +20,13 @@ def default_tiles(art):
     tower = art.render('tower')
     for placed in motifs:
         img = Image(WIDTH, HEIGHT)
-        img.blit(pattern(tower, tower.w, HEIGHT), 26, 0)
-        img.blit(pattern(tower.flipped_x(), tower.w, HEIGHT), 122, 0)
-        img.blit(pattern(specks, WIDTH, HEIGHT), 0, 0)
+        img.blit(repeat(tower, tower.w, HEIGHT), 26, 0)
+        img.blit(repeat(tower.flipped_x(), tower.w, HEIGHT), 122, 0)
+        img.blit(repeat(specks, WIDTH, HEIGHT), 0, 0)
         for name, x, y in placed:
             img.blit(art.render(name), x, y)
-        img.blit(pattern(wall, wall.w, HEIGHT), 0, 0)
-        img.blit(pattern(right_wall, right_wall.w, HEIGHT), WIDTH - right_wall.w, 0)
+        img.blit(repeat(wall, wall.w, HEIGHT), 0, 0)
+        img.blit(repeat(right_wall, right_wall.w, HEIGHT), WIDTH - right_wall.w, 0)
         tiles.append(img)
     return tiles
 
@@ -46,7 +38,7 @@ def stone_tiles(art):
               [('crack', 90, 180), ('moss', 60, 20)]]
     tiles = []
     for placed in motifs:
-        img = pattern(bricks, WIDTH, HEIGHT)
+        img = repeat(bricks, WIDTH, HEIGHT)
         for name, x, y in placed:
             img.blit(art.render(name), x, y)
         tiles.append(img)

@@ -1,17 +1,10 @@
 """Poison river, gas vents and gas, the side-attacker warning sign, the toxic monster."""
 import artfile
-from pixel import Image, outline
+from pixel import outline, repeat
 from sheet import Sheet
 
 RIVER_WIDTH = 180
 RIVER_FRAMES = 9  # four pixels a frame: a slow, even drift
-
-
-def strip(tile, width, offset):
-    img = Image(width, tile.h)
-    for x in range(-offset, width, tile.w):
-        img.blit(tile, x, 0)
-    return img
 
 
 def build(out_dir):
@@ -21,13 +14,10 @@ def build(out_dir):
     river = Sheet('Hazards/PoisonRiver')
     surface = art.render('surface')
     step = surface.w // RIVER_FRAMES
-    names = [river.add('surface%d' % i, strip(surface, RIVER_WIDTH, i * step), (0.5, 1.0))
+    names = [river.add('surface%d' % i, repeat(surface, RIVER_WIDTH, offset=i * step), (0.5, 1.0))
              for i in range(RIVER_FRAMES)]
     body = art.render('body')
-    tall = Image(RIVER_WIDTH, body.h * 2)
-    tall.blit(strip(body, RIVER_WIDTH, 0), 0, 0)
-    tall.blit(strip(body, RIVER_WIDTH, 0), 0, body.h)
-    river.add('body', tall, (0.5, 1.0))
+    river.add('body', repeat(body, RIVER_WIDTH, body.h * 2), (0.5, 1.0))
     river.animate('flow', names, 8)
     river.write(out_dir)
 

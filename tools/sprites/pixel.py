@@ -82,6 +82,16 @@ class Image:
                 self.put(x, y, c)
 
 
+def repeat(tile, width, height=None, offset=0):
+    """The tile repeated to fill width x height (its own height by default), shifted left by
+    offset pixels so strips can scroll."""
+    img = Image(width, tile.h if height is None else height)
+    for y in range(0, img.h, tile.h):
+        for x in range(-(offset % tile.w), width, tile.w):
+            img.blit(tile, x, y)
+    return img
+
+
 def blend(dst, src):
     a = src[3] / 255.0
     da = dst[3] / 255.0

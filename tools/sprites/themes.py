@@ -1,6 +1,6 @@
 """The eight map themes: floors, platforms, decoration blocks, the stone and the side attacker."""
 import artfile
-from pixel import Image, darkest_shade, outline, shade
+from pixel import Image, darkest_shade, outline, repeat, shade
 from sheet import Sheet
 
 THEMES = ['Underground', 'Castle', 'Desert', 'Pyramid', 'Roof', 'Skeleton', 'Snow', 'Baseball']
@@ -11,17 +11,10 @@ DOUBLE_SMALL_FLOOR_WIDTH = 66
 TOP_CENTRE = (0.5, 1.0)    # floors hang below their height, so their top is the walking line
 
 
-def tiled(tile, width):
-    img = Image(width, tile.h)
-    for x in range(0, width, tile.w):
-        img.blit(tile, x, 0)
-    return img
-
-
 def platform(cap, body, width):
     img = Image(width, cap.h + body.h)
-    img.blit(tiled(body, width), 0, cap.h)
-    img.blit(tiled(cap, width), 0, 0)
+    img.blit(repeat(body, width), 0, cap.h)
+    img.blit(repeat(cap, width), 0, 0)
     # Rounded ends, so a small floor reads as a separate ledge.
     for x, y in ((0, img.h - 1), (width - 1, img.h - 1), (0, img.h - 2), (width - 1, img.h - 2),
                  (1, img.h - 1), (width - 2, img.h - 1)):
@@ -74,7 +67,7 @@ def build(out_dir):
         art = artfile.load('maps', theme + '.txt')
         cap, body = art.render('cap'), art.render('body')
         sheet = Sheet('Maps/' + theme)
-        sheet.add('floor', tiled(cap, FLOOR_WIDTH), TOP_CENTRE)
+        sheet.add('floor', repeat(cap, FLOOR_WIDTH), TOP_CENTRE)
         sheet.add('smallfloor', platform(cap, body, SMALL_FLOOR_WIDTH), TOP_CENTRE)
         sheet.add('doublesmallfloor', platform(cap, body, DOUBLE_SMALL_FLOOR_WIDTH), TOP_CENTRE)
         for n in (1, 2, 3):
