@@ -48,6 +48,8 @@ inline std::string Fixed2(double v) {
 template <class ResultType>
 class Dice {
  public:
+  using WellRandomizer = ::WellRandomizer;
+
   struct EventElement {
     float Weight = 0;
     ResultType ResultValue{};
