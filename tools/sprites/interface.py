@@ -90,20 +90,12 @@ def icons(out_dir):
     # The same arrow in every direction, and "no" as the close cross.
     left = art.render('arrow_left', {'#': WHITE})
     sheet.add('arrow_right', left.flipped_x())
-    sheet.add('arrow_up', rotate_left(left.flipped_x()))
-    sheet.add('arrow_down', rotate_left(left))
+    sheet.add('arrow_up', left.flipped_x().rotated_left())
+    sheet.add('arrow_down', left.rotated_left())
     sheet.add('no', art.render('close', {'#': WHITE}))
     coin = artfile.load('items', 'coin.txt')
     sheet.add('coin', outline(coin.render('icon')))
     sheet.write(out_dir)
-
-
-def rotate_left(img):
-    out = Image(img.h, img.w)
-    for y in range(img.h):
-        for x in range(img.w):
-            out.set(y, img.w - 1 - x, img.get(x, y))
-    return out
 
 
 def badges(out_dir):

@@ -64,6 +64,14 @@ class Image:
                 out.px[y * self.w + x] = self.px[y * self.w + self.w - 1 - x]
         return out
 
+    def rotated_left(self):
+        """A quarter turn anticlockwise."""
+        out = Image(self.h, self.w)
+        for y in range(self.h):
+            for x in range(self.w):
+                out.set(y, self.w - 1 - x, self.get(x, y))
+        return out
+
     def mapped(self, fn):
         out = Image(self.w, self.h)
         out.px = [fn(c) if c[3] else c for c in self.px]
