@@ -115,6 +115,24 @@ Vec2 RectTransform::ScreenCenter() const {
   return m.Apply({r.x + r.width / 2, r.y + r.height / 2});
 }
 
+Vec2 RectTransform::ScreenPosition() const {
+  Rect r;
+  Affine2 m;
+  if (!ResolveUiObject(gameObject(), r, m)) return {};
+  return m.Apply({0, 0});
+}
+
+void RectTransform::SetScreenPosition(Vec2 screen) {
+  Transform* parent = transform().parent();
+  Rect parentRect;
+  Affine2 parentMap;
+  if (!parent || !ResolveUiObject(parent->gameObject(), parentRect, parentMap)) return;
+  // The pivot's place in the parent for a zero anchored position, and where the screen point is there.
+  Affine2 atZero = Affine2::Translate(-anchoredPosition()) * LocalToParent(parentRect);
+  Vec2 wanted = parentMap.Inverse().Apply(screen);
+  SetAnchoredPosition(wanted - Vec2{atZero.tx, atZero.ty});
+}
+
 bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
   Rect r;
   Affine2 m;

@@ -63,6 +63,10 @@ class RectTransform : public Component {
   }
   // Centre of the rectangle in screen pixels (origin bottom-left, y up).
   Vec2 ScreenCenter() const;
+  // Where the pivot is on screen (pixels, y up), and moving it there by changing the anchored position:
+  // how a label follows a point of the world (the camera's WorldToScreenPoint of it).
+  Vec2 ScreenPosition() const;
+  void SetScreenPosition(Vec2 screen);
   bool ContainsScreenPoint(Vec2 screen) const;
 };
 

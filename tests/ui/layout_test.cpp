@@ -132,3 +132,21 @@ TEST(RectTransforms, SetSizeAccountsForStretchingAnchorsAndObjectsOutsideCanvase
   EXPECT_FALSE(ScreenPositionOf("Loose", unused));
   EXPECT_FALSE(ScreenPositionOf("Canvas/Nothing", unused));
 }
+
+TEST(RectTransforms, ALabelCanBePlacedAtTheScreenPointOfAWorldPosition) {
+  Harness h(Screen(1080, 1920));  // scale 1.5
+  GameObject* canvas = MakeCanvas();
+  GameObject* effects = MakeNode("PopupEffects", canvas, {0, 0}, {40, 60}, {300, 300});
+  effects->transform().SetLocalScale({2, 2, 1});
+  GameObject* popup = MakeNode("Popup", effects, {1, 1}, {0, 0}, {80, 40});
+  auto* rt = popup->GetComponent<RectTransform>();
+  rt->pivot = {0.5f, 0};
+  rt->SetAnchoredPosition({0, 0});
+  rt->SetScreenPosition({700, 900});
+  EXPECT_NEAR(rt->ScreenPosition().x, 700, 1e-2f);
+  EXPECT_NEAR(rt->ScreenPosition().y, 900, 1e-2f);
+  // Then it rises 75 units in its parent, as the coin popup does: 75 x 2 x 1.5 pixels.
+  Vec2 p = rt->anchoredPosition();
+  rt->SetAnchoredPosition({p.x, p.y + 75});
+  EXPECT_NEAR(rt->ScreenPosition().y, 900 + 225, 1e-2f);
+}
