@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "alloc_counter.h"
+#include "support_alloc/allocation_count.h"
 #include "core/delegation_worker.h"
 #include "core/noti_center.h"
 #include "core/notifications.h"

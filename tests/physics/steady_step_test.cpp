@@ -1,44 +1,12 @@
 // A level at rest must not allocate per physics step: reports, stays and queries reuse their storage.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <memory>
 
 #include "engine/backend/headless/harness.h"
 #include "engine/physics/physics2d.h"
 #include "physics_test_util.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// Every plain form is replaced, so each allocation is counted and freed by its own kind. GCC cannot tell that
-// these replacements pair malloc with free themselves.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-void* Counted(std::size_t size) {
-  ++g_allocations;
-  return std::malloc(size ? size : 1);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (void* p = Counted(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  if (void* p = Counted(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Counted(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Counted(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support_alloc/allocation_count.h"
 
 using namespace engine;
 using namespace physics_test;
@@ -64,13 +32,16 @@ TEST(PhysicsSteadyState, StepsAndQueriesAllocateNothing) {
   h.Step(50);  // landed, overlapping the zone, everything warmed up
   Physics2D& physics = Physics2D::Get();
 
-  long before = g_allocations.load();
-  ASSERT_GT(before, 0) << "the counter sees allocations at all";
+  {
+    AllocationCount probe;
+    auto seen = std::make_unique<int>(1);
+    ASSERT_GT(probe.allocations(), 0u) << "the counter sees allocations at all";
+  }
+  AllocationCount count;
   for (int i = 0; i < 200; ++i) {
     physics.FixedStep(0.02f);
     (void)Physics2D::Raycast(box->transform().position().xy(), {0, -1}, 1, Layers::Mask(Layers::Floor));
   }
-  long during = g_allocations.load() - before;
-  EXPECT_EQ(during, 0);
+  EXPECT_EQ(count.allocations(), 0u);
   EXPECT_GT(counter->stays, 200) << "the stays were really handed out";
 }

@@ -2,10 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_system.h"
@@ -15,34 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "render_fixture.h"
-
-namespace {
-std::atomic<long> g_news{0};
-
-void* Allocate(std::size_t n) {
-  ++g_news;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-// Every form is replaced, so each allocation is paired with its own release under the sanitizers too.
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t n, const std::nothrow_t& tag) noexcept { return operator new(n, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support_alloc/allocation_count.h"
 
 using namespace engine;
 using namespace rendertest;
@@ -90,9 +60,9 @@ TEST_F(SteadyState, AnimatedScreenWithInterfaceAllocatesNothingPerFrame) {
   Tweens().MoveLocal(emitter, {1, 1, 0}, 0.4f).SetLoopPingPong();
   harness_.Step(40);  // textures, label rasters and pools are made here
 
-  long before = g_news.load();
+  AllocationCount count;
   harness_.Step(60);
-  EXPECT_EQ(g_news.load() - before, 0) << "operator new calls during 60 steady frames";
+  EXPECT_EQ(count.allocations(), 0u) << "operator new calls during 60 steady frames";
   EXPECT_GT(ticks, 0);
   EXPECT_GT(ps->particleCount(), 0);
 }

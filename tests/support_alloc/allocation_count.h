@@ -1,6 +1,7 @@
 #pragma once
 // Counts heap allocations made on this thread while a counting scope is open. The global operator new
-// of this test binary is replaced (alloc_counter.cpp) so that nothing escapes the count.
+// of every test binary that links this (the folders CMake lists as counting allocations) is replaced, so
+// that nothing escapes the count.
 #include <cstddef>
 
 class AllocationCount {

@@ -1,7 +1,10 @@
-#include "alloc_counter.h"
+#include "support_alloc/allocation_count.h"
 
 #include <cstdlib>
 #include <new>
+
+// GCC cannot tell that these replacements pair malloc with free themselves.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace {
 thread_local size_t t_allocations = 0;
