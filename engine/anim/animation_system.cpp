@@ -5,17 +5,9 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_system.h"
 #include "engine/time/time.h"
+#include "engine/util/pointer_list.h"
 
 namespace engine {
-namespace {
-
-template <class T>
-void EraseOne(std::vector<T*>& list, T* item) {
-  auto it = std::find(list.begin(), list.end(), item);
-  if (it != list.end()) list.erase(it);
-}
-
-}  // namespace
 
 AnimationSystem::AnimationSystem() {
   animators_.reserve(256);
@@ -24,7 +16,7 @@ AnimationSystem::AnimationSystem() {
 }
 
 void AnimationSystem::Add(Animator* a) {
-  if (std::find(animators_.begin(), animators_.end(), a) == animators_.end()) animators_.push_back(a);
+  AddUnique(animators_, a);
 }
 void AnimationSystem::Remove(Animator* a) {
   EraseOne(animators_, a);
@@ -32,7 +24,7 @@ void AnimationSystem::Remove(Animator* a) {
   std::replace(animatorSnapshot_.begin(), animatorSnapshot_.end(), a, static_cast<Animator*>(nullptr));
 }
 void AnimationSystem::Add(ParticleSystem* p) {
-  if (std::find(particles_.begin(), particles_.end(), p) == particles_.end()) particles_.push_back(p);
+  AddUnique(particles_, p);
 }
 void AnimationSystem::Remove(ParticleSystem* p) { EraseOne(particles_, p); }
 

@@ -21,4 +21,7 @@ std::string DecodeText(const std::vector<uint8_t>& bytes);
 
 bool HasUtf16Bom(const uint8_t* data, size_t size);
 
+// Appends one code point as UTF-8 (the caller keeps it within U+10FFFF).
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 }  // namespace engine::text

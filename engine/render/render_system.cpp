@@ -7,18 +7,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/world_renderable.h"
 #include "engine/scene/game_object.h"
+#include "engine/util/pointer_list.h"
 
 namespace engine {
-namespace {
-
-template <class T>
-void EraseOne(std::vector<T*>& list, T* item) {
-  auto it = std::find(list.begin(), list.end(), item);
-  if (it != list.end()) list.erase(it);
-}
-
-}  // namespace
-
 RenderSystem::RenderSystem() {
   renderables_.reserve(1024);
   drawList_.reserve(1024);
@@ -41,7 +32,7 @@ void RenderSystem::Add(WorldRenderable* r) {
 void RenderSystem::Remove(WorldRenderable* r) { EraseOne(renderables_, r); }
 
 void RenderSystem::Add(Camera* c) {
-  if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
+  AddUnique(cameras_, c);
 }
 
 void RenderSystem::Remove(Camera* c) { EraseOne(cameras_, c); }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdint>
 
+#include "engine/io/text_encoding.h"
+
 namespace Oakhollow {
 
 JsonParseError::JsonParseError(const std::string& reason, size_t line, size_t column)
@@ -12,24 +14,6 @@ JsonParseError::JsonParseError(const std::string& reason, size_t line, size_t co
       column_(column) {}
 
 namespace {
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 constexpr uint32_t kReplacement = 0xFFFD;
 
@@ -248,7 +232,7 @@ class Parser {
             } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
               cp = kReplacement;
             }
-            AppendUtf8(out, cp);
+            engine::text::AppendUtf8(out, static_cast<char32_t>(cp));
             break;
           }
           default: {
@@ -267,7 +251,7 @@ class Parser {
       }
       size_t length = 1;
       uint32_t cp = PeekCodePoint(length);
-      AppendUtf8(out, cp);
+      engine::text::AppendUtf8(out, static_cast<char32_t>(cp));
       pos_ += length;
     }
   }
