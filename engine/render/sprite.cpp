@@ -86,8 +86,11 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Create(std::string path, SDL_Surface* 
         s->pixelsPerUnit = sheet->pixelsPerUnit_;
         if (auto p = f.find("pivot"); p != f.end() && p->is_array() && p->size() == 2)
           s->pivot = {(*p)[0].get<float>(), (*p)[1].get<float>()};
-        if (auto b = f.find("border"); b != f.end() && b->is_array() && b->size() == 4)
-          for (int i = 0; i < 4; ++i) s->border[i] = (*b)[static_cast<size_t>(i)].get<int>();
+        // Sidecars list the borders as [left, top, right, bottom]; the sprite keeps them bottom-up.
+        if (auto b = f.find("border"); b != f.end() && b->is_array() && b->size() == 4) {
+          static constexpr int kFromSidecar[4] = {0, 3, 2, 1};
+          for (int i = 0; i < 4; ++i) s->border[i] = (*b)[static_cast<size_t>(kFromSidecar[i])].get<int>();
+        }
         // A frame that reaches outside the image would read past the pixels; clip it to the image.
         if (s->x < 0 || s->y < 0 || s->w <= 0 || s->h <= 0 || s->x + s->w > imageW || s->y + s->h > imageH) {
           Log::Warning("[Sprites] frame outside its sheet : " + sheet->path_ + "#" + name);

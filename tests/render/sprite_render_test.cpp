@@ -274,3 +274,16 @@ TEST(SpriteSheets, BadSidecarsFallBackToTheWholeImage) {
   EXPECT_TRUE(h.log().Contains(LogLevel::Error, "[Sprites] bad sheet description : Test/Broken"));
   EXPECT_TRUE(h.log().Contains(LogLevel::Warning, "[Sprites] frame outside its sheet : Test/OutOfBounds#big"));
 }
+
+TEST(SpriteSheetFormat, SliceBordersAreReadLeftTopRightBottom) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+  const SpriteSheet* sheet = Sprites::Register(
+      "Test/Borders", s, R"({"frames": {"panel": {"x":0,"y":0,"w":16,"h":16,"border":[1,2,3,4]}}})");
+  const Sprite* panel = sheet->Frame("panel");
+  ASSERT_NE(panel, nullptr);
+  // Kept as left, bottom, right, top.
+  EXPECT_EQ(panel->border[0], 1);
+  EXPECT_EQ(panel->border[1], 4);
+  EXPECT_EQ(panel->border[2], 3);
+  EXPECT_EQ(panel->border[3], 2);
+}
