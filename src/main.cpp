@@ -78,7 +78,8 @@ bool Parse(int argc, char** argv, Options& o) {
   return true;
 }
 
-// The asked scene, or "Intro", or the first registered one; empty when there is none to start.
+// The asked scene, or "Intro", or the content gallery of the development build, or the first registered
+// one; empty when there is none to start.
 std::string PickScene(const Options& o) {
   if (!o.scene.empty()) {
     if (engine::SceneManager::IsRegistered(o.scene)) return o.scene;
@@ -91,8 +92,9 @@ std::string PickScene(const Options& o) {
     std::fprintf(stderr, "no scenes are registered\n");
     return {};
   }
-  std::fprintf(stderr, "scene \"Intro\" is not registered; starting \"%s\"\n", names.front().c_str());
-  return names.front();
+  std::string start = engine::SceneManager::IsRegistered("Gallery") ? "Gallery" : names.front();
+  std::fprintf(stderr, "scene \"Intro\" is not registered; starting \"%s\"\n", start.c_str());
+  return start;
 }
 
 int Screenshot(const Options& o, const std::string& scene) {
