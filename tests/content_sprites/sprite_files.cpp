@@ -1,7 +1,5 @@
 #include "content_sprites/sprite_files.h"
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -47,15 +45,6 @@ std::optional<PngHeader> ReadPngHeader(const fs::path& file) {
   h.bitDepth = static_cast<unsigned char>(b[24]);
   h.colourType = static_cast<unsigned char>(b[25]);
   return h;
-}
-
-int RunShell(const std::string& command, std::string& output) {
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[512];
-  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace sprites_test

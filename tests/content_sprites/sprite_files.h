@@ -23,7 +23,4 @@ struct PngHeader {
 // Nothing when the file is not a PNG with an IHDR chunk first.
 std::optional<PngHeader> ReadPngHeader(const std::filesystem::path& file);
 
-// Exit status of a shell command; its stdout and stderr land in `output`.
-int RunShell(const std::string& command, std::string& output);
-
 }  // namespace sprites_test
