@@ -169,7 +169,7 @@ void Engine::FlushDestroyed() {
   destroyQueue_.clear();
 }
 
-void Engine::DestroyComponentNow(Component* c) {
+void Engine::RetireComponent(Component* c) {
   if (c->destroyed_) return;
   if (c->live_) {
     c->live_ = false;
@@ -177,6 +177,11 @@ void Engine::DestroyComponentNow(Component* c) {
   }
   if (c->awoken_) c->OnDestroy();
   c->destroyed_ = true;
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+  if (c->destroyed_) return;
+  RetireComponent(c);
   auto& list = c->gameObject_->components_;
   auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
   if (it != list.end()) {
@@ -194,16 +199,7 @@ void Engine::DestroyImmediate(GameObject* object) {
     GameObject* g = stack.back();
     stack.pop_back();
     g->destroyRequested_ = true;
-    for (size_t i = 0; i < g->components_.size(); ++i) {
-      Component* c = g->components_[i].get();
-      if (c->destroyed_) continue;
-      if (c->live_) {
-        c->live_ = false;
-        c->OnDisable();
-      }
-      if (c->awoken_) c->OnDestroy();
-      c->destroyed_ = true;
-    }
+    for (size_t i = 0; i < g->components_.size(); ++i) RetireComponent(g->components_[i].get());
     auto& children = g->transform_.children_;
     for (size_t i = children.size(); i-- > 0;) stack.push_back(children[i].get());
   }

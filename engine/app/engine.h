@@ -88,6 +88,8 @@ class Engine {
   void CompactBehaviours();
   void UnloadActiveScene();
   void DestroyComponentNow(Component* c);
+  // The disable and destroy hooks, once; the component stays attached.
+  static void RetireComponent(Component* c);
 
   std::unique_ptr<Backend> backend_;
   InputState input_;
