@@ -2,6 +2,7 @@
 
 #include "player/character_looks.h"
 #include "prefabs/effects_dust.h"
+#include "prefabs/level/level_templates.h"
 #include "scenes/dev_render_scene.h"
 #include "scenes/gallery/gallery_scene.h"
 #include "scenes/gallery/theme_preview_scene.h"
@@ -10,6 +11,7 @@
 void RegisterGame() {
   RegisterCharacterLooks();
   RegisterDustEffectPrefabs();
+  RegisterLevelTemplates();
   RegisterDevRenderScene();
   RegisterGalleryScenes();
   RegisterThemePreviewScenes();
