@@ -14,6 +14,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/prefab_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "gamedata/map_theme.h"
 #include "scenes/gallery/gallery_ui.h"
@@ -37,79 +38,54 @@ GameObject* Place(const std::string& name, const std::string& sprite, Vec3 at, c
   return g;
 }
 
-GameObject* PlaceAnimated(const std::string& name, const std::string& animation, Vec3 at, const char* layer) {
-  GameObject* g = GameObject::Create(name, nullptr, false);
-  g->transform().SetPosition(at);
-  auto* r = g->AddComponent<SpriteRenderer>();
-  r->SetSortingLayerName(layer);
-  if (const SpriteAnimation* anim = Sprites::LoadAnimation(animation); anim && !anim->frames.empty()) {
-    r->sprite = anim->frames.front();
-    auto controller = std::make_shared<AnimatorController>();
-    controller->AddState("play", anim);
-    g->AddComponent<Animator>()->controller = controller;
-  }
-  g->SetActive(true);
+// A template placed in the world; the preview has no behaviours, so objects keep their resting looks.
+GameObject* Spawn(const std::string& path, Vec3 at, Transform* parent = nullptr) {
+  GameObject* g = Prefabs::Instantiate(path, parent);
+  if (g) g->transform().SetPosition(at);
   return g;
 }
 
-// The plain floor: its top edge across the screen and the theme's blocks hanging below it, overlapping
-// by three art pixels as the decorator lays them.
+// The plain floor with its theme's blocks laid the way the floor decorator lays them: the first centred
+// on the left wall, each next one overlapping the last by 0.12 units, until the right wall.
 void PlaceFloor(const std::string& theme, float y, unsigned seed) {
-  std::string sheet = "Sprites/Maps/" + theme;
-  Place("Floor", sheet + "#floor", {0, y, 0}, "Floor", 1);
+  const std::string folder = "Prefabs/Floor/" + theme + "/";
+  GameObject* floor = Spawn(folder + "Floor", {0, y, 0});
+  if (!floor) return;
   const float overlap = 0.12f;
-  float x = -kHalfWidth - 0.2f;
-  while (x < kHalfWidth + 0.2f) {
+  float x = -kHalfWidth;
+  float step = 0;
+  bool first = true;
+  while (true) {
     seed = seed * 1103515245u + 12345u;
-    int variant = static_cast<int>((seed >> 16) % 3) + 1;
-    std::string frame = sheet + "#block" + std::to_string(variant);
-    const Sprite* s = Sprites::Load(frame);
-    if (!s) break;
-    float w = s->worldSize().x;
-    Place("Block" + std::to_string(variant), frame, {x + w / 2, y - 0.25f, 0}, "Floor", 0);
-    x += w - overlap;
+    const std::string path = folder + "Block" + std::to_string((seed >> 16) % 3 + 1);
+    GameObject* block = Prefabs::Instantiate(path, &floor->transform());
+    auto* renderer = block ? block->GetComponentInChildren<SpriteRenderer>() : nullptr;
+    if (!renderer || !renderer->sprite) break;
+    const float w = renderer->sprite->worldSize().x;
+    if (!first) x += step - overlap;
+    block->transform().SetLocalPosition({first ? x : x + w / 2, -0.25f, 0});
+    if ((seed >> 8) & 1) block->transform().SetLocalScale({-1, 1, 1});
+    step = first ? w / 2 : w;
+    first = false;
+    if (x + step - overlap >= kHalfWidth) break;
   }
 }
 
-void PlaceSmallFloor(const std::string& theme, const char* frame, float x, float y) {
-  Place(frame, "Sprites/Maps/" + theme + "#" + frame, {x, y, 0}, "Floor", 1);
-}
-
-GameObject* PlaceCharacter(const std::string& type, const char* pose, float x, float y, bool faceRight) {
-  GameObject* g = Place(type, "Sprites/Characters/" + type + "#" + pose, {x, y, 0}, "Player");
+// A look template in one of its poses, facing left unless turned.
+void PlaceCharacter(const std::string& lookPath, int pose, float x, float y, bool faceRight) {
+  GameObject* g = Spawn(lookPath, {x, y, 0});
+  if (!g) return;
+  if (auto* animator = g->GetComponentInChildren<Animator>()) animator->SetInteger("StateId", pose);
   if (faceRight) g->transform().SetLocalEulerAngles({0, 180, 0});
-  return g;
 }
 
-void PlaceGas(float x, float y, bool longVent) {
-  GameObject* vent = Place("PoisonGas", std::string("Sprites/Hazards/PoisonGas#") + (longVent ? "vent_long" : "vent_short"),
-                           {x, y, 0}, "Object");
-  GameObject* puff = GameObject::Create("Gas", &vent->transform(), false);
-  puff->transform().SetLocalPosition({longVent ? 1.0f : 0.7f, 0.05f, 0});
-  auto* gas = puff->AddComponent<ParticleSystem>();
-  gas->sprite = Sprites::Load("Sprites/Hazards/PoisonGas#gas2");
-  gas->rateOverTime = 24;
-  gas->maxParticles = 64;
-  gas->direction = {1, 0.1f};
-  gas->coneAngle = 12;
-  gas->startSpeed = {1.6f, 2.4f};
-  gas->startLifetime = {0.6f, 0.9f};
-  gas->startSize = {0.24f, 0.44f};
-  gas->startColor = Color::FromRgba8(150, 235, 70, 230);
-  gas->colorOverLifetime = true;
-  gas->endColor = Color::FromRgba8(96, 44, 120, 0);
-  gas->velocityOverLifetime = {0, 0.3f, 0};
-  gas->SetSortingLayerName("Effect");
-  gas->Seed(7);
-  puff->SetActive(true);
-}
-
+// The look templates of the theme's characters.
 std::vector<std::string> CharactersOfTheme(const std::string& theme) {
   std::vector<std::string> out;
   auto* table = Oakhollow::GameInfoTableFactory::Instance().CreateGameInfoTable("Character", true);
   if (!table) return out;
   for (Oakhollow::GameInfoRecord* r : table->SortedRecordList()) {
-    if (r->GetFieldData<std::string>("Map") == theme) out.push_back(r->GetFieldData<std::string>("Type"));
+    if (r->GetFieldData<std::string>("Map") == theme) out.push_back(r->GetResourcePath("Look"));
   }
   return out;
 }
@@ -127,40 +103,56 @@ Color BackgroundColorOf(const std::string& theme) {
 void Build(const std::string& theme) {
   gallery::MakeWorldCamera(BackgroundColorOf(theme));
   bool stoneBackground = theme == "Castle" || theme == "Desert" || theme == "Snow";
-  std::string bg = std::string("Sprites/Backgrounds/") + (stoneBackground ? "Background_stone" : "Background_default");
-  for (int i = 0; i < 3; ++i) Place("Tile" + std::to_string(i), bg + "#tile" + std::to_string(i), {0, 10.24f * (1 - i), 0}, "Background");
+  Spawn(std::string("Prefabs/Backgrounds/") + (stoneBackground ? "Background_stone" : "Background_default"), {});
 
   auto floorY = [](int floor) { return kFloor1Y + kFloorInterval * static_cast<float>(floor - 1); };
-  std::string sheet = "Sprites/Maps/" + theme;
+  const std::string floors = "Prefabs/Floor/" + theme + "/";
+  const std::string objects = "Prefabs/LevelObjects/" + theme + "/";
   PlaceFloor(theme, floorY(1), 11);
   PlaceFloor(theme, floorY(2), 23);
-  PlaceSmallFloor(theme, "smallfloor", -2.3f, floorY(3));
-  PlaceSmallFloor(theme, "doublesmallfloor", 1.6f, floorY(3));
+  Spawn(floors + "SmallFloor", {-2.3f, floorY(3), 0});
+  Spawn(floors + "DoubleSmallFloor", {1.6f, floorY(3), 0});
   PlaceFloor(theme, floorY(4), 37);
   PlaceFloor(theme, floorY(5), 41);
   PlaceFloor(theme, floorY(6), 53);
 
-  // Hazards and items, each where the level would put it.
-  PlaceAnimated("Stone", sheet + "@idle", {1.6f, floorY(3) + 0.36f, 0}, "Object");
-  PlaceGas(-kHalfWidth, floorY(4) + 0.3f, true);
-  PlaceAnimated("CoinPocket", "Sprites/Items/CoinPocket@hop", {1.8f, floorY(4), 0}, "Item");
-  PlaceAnimated("ToxicMon", "Sprites/Hazards/ToxicMon@idle", {2.3f, floorY(5), 0}, "Object");
-  for (int i = 0; i < 4; ++i) Place("Coin", "Sprites/Items/Coin#coin0", {-2.6f + 0.6f * i, floorY(5) + 0.45f, 0}, "Item");
-  PlaceAnimated("Signal", "Sprites/Hazards/SideAttackerSignal@signal", {kHalfWidth - 0.45f, floorY(5) + 1.1f, 0}, "Effect");
-  PlaceAnimated("SideAttacker", sheet + "@fly", {0.2f, floorY(5) + 1.1f, 0}, "Object");
+  // Hazards and items, each where the level and its behaviours would put it.
+  Spawn(objects + "Stone", {1.6f, floorY(3) + 0.36f, 0});
+  if (GameObject* vent = Spawn("Prefabs/LevelObjects/LongPoisonGasObject", {-3.7f, floorY(4) + 0.8f, 0})) {
+    // Blowing, as the vent's active phase at scale 1 sets it; seeded so the still is the same every run.
+    if (auto* gas = vent->GetComponentInChildren<ParticleSystem>()) {
+      gas->velocityOverLifetimeXMultiplier = 4;
+      gas->Seed(7);
+    }
+  }
+  if (GameObject* pocket = Spawn("Prefabs/Item/CoinPocketObject", {1.8f, floorY(4) + 0.4f, 0})) {
+    // The hop's take-off and landing calls go to the pocket's behaviour, which a still does without.
+    if (auto* animator = pocket->GetComponentInChildren<Animator>()) {
+      animator->SetEventHandler("OnJump", [] {});
+      animator->SetEventHandler("OnLand", [] {});
+    }
+  }
+  Spawn("Prefabs/LevelObjects/ToxicMonObject", {2.3f, floorY(5) + 1.1f, 0});
+  for (int i = 0; i < 4; ++i) Spawn("Prefabs/Item/Coin", {-2.6f + 0.6f * static_cast<float>(i), floorY(5) + 0.75f, 0});
+  Spawn("Prefabs/LevelObjects/SideAttackerSignal", {3.f, floorY(5) + 0.9f, 0});
+  Spawn(objects + "SideAttacker", {0.2f, floorY(5) + 1.f, 0});
 
   std::vector<std::string> cast = CharactersOfTheme(theme);
-  if (cast.empty()) cast.push_back("Pelko");
-  const char* poses[] = {"stand", "crouch", "air"};
+  if (cast.empty()) cast.push_back("Prefabs/Characters/Pelko");
   for (size_t i = 0; i < cast.size() && i < 6; ++i) {
     int floor = i < 3 ? 2 : 1;
     float x = -2.6f + 1.7f * static_cast<float>(i % 3);
     float lift = (i % 3 == 2) ? 0.5f : 0.f;  // the one in mid-jump is off the floor
-    PlaceCharacter(cast[i], poses[i % 3], x, floorY(floor) + lift, i % 2 == 1);
+    PlaceCharacter(cast[i], static_cast<int>(i % 3), x, floorY(floor) + lift, i % 2 == 1);
   }
 
-  // The poison river rising from below.
-  PlaceAnimated("PoisonRiver", "Sprites/Hazards/PoisonRiver@flow", {0, -5.2f, 0}, "Foreground");
+  // The poison river rising from below: a scene object, not a template.
+  GameObject* surface = Place("PoisonRiver", "Sprites/Hazards/PoisonRiver#surface0", {0, -5.2f, 0}, "Foreground");
+  if (const SpriteAnimation* flow = Sprites::LoadAnimation("Sprites/Hazards/PoisonRiver@flow")) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("flow", flow);
+    surface->AddComponent<Animator>()->SetController(controller);
+  }
   GameObject* body = Place("PoisonBody", "Sprites/Hazards/PoisonRiver#body", {0, -5.65f, 0}, "Foreground");
   if (auto* r = body->GetComponent<SpriteRenderer>()) {
     r->drawMode = SpriteRenderer::DrawMode::Tiled;
