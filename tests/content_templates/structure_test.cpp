@@ -17,6 +17,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "prefabs/level/template_parts.h"
 #include "template_fixture.h"
 
@@ -85,6 +87,8 @@ const std::vector<Case>& Cases() {
        kNoAnimator, {}, {}},
       {"Prefabs/CowboyShot", "CowboyShot", engine::Layers::Default, "Untagged", Box{{0.24f, 0.4f}, {0, 0}, true},
        Body::Dynamic, {}, "", {"fly"}, {}},
+      {"Prefabs/UI/GetCoinInGamePopup", "GetCoinInGamePopup", engine::Layers::UI, "Untagged", std::nullopt, Body::None,
+       {"Background", "Count"}, kNoAnimator, {}, {}},
       {"Prefabs/Backgrounds/Background_default", "Background_default", engine::Layers::Default, "Untagged",
        std::nullopt, Body::None, {"Tile0", "Tile1", "Tile2"}, kNoAnimator, {}, {}},
       {"Prefabs/Backgrounds/Background_stone", "Background_stone", engine::Layers::Default, "Untagged", std::nullopt,
@@ -149,6 +153,8 @@ void ExpectStructure(GameObject* root, const Case& c) {
   // Everything drawn has its picture: a missing frame would draw nothing and only warn.
   for (auto* renderer : root->GetComponentsInChildren<engine::SpriteRenderer>())
     EXPECT_NE(renderer->sprite, nullptr) << renderer->gameObject().name();
+  for (auto* image : root->GetComponentsInChildren<engine::Image>())
+    EXPECT_NE(image->sprite, nullptr) << image->gameObject().name();
 }
 
 }  // namespace
@@ -195,4 +201,19 @@ TEST_F(TemplateStructureTest, ThePocketHopCallsTakeOffThenLanding) {
   harness.StepSeconds(8.f / 12.f);
   EXPECT_EQ(calls, (std::vector<std::string>{"OnJump", "OnLand"}));
   EXPECT_EQ(Complaints(), "");
+}
+
+TEST_F(TemplateStructureTest, TheCoinLabelShowsItsCountInItsFirstTextOverItsPanel) {
+  GameObject* label = Build("Prefabs/UI/GetCoinInGamePopup");
+  ASSERT_NE(label, nullptr);
+  // The popup writes "+N" into the first text under it and fades every graphic there.
+  auto* text = label->GetComponentInChildren<engine::Text>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, "+0");
+  EXPECT_GE(text->fontSize, 28) << "no text on screen is smaller";
+  auto* panel = label->GetComponentInChildren<engine::Image>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->type, engine::Image::Type::Sliced);
+  EXPECT_TRUE(panel->sprite && panel->sprite->sliced()) << "the panel stretches by its borders";
+  EXPECT_FALSE(panel->raycastTarget || text->raycastTarget) << "a rising label never catches a press";
 }

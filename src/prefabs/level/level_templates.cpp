@@ -1,6 +1,7 @@
 #include "prefabs/level/level_templates.h"
 
 #include "prefabs/level/background_templates.h"
+#include "prefabs/level/coin_label_template.h"
 #include "prefabs/level/floor_templates.h"
 #include "prefabs/level/hazard_templates.h"
 #include "prefabs/level/item_templates.h"
@@ -12,4 +13,5 @@ void RegisterLevelTemplates() {
   RegisterBackgroundTemplates();
   RegisterHazardTemplates();
   RegisterItemTemplates();
+  RegisterCoinLabelTemplate();
 }
