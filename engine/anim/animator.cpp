@@ -15,6 +15,9 @@ namespace engine {
 AnimatorState& AnimatorController::AddState(std::string name, const SpriteAnimation* animation) {
   if (states.empty() && defaultState.empty()) defaultState = name;
   states.push_back({std::move(name), animation, 1.f, {}});
+  // The sheet's own events come with its animation; code may add more.
+  if (animation)
+    for (const auto& e : animation->events) states.back().AddEvent(e.frame, e.function);
   return states.back();
 }
 

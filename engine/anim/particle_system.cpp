@@ -104,8 +104,9 @@ void ParticleSystem::Spawn() {
 void ParticleSystem::Simulate(float dt) {
   if (!playing_ || paused_ || dt <= 0) return;
   // Live particles move first, so new ones start this frame where they were born.
-  const Vec3 extra{velocityOverLifetime.x * velocityOverLifetimeXMultiplier, velocityOverLifetime.y,
-                   velocityOverLifetime.z};
+  // The drift is given in the emitter's own axes, so a vent turned to blow the other way drifts that way too.
+  Vec3 extra{velocityOverLifetime.x * velocityOverLifetimeXMultiplier, velocityOverLifetime.y, velocityOverLifetime.z};
+  if (simulateInWorldSpace) extra = transform().rotation() * extra;
   const float fall = 9.81f * gravityModifier * dt;
   for (auto& p : pool_) {
     if (!p.alive) continue;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -114,6 +115,20 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Create(std::string path, SDL_Surface* 
             anim->frames.push_back(frame);
           else
             Log::Warning("[Sprites] animation frame not found : " + sheet->path_ + "@" + name + " - " + fname.dump());
+        }
+        if (auto events = a.find("events"); events != a.end() && events->is_object()) {
+          for (auto& [frameText, function] : events->items()) {
+            int frame = -1;
+            auto [end, ec] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);
+            if (ec != std::errc() || end != frameText.data() + frameText.size() || frame < 0 ||
+                frame >= static_cast<int>(anim->frames.size()) || !function.is_string()) {
+              Log::Warning("[Sprites] bad animation event : " + sheet->path_ + "@" + name + " - " + frameText);
+              continue;
+            }
+            anim->events.push_back({frame, function.get<std::string>()});
+          }
+          std::sort(anim->events.begin(), anim->events.end(),
+                    [](const SpriteAnimation::Event& x, const SpriteAnimation::Event& y) { return x.frame < y.frame; });
         }
         sheet->animations_.push_back(std::move(anim));
       }

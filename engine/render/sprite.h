@@ -39,6 +39,12 @@ struct SpriteAnimation {
   std::vector<const Sprite*> frames;
   float fps = 10.f;
   bool loop = true;
+  // Operations the sheet asks to be called when a frame shows, in frame order.
+  struct Event {
+    int frame;
+    std::string function;
+  };
+  std::vector<Event> events;
 };
 
 class SpriteSheet {

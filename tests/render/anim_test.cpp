@@ -33,10 +33,10 @@ struct Poses {
       frames.push_back(s.get());
       owned.push_back(std::move(s));
     }
-    stand = {"stand", {frames[0]}, 10, true};
-    crouch = {"crouch", {frames[1]}, 10, true};
-    air = {"air", {frames[2]}, 10, true};
-    dust = {"dust", {frames[3], frames[4], frames[5], frames[6]}, 10, false};
+    stand = {"stand", {frames[0]}, 10, true, {}};
+    crouch = {"crouch", {frames[1]}, 10, true, {}};
+    air = {"air", {frames[2]}, 10, true, {}};
+    dust = {"dust", {frames[3], frames[4], frames[5], frames[6]}, 10, false, {}};
   }
   std::vector<std::unique_ptr<Sprite>> owned;
 };
@@ -129,7 +129,7 @@ TEST(Animator, TriggersPlayOnceAndEventsCallTheirOperationsAtTheirFrames) {
 TEST(Animator, LoopingEventsFireEveryLoopAndLongFramesDoNotSkipThem) {
   Harness h;
   Poses p;
-  SpriteAnimation loop{"hop", {p.frames[3], p.frames[4], p.frames[5], p.frames[6]}, 10, true};
+  SpriteAnimation loop{"hop", {p.frames[3], p.frames[4], p.frames[5], p.frames[6]}, 10, true, {}};
   auto c = std::make_shared<AnimatorController>();
   c->AddState("Hop", &loop).AddEvent(2, "Hop");
   Character ch = MakeCharacter(c);
@@ -313,4 +313,34 @@ TEST(Particles, ConeAndSpeedStayInTheirRangesAndTheGameRandomIsUntouched) {
     EXPECT_LE(std::fabs(angle), 30.f + 1e-3f);
   }
   EXPECT_EQ(Random::Range(0, 1000000), expected);
+}
+
+TEST(Animator, EventsWrittenInTheSheetReachTheStatesThatPlayIt) {
+  Harness h;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 1, 32, SDL_PIXELFORMAT_RGBA32);
+  Sprites::Register("Test/Hopper", s, R"({"frames": {"a": {"x":0,"y":0,"w":1,"h":1}, "b": {"x":1,"y":0,"w":1,"h":1},
+      "c": {"x":2,"y":0,"w":1,"h":1}},
+      "animations": {"hop": {"frames": ["a","b","c"], "fps": 10, "loop": false, "events": {"2": "OnLand", "1": "OnJump",
+      "9": "PastTheEnd"}}}})");
+  EXPECT_TRUE(h.log().Contains(LogLevel::Warning, "[Sprites] bad animation event : Test/Hopper@hop - 9"));
+  auto c = std::make_shared<AnimatorController>();
+  c->AddState("hop", "Test/Hopper@hop");
+  ASSERT_EQ(c->states[0].events.size(), 2u);
+  Character ch = MakeCharacter(c);
+  std::vector<std::string> calls;
+  ch.animator->SetEventHandler("OnJump", [&] { calls.push_back("jump"); });
+  ch.animator->SetEventHandler("OnLand", [&] { calls.push_back("land"); });
+  h.StepSeconds(0.5f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"jump", "land"}));
+}
+
+TEST(Particles, DriftTurnsWithTheEmitter) {
+  Harness h;
+  ParticleSystem* ps = MakeEmitter();
+  ps->velocityOverLifetime = {1, 0, 0};
+  ps->velocityOverLifetimeXMultiplier = 2;
+  ps->transform().SetLocalEulerAngles({0, 180, 0});  // a vent turned to blow left
+  ps->Emit(1);
+  h.StepSeconds(0.5f);
+  EXPECT_NEAR(ps->particles()[0].position.x, -1.f, 1e-3f);
 }

@@ -28,7 +28,7 @@ TEST_F(SteadyState, AnimatedScreenWithInterfaceAllocatesNothingPerFrame) {
   auto glow = Material::Load("Materials/Glow");
   AddSprite("whole", {0, 2, 0})->SetMaterial(glow);
   auto controller = std::make_shared<AnimatorController>();
-  static SpriteAnimation spin{"spin", {TestSheet()->Frame("whole"), TestSheet()->Frame("dot")}, 10, true};
+  static SpriteAnimation spin{"spin", {TestSheet()->Frame("whole"), TestSheet()->Frame("dot")}, 10, true, {}};
   controller->AddState("Spin", &spin).AddEvent(1, "Tick");
   controller->AddInteger("StateId", 0);
   SpriteRenderer* animated = AddSprite("whole", {1, 1, 0});

@@ -30,7 +30,7 @@ engine::GameObject* BuildCoin(const std::string& path) {
   return root;
 }
 
-// The hop calls OnJump and OnLand on its animator's handlers; CoinPocket joins the root and
+// The hop's sheet calls OnJump and OnLand on its animator's handlers; CoinPocket joins the root and
 // CoinPocketAniEvent the child "Pocket", which the pocket turns about y to run right.
 engine::GameObject* BuildCoinPocket(const std::string& path) {
   const std::string sheet = "Sprites/Items/CoinPocket";
@@ -40,7 +40,7 @@ engine::GameObject* BuildCoinPocket(const std::string& path) {
   AddSprite(pocket, sheet + "#hop0", "Item");
   auto controller = SharedController("CoinPocket", [&] {
     auto c = std::make_shared<engine::AnimatorController>();
-    c->AddState("hop", sheet + "@hop").AddEvent(kCoinPocketJumpFrame, "OnJump").AddEvent(kCoinPocketLandFrame, "OnLand");
+    c->AddState("hop", sheet + "@hop");
     return c;
   });
   pocket->AddComponent<engine::Animator>()->SetController(controller);

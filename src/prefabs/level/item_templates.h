@@ -19,9 +19,6 @@ inline constexpr const char* kCoinPocketPath = "Prefabs/Item/CoinPocketObject";
 // The generator sets the pocket this high above its floor; the purse's feet stand on the floor.
 inline constexpr float kCoinPocketStandHeight = 0.4f;
 inline constexpr BoxLayout kCoinPocketBox{{0.56f, 0.64f}, {0, -0.08f}};
-// Frames of the hop at which the purse leaves and meets the floor.
-inline constexpr int kCoinPocketJumpFrame = 2;
-inline constexpr int kCoinPocketLandFrame = 5;
 
 inline constexpr const char* kCoinTrailPath = "Prefabs/UI/CoinTrail";
 
