@@ -133,7 +133,11 @@ void Build(const std::string& theme) {
     }
   }
   Spawn("Prefabs/LevelObjects/ToxicMonObject", {2.3f, floorY(5) + 1.1f, 0});
-  for (int i = 0; i < 4; ++i) Spawn("Prefabs/Item/Coin", {-2.6f + 0.6f * static_cast<float>(i), floorY(5) + 0.75f, 0});
+  for (int i = 0; i < 4; ++i) {
+    GameObject* coin = Spawn("Prefabs/Item/Coin", {-2.6f + 0.6f * static_cast<float>(i), floorY(5) + 0.75f, 0});
+    // In play coins appear at different moments, so their spins never line up; a still should not either.
+    if (auto* a = coin ? coin->GetComponentInChildren<Animator>() : nullptr) a->speed = 1.f + 0.37f * static_cast<float>(i);
+  }
   Spawn("Prefabs/LevelObjects/SideAttackerSignal", {3.f, floorY(5) + 0.9f, 0});
   Spawn(objects + "SideAttacker", {0.2f, floorY(5) + 1.f, 0});
 
