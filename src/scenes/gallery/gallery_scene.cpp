@@ -27,7 +27,7 @@ constexpr int kRows = 5;
 constexpr float kCellWidth = 172;
 constexpr float kCellHeight = 212;
 constexpr float kGridTop = -170;  // below the title bar, from the top of the canvas
-constexpr float kImageBox = 120;
+constexpr float kImageBox = 90;
 
 // Largest whole multiple of the art pixel that fits the box; smaller sprites are never blurred.
 Vec2 FitSize(const Sprite& s) {
@@ -90,7 +90,7 @@ class GalleryDirector : public Behaviour {
         first = Sprites::Load(e.reference);
       }
       if (first) {
-        RectTransform* pic = gallery::MakeRect("Sprite", &cell->transform(), {0.5f, 1.f}, {0, -12 - kImageBox / 2},
+        RectTransform* pic = gallery::MakeRect("Sprite", &cell->transform(), {0.5f, 1.f}, {0, -8 - kImageBox / 2},
                                                FitSize(*first));
         auto* image = pic->gameObject().AddComponent<Image>();
         image->sprite = first;
@@ -110,7 +110,10 @@ class GalleryDirector : public Behaviour {
           if (Animator* a = replay.get()) a->Play("show");
         });
       }
-      gallery::MakeLabel("Label", &cell->transform(), {0.5f, 0.f}, {0, 40}, {kCellWidth - 12, 72}, e.label, 28);
+      // Room for three lines: long frame names wrap at their underscores' neighbours.
+      Text* label =
+          gallery::MakeLabel("Label", &cell->transform(), {0.5f, 0.f}, {0, 54}, {kCellWidth - 12, 100}, e.label, 28);
+      label->alignment = TextAnchor::UpperCenter;
       cell->gameObject().SetActive(true);
     }
   }
