@@ -82,17 +82,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Quat worldRot = rotation();
   Vec3 worldScale = lossyScale();
 
+  // An object leaving its parent for the top level stays in the scene its tree belonged to.
+  Scene* scene = owner_.scene();
   auto& from = OwnerList();
   auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == &owner_; });
   std::shared_ptr<GameObject> self = *it;
   from.erase(it);
 
-  if (parent) {
-    // Moving between scenes (into or out of the persistent scene) follows the new parent.
-    owner_.scene_ = parent->owner_.scene_;
-  } else if (!owner_.scene_) {
-    owner_.scene_ = &Engine::Get().activeScene();
-  }
+  owner_.scene_ = parent ? nullptr : (scene ? scene : &Engine::Get().activeScene());
   parent_ = parent;
   OwnerList().push_back(std::move(self));
 

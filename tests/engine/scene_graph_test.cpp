@@ -100,3 +100,17 @@ TEST(SceneGraph, SceneChangeReplacesAllButSurvivors) {
   EXPECT_EQ(h.Find("keeper"), keeper);
   EXPECT_EQ(SceneManager::ActiveSceneName(), "B");
 }
+
+TEST(SceneGraph, ObjectsLeavingASurvivorStayWithItThroughSceneChanges) {
+  Harness h;
+  SceneManager::Register("Plain", [] {});
+  GameObject* keeper = GameObject::Create("keeper");
+  keeper->DontDestroyOnLoad();
+  GameObject* child = GameObject::Create("child", &keeper->transform());
+  GameObject* grandchild = GameObject::Create("grandchild", &child->transform());
+  grandchild->transform().SetParent(nullptr);
+  EXPECT_EQ(grandchild->scene(), keeper->scene()) << "a surviving tree's object stays in that scene at the top";
+  h.LoadScene("Plain");
+  EXPECT_EQ(h.Find("grandchild"), grandchild);
+  EXPECT_EQ(h.Find("keeper/child"), child);
+}
