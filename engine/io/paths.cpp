@@ -91,6 +91,12 @@ bool Paths::WriteFileAtomically(const fs::path& target, const void* data, size_t
     Log::Error("[Paths] cannot replace " + target.string());
     return false;
   }
+  // The rename itself must reach the disk too, or a power cut could bring back the old file.
+  fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  if (int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
   return true;
 }
 
