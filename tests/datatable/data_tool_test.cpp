@@ -59,6 +59,13 @@ TEST_F(DataToolTest, BadInputGivesOneLineAndANonZeroExit) {
   datatest::TempResources scratch;
   scratch.WriteText("Stage.txt", "[{\"ID\" : \"1\" \"Name\" : \"x\" \"Index\" : \"one\"}]");
   scratch.WriteBytes("junk.txt", {0x00, 0xFF, 0x13, 0x37});
+  // Loads (the reader takes the escapes) but the writer, which escapes nothing, could not write it back.
+  scratch.WriteText("quoted/Stage.txt",
+                    "[{\"ID\" : \"1\" \"Name\" : \"say \\\"hi\\\" C:\\\\x\" \"Index\" : \"1\" \"Speed\" : \"0.25\" "
+                    "\"Title\" : \"T\" \"Offset\" : \"(1.5, -1.0)\" \"Spawn\" : \"(0.0, 2.0, 0.0)\" "
+                    "\"Tint\" : \"RGBA(1.000, 0.040, 0.000, 1.000)\" \"Theme\" : \"Castle\" \"Flags\" : \"1\" "
+                    "\"Boss\" : \"False\"}]");
+  const auto quotedBefore = engine::Resources::ReadFile(scratch.root() / "quoted/Stage.txt");
   const std::string settings = " --settings " + P("table_setting.txt");
   const Case cases[] = {
       {"", 2, "usage:"},
@@ -69,6 +76,7 @@ TEST_F(DataToolTest, BadInputGivesOneLineAndANonZeroExit) {
       {"decipher '" + (scratch.root() / "junk.txt").string() + "' " + P("out.txt"), 1, "does not decipher"},
       {"encipher '" + (scratch.root() / "junk.txt").string() + "' " + P("out.txt"), 1, "not a plain table"},
       {"canon '" + (scratch.root() / "Stage.txt").string() + "'" + settings, 1, "does not load"},
+      {"canon '" + (scratch.root() / "quoted/Stage.txt").string() + "'" + settings, 1, "would not read back"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -79,6 +87,7 @@ TEST_F(DataToolTest, BadInputGivesOneLineAndANonZeroExit) {
       EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
     }
   }
+  EXPECT_EQ(engine::Resources::ReadFile(scratch.root() / "quoted/Stage.txt"), quotedBefore) << "a refused canon writes nothing";
   ToolRun problems = Tool("validate '" + (scratch.root() / "Stage.txt").string() + "'" + settings);
   EXPECT_EQ(problems.exitCode, 1);
   EXPECT_NE(problems.output.find("record #1 (ID 1), field \"Index\": not a 32-bit decimal integer"), std::string::npos);

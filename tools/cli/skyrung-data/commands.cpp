@@ -88,6 +88,18 @@ int Canon(const std::string& file, const std::optional<std::string>& settings) {
   } catch (const std::exception& e) {
     throw Failure{file + " does not load: " + e.what()};
   }
+  // The writer escapes nothing, so a value holding an escaped quote or backslash would be written in a form
+  // that no longer loads (or loads as something else); refuse rather than replace the only copy with it.
+  const std::string rewritten = table.BuildTableText(schema);
+  Oakhollow::GameInfoTable check(table.TableName(), schema, true);
+  try {
+    check.LoadTableFromText(rewritten, schema);
+  } catch (const std::exception& e) {
+    throw Failure{file + " would not read back once rewritten, left unchanged: " + e.what()};
+  }
+  if (check.BuildTableText(schema) != rewritten) {
+    throw Failure{file + " would not read back once rewritten, left unchanged: a value holds a quote or backslash"};
+  }
   if (!table.SaveTableTo(file, schema)) throw Failure{"cannot write " + file};
   std::printf("%s: %d record(s) rewritten\n", file.c_str(), table.RecordCount());
   return 0;
