@@ -183,7 +183,9 @@ void UiSystem::Render() {
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (!g || !g->enabled() || g->isDestroyed()) continue;
         UiDrawContext ctx{n.rect, screenToOutput * n.toScreen, scale * outputScale, Color::White()};
+        // Swapped for this draw only; the image's own sprite may be none at all.
         const Sprite* saved = nullptr;
+        bool swapped = false;
         auto* image = dynamic_cast<Image*>(g);
         if (g == target) {
           bool usable = button->interactable && n.interactable;
@@ -191,11 +193,12 @@ void UiSystem::Render() {
           if (image && button->isPressed() && button->pressedSprite) {
             saved = image->sprite;
             image->sprite = button->pressedSprite;
+            swapped = true;
           }
         }
         ctx.tint.a *= n.alpha;
         g->DrawUi(*painter, ctx);
-        if (saved) image->sprite = saved;
+        if (swapped) image->sprite = saved;
       }
     }
   } visit{painter, Affine2{sx, 0, 0, -sy, 0, static_cast<float>(oh)}, sx};

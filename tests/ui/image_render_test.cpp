@@ -105,3 +105,18 @@ TEST_F(ImageRender, APressedButtonIsDrawnLowerAndDarker) {
   EXPECT_NEAR(static_cast<int>(target->Pixel(360, 590) >> 24), 118, 3);
   EXPECT_EQ(target->Pixel(360, 590), target->Pixel(360, 594));
 }
+
+TEST_F(ImageRender, APressedSpriteShowsOnlyWhilePressedEvenOnAPlainImage) {
+  GameObject* b = MakeNode<Image, Button>("Plain", canvas, {0.5f, 0.5f}, {0, 0}, {200, 100});
+  auto* image = b->GetComponent<Image>();
+  b->GetComponent<Button>()->pressedSprite = SlicedSprite();
+  h.Press({360, 640});
+  h.Step();
+  const uint32_t centre = target->Pixel(360, 644);
+  EXPECT_EQ(centre >> 16, 0u) << "the pressed sprite's blue centre, no red or green";
+  EXPECT_GT((centre >> 8) & 0xFF, 150u);
+  EXPECT_EQ(image->sprite, nullptr) << "the image keeps its own (empty) sprite";
+  h.Release();
+  h.Step();
+  EXPECT_EQ(target->Pixel(360, 640), 0xFFFFFFFF) << "released: a plain white rectangle again";
+}
