@@ -92,8 +92,9 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Create(std::string path, SDL_Surface* 
           static constexpr int kFromSidecar[4] = {0, 3, 2, 1};
           for (int i = 0; i < 4; ++i) s->border[i] = (*b)[static_cast<size_t>(kFromSidecar[i])].get<int>();
         }
-        // A frame that reaches outside the image would read past the pixels; clip it to the image.
-        if (s->x < 0 || s->y < 0 || s->w <= 0 || s->h <= 0 || s->x + s->w > imageW || s->y + s->h > imageH) {
+        // A frame that reaches outside the image would read past the pixels; clip it to the image,
+        // comparing by subtraction, as a huge offset plus a size would overflow.
+        if (s->x < 0 || s->y < 0 || s->w <= 0 || s->h <= 0 || s->x > imageW - s->w || s->y > imageH - s->h) {
           Log::Warning("[Sprites] frame outside its sheet : " + sheet->path_ + "#" + name);
           s->x = std::clamp(s->x, 0, imageW);
           s->y = std::clamp(s->y, 0, imageH);

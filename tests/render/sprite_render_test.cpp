@@ -262,14 +262,15 @@ TEST(SpriteSheets, BadSidecarsFallBackToTheWholeImage) {
       {"Test/Broken", "{not json", 1},
       {"Test/NoFrames", R"({"pixelsPerUnit": 25})", 1},
       {"Test/OutOfBounds", R"({"frames": {"big": {"x": 2, "y": 0, "w": 50, "h": 50}}})", 1},
+      {"Test/FarOutside", R"({"frames": {"far": {"x": 2147483000, "y": 2147483000, "w": 2000, "h": 2000}}})", 1},
   };
   for (auto& c : cases) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
     const SpriteSheet* sheet = Sprites::Register(c.name, s, c.sidecar);
     ASSERT_EQ(static_cast<int>(sheet->frames().size()), c.frames) << c.name;
     const Sprite& f = *sheet->frames().front();
-    EXPECT_LE(f.x + f.w, 4) << c.name << ": a frame never reaches outside its image";
-    EXPECT_LE(f.y + f.h, 4) << c.name;
+    EXPECT_LE(f.x, 4 - f.w) << c.name << ": a frame never reaches outside its image";
+    EXPECT_LE(f.y, 4 - f.h) << c.name;
   }
   EXPECT_TRUE(h.log().Contains(LogLevel::Error, "[Sprites] bad sheet description : Test/Broken"));
   EXPECT_TRUE(h.log().Contains(LogLevel::Warning, "[Sprites] frame outside its sheet : Test/OutOfBounds#big"));
