@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/app/engine.h"
+#include "engine/io/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
 
@@ -68,6 +69,13 @@ TweenManager::Slot* TweenManager::Find(int id) {
 const TweenManager::Slot* TweenManager::Find(int id) const { return const_cast<TweenManager*>(this)->Find(id); }
 
 TweenRef TweenManager::Start(Kind kind, GameObject* object, float seconds, const Values& to) {
+  // A transform tween needs its object every frame; refused here, it would throw from a later frame
+  // far from the call that made it.
+  const bool valueTween = kind == Kind::Float || kind == Kind::Vector || kind == Kind::Colour;
+  if (!object && !valueTween) {
+    Log::Warning("[Tween] no object to tween");
+    return {};
+  }
   size_t index;
   if (!free_.empty()) {
     index = static_cast<size_t>(free_.back());

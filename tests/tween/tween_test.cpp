@@ -175,6 +175,18 @@ TEST(Tween, DestroyedTargetsAndOwnersAreDroppedWithoutCallbacks) {
   EXPECT_EQ(Tweens().activeCount(), 0);
 }
 
+TEST(Tween, TransformTweensOnNoObjectAreRefusedAndLeaveOthersRunning) {
+  Harness h;
+  GameObject* g = GameObject::Create("mover");
+  Tweens().MoveLocal(g, {2, 0, 0}, 0.5f);
+  EXPECT_EQ(Tweens().Move(nullptr, {1, 1, 0}, 1.f).id(), 0);
+  EXPECT_EQ(Tweens().RotateAroundZ(nullptr, 90, 1.f).SetDelay(0.1f).id(), 0);
+  EXPECT_EQ(Tweens().activeCount(), 1);
+  h.StepSeconds(1.f);
+  EXPECT_FLOAT_EQ(g->transform().localPosition().x, 2.f);
+  EXPECT_TRUE(h.log().Contains(LogLevel::Warning, "[Tween] no object to tween"));
+}
+
 TEST(Tween, UnscaledTweensRunWhilePaused) {
   Harness h;
   float scaled = 0, unscaled = 0;
