@@ -146,13 +146,16 @@ void GameInfoTable::LoadTable(const std::vector<GameInfoTableField>& fieldInfoes
   LoadTableFromText(*text, fieldInfoes);
 }
 
+std::string_view GameInfoTable::PlainText(std::string_view text, std::string& storage) {
+  if (!text.empty() && text.front() == '[') return text;
+  storage = EncryptHelper::DesDecrypt(text, "");
+  return storage;
+}
+
 void GameInfoTable::LoadTableFromText(std::string_view text, const std::vector<GameInfoTableField>& fieldInfoes) {
   RemoveAllRecords();
   std::string deciphered;
-  if (text.empty() || text.front() != '[') {
-    deciphered = EncryptHelper::DesDecrypt(text, "");
-    text = deciphered;
-  }
+  text = PlainText(text, deciphered);
   nlohmann::json root = LenientJson::Parse(text);
   if (!root.is_array()) throw TableError("[LoadTable]table text is not an array - " + _tableName);
 

@@ -51,6 +51,9 @@ class GameInfoTable {
   void LoadTable(const std::vector<GameInfoTableField>& fieldInfoes);
   // The same from a text already in hand (plain or enciphered).
   void LoadTableFromText(std::string_view text, const std::vector<GameInfoTableField>& fieldInfoes);
+  // A table text as the reader takes it: plain texts begin with '[', anything else is enciphered and is
+  // deciphered into `storage` (throws when it does not decipher).
+  static std::string_view PlainText(std::string_view text, std::string& storage);
   // Writes TableFilePath() + name + ".txt". Returns false when the file could not be written.
   bool SaveTable(const std::vector<GameInfoTableField>& fieldInfoes) const;
   bool SaveTableTo(const std::string& filePath, const std::vector<GameInfoTableField>& fieldInfoes) const;

@@ -8,7 +8,6 @@
 #include "datatable/table_error.h"
 #include "engine/io/log.h"
 #include "engine/io/resources.h"
-#include "progress/encrypt_helper.h"
 
 namespace Oakhollow {
 
@@ -52,10 +51,7 @@ void GameInfoTableFactory::Initialize() {
 
 void GameInfoTableFactory::LoadSettingsFromText(std::string_view text) {
   std::string deciphered;
-  if (text.empty() || text.front() != '[') {
-    deciphered = EncryptHelper::DesDecrypt(text, "");
-    text = deciphered;
-  }
+  text = GameInfoTable::PlainText(text, deciphered);
   nlohmann::json root = LenientJson::Parse(text);
   if (!root.is_array()) throw TableError("[GameInfoTableFactory]table settings are not an array");
   auto textMember = [](const nlohmann::json& object, const char* name, bool required) -> std::string {

@@ -5,7 +5,7 @@
 #include "datatable/enum_registry.h"
 #include "datatable/lenient_json.h"
 #include "datatable/string_helper.h"
-#include "progress/encrypt_helper.h"
+#include "datatable/game_info_table.h"
 
 namespace Oakhollow {
 
@@ -71,14 +71,11 @@ std::vector<TableProblem> ValidateTableText(std::string_view text, const std::ve
     problems.push_back({index, std::move(id), std::move(field), std::move(message)});
   };
   std::string deciphered;
-  if (text.empty() || text.front() != '[') {
-    try {
-      deciphered = EncryptHelper::DesDecrypt(text, "");
-      text = deciphered;
-    } catch (const std::exception& e) {
-      report(-1, "", "", std::string("does not begin with \"[\" and does not decipher: ") + e.what());
-      return problems;
-    }
+  try {
+    text = GameInfoTable::PlainText(text, deciphered);
+  } catch (const std::exception& e) {
+    report(-1, "", "", std::string("does not begin with \"[\" and does not decipher: ") + e.what());
+    return problems;
   }
   nlohmann::json root;
   try {
