@@ -62,8 +62,9 @@ void SpriteRenderer::Draw(Painter& painter, const View& view) {
   }
   // Tiled: whole tiles from the lower-left corner of the area; the pivot places the area.
   if (ws.x <= 0 || ws.y <= 0) return;
-  int nx = std::clamp(static_cast<int>(std::ceil(size.x / ws.x - 1e-3f)), 1, 256);
-  int ny = std::clamp(static_cast<int>(std::ceil(size.y / ws.y - 1e-3f)), 1, 256);
+  // Capped as floats: a huge (or NaN) size does not fit an int, and fmax drops a NaN.
+  int nx = static_cast<int>(std::fmin(std::fmax(std::ceil(size.x / ws.x - 1e-3f), 1.f), 256.f));
+  int ny = static_cast<int>(std::fmin(std::fmax(std::ceil(size.y / ws.y - 1e-3f), 1.f), 256.f));
   Vec2 ux = right / unitX, uy = pl.ay / unitY;
   float sign = mirrored ? -1.f : 1.f;
   Vec2 corner = pl.origin - ux * (sign * sprite->pivot.x * size.x * unitX) - uy * (sprite->pivot.y * size.y * unitY);

@@ -229,6 +229,10 @@ TEST_F(SpriteRender, TiledDrawingRepeatsTheSpriteAcrossItsSize) {
   Frame();
   for (int i = 0; i < 8; ++i) EXPECT_EQ(Pixel(kWidth / 2 + i, kHeight / 2 - 1), kRed) << i;
   EXPECT_EQ(Pixel(kWidth / 2 + 8, kHeight / 2 - 1), kBackground);
+  r->size = {1e12f, 2 / 25.f};
+  Frame();
+  EXPECT_EQ(render().painter()->drawCalls(), 256) << "a huge area is capped at 256 tiles a row";
+  EXPECT_EQ(Pixel(kWidth / 2 + 8, kHeight / 2 - 1), kRed);
 }
 
 TEST(SpriteSheets, ReferencesResolveFramesAnimationsAndWholeImages) {
