@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/util/pointer_list.h"
 
 namespace engine {
 namespace {
@@ -44,10 +45,7 @@ void UiSystem::Add(Canvas* canvas) {
   canvases_.push_back(canvas);
 }
 
-void UiSystem::Remove(Canvas* canvas) {
-  auto it = std::find(canvases_.begin(), canvases_.end(), canvas);
-  if (it != canvases_.end()) canvases_.erase(it);
-}
+void UiSystem::Remove(Canvas* canvas) { EraseOne(canvases_, canvas); }
 
 void UiSystem::SortCanvases() {
   order_.clear();
