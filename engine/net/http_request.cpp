@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -30,9 +31,13 @@ HttpSettings FromResource() {
     Log::Warning(std::string("[Http] settings are not a JSON object, using defaults - ") + kSettingsResource);
     return s;
   }
+  // A figure too large for a millisecond count would convert to garbage (a negative timeout curl refuses,
+  // leaving the transfer with none at all), so it keeps the default like a missing one.
   auto seconds = [&](const char* key, long& ms) {
-    if (auto it = j.find(key); it != j.end() && it->is_number() && it->get<double>() > 0)
-      ms = static_cast<long>(it->get<double>() * 1000);
+    if (auto it = j.find(key); it != j.end() && it->is_number()) {
+      double value = it->get<double>() * 1000;
+      if (value > 0 && value < static_cast<double>(std::numeric_limits<long>::max())) ms = static_cast<long>(value);
+    }
   };
   seconds("ConnectTimeoutSeconds", s.connectTimeoutMs);
   seconds("TimeoutSeconds", s.totalTimeoutMs);

@@ -4,12 +4,14 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 #include <chrono>
 #include <string>
 #include <thread>
 
 #include "engine/backend/headless/harness.h"
+#include "engine/io/paths.h"
 #include "engine/net/http_request.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
@@ -218,6 +220,24 @@ TEST(HttpSettings, DefaultsComeFromCodeOrTheSettingsResource) {
   HttpSettings::SetDefaults(custom);
   EXPECT_EQ(HttpSettings::Defaults().totalTimeoutMs, 1234);
   HttpSettings::ResetDefaults();
+}
+
+TEST(HttpSettings, SettingsResourceTimeoutsOutOfRangeKeepTheDefaults) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("skyrung-http-settings-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "Settings");
+  {
+    std::ofstream out(dir / "Settings" / "Http.json");
+    out << R"({"ConnectTimeoutSeconds": 1e300, "TimeoutSeconds": 2.5})";
+  }
+  const fs::path previousRoot = Paths::ResourceRoot();
+  Paths::SetResourceRoot(dir);
+  HttpSettings::ResetDefaults();
+  HttpSettings d = HttpSettings::Defaults();
+  Paths::SetResourceRoot(previousRoot);
+  fs::remove_all(dir);
+  EXPECT_EQ(d.connectTimeoutMs, HttpSettings{}.connectTimeoutMs);
+  EXPECT_EQ(d.totalTimeoutMs, 2500);
 }
 
 TEST(HttpRequest, HttpsRefusesACertificateItCannotVerify) {
