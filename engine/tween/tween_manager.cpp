@@ -193,7 +193,16 @@ void TweenManager::Begin(Slot& s) {
   }
 }
 
-void TweenManager::Apply(Slot& s, float e) {
+void TweenManager::Apply(size_t index, float e) {
+  Slot& s = slots_[index];
+  // A setter runs from outside its slot: it may cancel its own tween (which would destroy it mid-call)
+  // or start tweens that grow the pool and move every slot. It goes back if its tween is still there.
+  auto call = [this, index, id = s.id](auto member, auto value) {
+    auto setter = std::move(slots_[index].*member);
+    if (setter) setter(value);
+    Slot& now = slots_[index];
+    if (now.active && now.id == id) now.*member = std::move(setter);
+  };
   const Values& a = s.from;
   const Values& b = s.to;
   Vec3 v{Lerp(a[0], b[0], e), Lerp(a[1], b[1], e), Lerp(a[2], b[2], e)};
@@ -226,13 +235,13 @@ void TweenManager::Apply(Slot& s, float e) {
       s.target->transform().SetLocalRotation(Quat{a[0], a[1], a[2], a[3]} * Quat::Euler(0, 0, b[0] * e));
       break;
     case Kind::Float:
-      if (s.setFloat) s.setFloat(v.x);
+      call(&Slot::setFloat, v.x);
       break;
     case Kind::Vector:
-      if (s.setVector) s.setVector(v);
+      call(&Slot::setVector, v);
       break;
     case Kind::Colour:
-      if (s.setColor) s.setColor(Color{v.x, v.y, v.z, Lerp(a[3], b[3], e)});
+      call(&Slot::setColor, Color{v.x, v.y, v.z, Lerp(a[3], b[3], e)});
       break;
   }
 }
@@ -272,7 +281,7 @@ void TweenManager::LateUpdate() {
     if (s->duration <= 0) {
       s->elapsed = 0;
       if (s->pingPong && s->roundTrips == 0) {
-        Apply(*s, Evaluate(s->ease, 1.f));  // an endless zero-length loop just sits at the end
+        Apply(i, Evaluate(s->ease, 1.f));  // an endless zero-length loop just sits at the end
         continue;
       }
       finished = true;
@@ -293,7 +302,7 @@ void TweenManager::LateUpdate() {
     if (finished) {
       // Land exactly on the end value: the target for a one-way tween, the start for a ping-pong.
       const int id = s->id;
-      Apply(*s, s->pingPong ? 0.f : 1.f);
+      Apply(i, s->pingPong ? 0.f : 1.f);
       if (!slots_[i].active || slots_[i].id != id) continue;  // its setter cancelled it
       std::function<void()> done = std::move(slots_[i].onComplete);
       Release(slots_[i]);
@@ -301,7 +310,7 @@ void TweenManager::LateUpdate() {
       continue;
     }
     float p = s->elapsed / s->duration;
-    Apply(*s, Evaluate(s->ease, s->forward ? p : 1.f - p));
+    Apply(i, Evaluate(s->ease, s->forward ? p : 1.f - p));
   }
 }
 

@@ -107,7 +107,7 @@ class TweenManager : public Subsystem {
   TweenRef Start(Kind kind, GameObject* object, float seconds, const Values& to);
   // Reads the object's current value as the tween's start.
   void Begin(Slot& s);
-  void Apply(Slot& s, float eased);
+  void Apply(size_t index, float eased);
   void Release(Slot& s);
   bool TargetGone(const Slot& s) const;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/backend/headless/harness.h"
@@ -213,6 +214,32 @@ TEST(Tween, StartedInsideAFrameCountsFromTheNextAndCallbacksMayChain) {
   h.Step();
   EXPECT_GT(values.size(), before);
   EXPECT_NEAR(values.back(), 1.f + (1.f / 30.f) / 0.1f, 1e-3f);
+}
+
+namespace {
+int g_selfCancelId = 0;
+std::weak_ptr<int> g_setterState;
+bool g_setterAliveAfterCancel = false;
+}  // namespace
+
+TEST(Tween, ASetterOutlivesCancellingItsOwnTweenAndGrowingThePool) {
+  Harness h;
+  auto state = std::make_shared<int>(0);
+  g_setterState = state;
+  // The lambda owns the only reference to `state`, so it shows whether the lambda is still alive.
+  g_selfCancelId = Tweens().Value(nullptr, 0.f, 1.f, 1.f, [state](float) {
+    for (int i = 0; i < 300; ++i) Tweens().Value(nullptr, 0.f, 1.f, 1.f, [](float) {});
+    Tweens().Cancel(g_selfCancelId);
+    g_setterAliveAfterCancel = !g_setterState.expired();
+    ++*state;
+  });
+  state.reset();
+  h.Step();
+  h.Step();
+  EXPECT_TRUE(g_setterAliveAfterCancel);
+  EXPECT_TRUE(g_setterState.expired()) << "released once its call is over";
+  EXPECT_FALSE(Tweens().IsTweening(g_selfCancelId));
+  EXPECT_EQ(Tweens().activeCount(), 300);
 }
 
 TEST(Tween, SteadyStateReusesThePool) {
