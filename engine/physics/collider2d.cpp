@@ -5,18 +5,17 @@
 #include <algorithm>
 
 #include "engine/app/engine.h"
+#include "engine/physics/box2d_glue.h"
 #include "engine/physics/physics2d.h"
 
 namespace engine {
 namespace {
 
+using namespace box2d_glue;
+
 // Box2D cannot work with flat boxes; the smallest half extent it gets is a little above its slop.
 constexpr float kMinHalfExtent = 0.005f;
 
-Physics2D* LivePhysics() {
-  Engine* e = Engine::Current();
-  return e ? e->FindSubsystem<Physics2D>() : nullptr;
-}
 
 }  // namespace
 

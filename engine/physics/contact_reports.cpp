@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/physics/box2d_glue.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
 #include "engine/physics/physics2d.h"
@@ -11,9 +12,7 @@
 namespace engine {
 namespace {
 
-Collider2D* ColliderOf(b2Fixture* fixture) { return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer); }
-
-Vec2 ToVec(const b2Vec2& v) { return {v.x, v.y}; }
+using namespace box2d_glue;
 
 // Calls `hook` on the live behaviours of the collider's object and, when the body sits on an ancestor,
 // on those of the body's object too. Hooks may add components, so walk by index.
@@ -69,17 +68,18 @@ void ContactReports::BeginContact(b2Contact* contact) {
 }
 
 void ContactReports::EndContact(b2Contact* contact) {
+  // Box2D frees the contact after this call, so its overlap goes first, whatever else is known of it.
+  auto it = std::find_if(overlaps_.begin(), overlaps_.end(), [contact](const Overlap& o) { return o.contact == contact; });
+  bool wasOverlap = it != overlaps_.end();
+  if (wasOverlap) {
+    *it = std::move(overlaps_.back());
+    overlaps_.pop_back();
+  }
   Collider2D* a = ColliderOf(contact->GetFixtureA());
   Collider2D* b = ColliderOf(contact->GetFixtureB());
   if (!a || !b) return;
   bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
-  auto it = std::find_if(overlaps_.begin(), overlaps_.end(), [contact](const Overlap& o) { return o.contact == contact; });
-  if (it != overlaps_.end()) {
-    *it = std::move(overlaps_.back());
-    overlaps_.pop_back();
-  } else if (trigger) {
-    return;  // never reported as begun, so it does not end either
-  }
+  if (!wasOverlap && trigger) return;  // never reported as begun, so it does not end either
   pending_.push_back({trigger ? Kind::TriggerExit : Kind::CollisionExit, a->handle<Collider2D>(), b->handle<Collider2D>(),
                       {}, {}, {}});
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/app/engine.h"
+#include "engine/physics/box2d_glue.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/scene/game_object.h"
@@ -14,18 +15,14 @@
 namespace engine {
 namespace {
 
-constexpr float kDeg2Rad = 3.14159265358979f / 180.f;
+using namespace box2d_glue;
+
 constexpr float kPositionEpsilon = 1e-5f;
 constexpr float kAngleEpsilon = 1e-4f;  // radians
 constexpr float kLongestRay = 1e5f;
 
 // Bit b of row a set: layers a and b ignore each other.
 std::array<std::bitset<Layers::Count>, Layers::Count> g_ignoredPairs;
-
-b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
-Vec2 ToVec(const b2Vec2& v) { return {v.x, v.y}; }
-
-Collider2D* ColliderOf(b2Fixture* fixture) { return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer); }
 
 bool ValidLayer(int layer) { return layer >= 0 && layer < Layers::Count; }
 

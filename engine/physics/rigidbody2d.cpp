@@ -3,18 +3,15 @@
 #include <box2d/box2d.h>
 
 #include "engine/app/engine.h"
+#include "engine/physics/box2d_glue.h"
 #include "engine/physics/physics2d.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {
 namespace {
 
-constexpr float kDeg2Rad = 3.14159265358979f / 180.f;
+using namespace box2d_glue;
 
-Physics2D* LivePhysics() {
-  Engine* e = Engine::Current();
-  return e ? e->FindSubsystem<Physics2D>() : nullptr;
-}
 
 }  // namespace
 
