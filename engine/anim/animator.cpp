@@ -202,7 +202,12 @@ void Animator::FireEvents(int fromAbsolute, int toAbsolute) {
       bool handled = false;
       for (auto& h : handlers_)
         if (h.function == e.function && h.call) {
-          h.call();
+          // Run from outside its entry: a handler may set a new handler for its own event, which would
+          // destroy it mid-call. It goes back only if nothing took its place.
+          std::function<void()> call = std::move(h.call);
+          h.call = nullptr;
+          call();
+          if (!h.call) h.call = std::move(call);
           handled = true;
           break;
         }

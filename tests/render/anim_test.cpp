@@ -140,6 +140,35 @@ TEST(Animator, LoopingEventsFireEveryLoopAndLongFramesDoNotSkipThem) {
   EXPECT_EQ(hops, 5);
 }
 
+namespace {
+std::weak_ptr<int> g_hopState;
+bool g_hopAliveAfterSwap = false;
+int g_laterHops = 0;
+}  // namespace
+
+TEST(Animator, AHandlerMayReplaceItselfWhileItRuns) {
+  Harness h;
+  Poses p;
+  SpriteAnimation loop{"hop", {p.frames[3], p.frames[4], p.frames[5], p.frames[6]}, 10, true, {}};
+  auto c = std::make_shared<AnimatorController>();
+  c->AddState("Hop", &loop).AddEvent(2, "Hop");
+  Character ch = MakeCharacter(c);
+  Animator* a = ch.animator;
+  // The first handler owns the only reference to `state`, so it shows whether it is still alive.
+  auto state = std::make_shared<int>(0);
+  g_hopState = state;
+  a->SetEventHandler("Hop", [state, a] {
+    a->SetEventHandler("Hop", [] { ++g_laterHops; });
+    g_hopAliveAfterSwap = !g_hopState.expired();
+  });
+  state.reset();
+  h.SetFrameSeconds(0.25f);
+  h.StepSeconds(2.f);  // five loops
+  EXPECT_TRUE(g_hopAliveAfterSwap);
+  EXPECT_TRUE(g_hopState.expired()) << "the replaced handler is released once its call is over";
+  EXPECT_EQ(g_laterHops, 4) << "the replacement handles the later loops";
+}
+
 TEST(Animator, UnknownNamesWarnAndRebindRestoresTheRestingPose) {
   Harness h;
   Poses p;
