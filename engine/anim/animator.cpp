@@ -166,6 +166,7 @@ void Animator::SetEventHandler(std::string function, std::function<void()> handl
 }
 
 void Animator::Enter(int s) {
+  ++entries_;
   state_ = s;
   time_ = 0;
   absoluteFrame_ = -1;
@@ -193,7 +194,7 @@ void Animator::FireEvents(int fromAbsolute, int toAbsolute) {
   const AnimatorState* s = state();
   if (!s || s->events.empty() || !s->animation || s->animation->frames.empty()) return;
   const int n = static_cast<int>(s->animation->frames.size());
-  const int enteredState = state_;
+  const int entered = entries_;
   for (int f = fromAbsolute; f <= toAbsolute; ++f) {
     int frame = s->animation->loop ? f % n : std::min(f, n - 1);
     if (!s->animation->loop && f >= n) break;
@@ -212,8 +213,8 @@ void Animator::FireEvents(int fromAbsolute, int toAbsolute) {
           break;
         }
       if (!handled) Log::Warning("[Animator] no handler for animation event : " + e.function);
-      // A handler that switched state ends this state's events.
-      if (state_ != enteredState) return;
+      // A handler that switched state, or played this one again from the start, ends these events.
+      if (entries_ != entered) return;
     }
   }
 }

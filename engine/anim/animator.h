@@ -155,6 +155,7 @@ class Animator : public Component {
   float time_ = 0;
   int absoluteFrame_ = -1;  // frames played in this state, not wrapped
   int frame_ = 0;
+  int entries_ = 0;  // counts Enter calls, so events notice a handler restarting the same state
   std::vector<int> ints_;
   std::vector<char> triggers_;
   struct Handler {

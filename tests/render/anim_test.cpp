@@ -169,6 +169,25 @@ TEST(Animator, AHandlerMayReplaceItselfWhileItRuns) {
   EXPECT_EQ(g_laterHops, 4) << "the replacement handles the later loops";
 }
 
+TEST(Animator, AHandlerThatRestartsItsStateEndsThatStepsEvents) {
+  Harness h;
+  Poses p;
+  SpriteAnimation loop{"hop", {p.frames[3], p.frames[4], p.frames[5], p.frames[6]}, 10, true, {}};
+  auto c = std::make_shared<AnimatorController>();
+  c->AddState("Hop", &loop).AddEvent(1, "Restart").AddEvent(2, "Mark");
+  Character ch = MakeCharacter(c);
+  int restarts = 0, marks = 0;
+  ch.animator->SetEventHandler("Restart", [&] {
+    ++restarts;
+    ch.animator->Play("Hop");
+  });
+  ch.animator->SetEventHandler("Mark", [&] { ++marks; });
+  h.SetFrameSeconds(0.25f);  // frames 0..2 in each step, and the restart comes back to 0
+  h.Step(4);
+  EXPECT_EQ(restarts, 4);
+  EXPECT_EQ(marks, 0) << "frame 2 of the animation that was restarted never shows";
+}
+
 TEST(Animator, UnknownNamesWarnAndRebindRestoresTheRestingPose) {
   Harness h;
   Poses p;
