@@ -11,6 +11,7 @@
 #include "engine/app/engine.h"
 #include "engine/audio/audio.h"
 #include "engine/io/log.h"
+#include "engine/io/resources.h"
 
 namespace engine {
 namespace {
@@ -55,8 +56,7 @@ float OggLength(const std::filesystem::path& file) {
 
 AudioClip::AudioClip(std::string resourcePath, std::filesystem::path file, float lengthSeconds)
     : resourcePath_(std::move(resourcePath)), file_(std::move(file)), length_(lengthSeconds) {
-  size_t slash = resourcePath_.find_last_of('/');
-  name_ = slash == std::string::npos ? resourcePath_ : resourcePath_.substr(slash + 1);
+  name_ = std::string(Resources::LeafName(resourcePath_));
 }
 
 AudioClip::~AudioClip() { ReleaseAudioData(); }

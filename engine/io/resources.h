@@ -23,6 +23,12 @@ class Resources {
   // A raw byte resource (.bytes, .txt, .json or no extension).
   static std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path);
 
+  // The last segment of a resource path ("Sounds/BGM/Title" -> "Title").
+  static std::string_view LeafName(std::string_view path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+  }
+
   // Reads a whole file; nothing when it cannot be read.
   static std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& file);
 

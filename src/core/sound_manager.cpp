@@ -9,6 +9,7 @@
 #include "engine/io/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
+#include "engine/io/resources.h"
 
 using engine::AudioClip;
 using engine::AudioSource;
@@ -65,9 +66,8 @@ std::shared_ptr<AudioClip> SoundManager::FindSound(const std::string& path) {
 
 void SoundManager::PlayBGM(const std::string& soundPath, bool bLoop, float volume) {
   if (m_currentBGM->isPlaying() && m_currentBGM->clip()) {
-    size_t slash = soundPath.find_last_of('/');
-    std::string fileName = slash == std::string::npos ? soundPath : soundPath.substr(slash + 1);
-    if (m_currentBGM->clip()->name() == fileName) return;  // the same music is never restarted
+    // The same music is never restarted.
+    if (m_currentBGM->clip()->name() == engine::Resources::LeafName(soundPath)) return;
   }
   if (m_playMode == EPlayMode::Normal && m_currentBGM->isPlaying()) m_currentBGM->Stop();
   auto clip = FindSound(soundPath);

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "datatable/object_pool.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"
@@ -9,10 +10,7 @@
 
 namespace level_templates {
 
-std::string KeyOf(std::string_view path) {
-  const size_t slash = path.find_last_of('/');
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
+std::string KeyOf(std::string_view path) { return std::string(Oakhollow::ObjectPool::TemplateKey(path)); }
 
 std::string SegmentAfter(std::string_view path, std::string_view prefix) {
   if (path.substr(0, prefix.size()) != prefix) return {};

@@ -21,7 +21,8 @@ namespace level_templates {
 inline constexpr std::string_view kThemes[] = {"Underground", "Castle",   "Desert", "Pyramid",
                                                "Roof",        "Skeleton", "Snow",   "Baseball"};
 
-// The last segment of a template path: the object pool reads an object's key back from its name.
+// The object pool's key for a template path: templates are named with it, since the pool reads an
+// object's key back from its name.
 std::string KeyOf(std::string_view path);
 // The segment after `prefix` ("Prefabs/Floor/Castle/Block2" after "Prefabs/Floor/" is "Castle").
 std::string SegmentAfter(std::string_view path, std::string_view prefix);

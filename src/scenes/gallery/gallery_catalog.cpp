@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/io/paths.h"
+#include "engine/io/resources.h"
 #include "engine/render/sprite.h"
 
 namespace fs = std::filesystem;
@@ -38,7 +39,7 @@ std::string GroupOf(const std::string& path) {
   return b == std::string::npos ? "Sprites" : path.substr(a + 1, b - a - 1);
 }
 
-std::string LeafOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+std::string LeafOf(const std::string& path) { return std::string(Resources::LeafName(path)); }
 
 void Paginate(const std::string& group, const std::vector<GalleryEntry>& entries, int perPage,
               std::vector<GalleryPage>& pages) {
