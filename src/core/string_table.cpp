@@ -1,6 +1,6 @@
 #include "core/string_table.h"
 
-#include "datatable/string_helper.h"
+#include "text/string_helper.h"
 #include "engine/app/application.h"
 #include "engine/io/log.h"
 #include "engine/io/preferences.h"

@@ -5,7 +5,7 @@
 
 #include "datatable/enum_registry.h"
 #include "datatable/game_info_record.h"
-#include "datatable/string_helper.h"
+#include "text/string_helper.h"
 #include "datatable/table_error.h"
 
 namespace Oakhollow {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "datatable/game_info_table.h"
-#include "datatable/path_helper.h"
+#include "text/path_helper.h"
 #include "datatable/table_error.h"
 
 namespace Oakhollow {

@@ -6,7 +6,7 @@
 #include "datatable/field_codec.h"
 #include "datatable/game_data_table_info.h"
 #include "datatable/lenient_json.h"
-#include "datatable/string_helper.h"
+#include "text/string_helper.h"
 #include "datatable/table_error.h"
 #include "engine/io/log.h"
 #include "engine/io/paths.h"

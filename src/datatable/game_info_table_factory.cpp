@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "datatable/lenient_json.h"
-#include "datatable/string_helper.h"
+#include "text/string_helper.h"
 #include "datatable/table_error.h"
 #include "engine/io/log.h"
 #include "engine/io/resources.h"

@@ -4,7 +4,7 @@
 
 #include "datatable/enum_registry.h"
 #include "datatable/lenient_json.h"
-#include "datatable/string_helper.h"
+#include "text/string_helper.h"
 #include "datatable/game_info_table.h"
 
 namespace Oakhollow {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <random>
 
-#include "datatable/base64.h"
+#include "text/base64.h"
 #include "datatable/lenient_json.h"
 #include "engine/io/log.h"
 #include "engine/io/resources.h"

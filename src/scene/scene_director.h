@@ -9,7 +9,7 @@
 #include "core/noti_center.h"
 #include "core/string_table.h"
 #include "datatable/game_info_table_factory.h"
-#include "datatable/object_pool.h"
+#include "pool/object_pool.h"
 #include "engine/render/camera.h"
 #include "engine/scene/behaviour.h"
 

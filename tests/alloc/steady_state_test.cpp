@@ -6,7 +6,7 @@
 #include "core/delegation_worker.h"
 #include "core/noti_center.h"
 #include "core/notifications.h"
-#include "datatable/object_pool.h"
+#include "pool/object_pool.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/prefab_registry.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "datatable/core_extension.h"
+#include "collections/core_extension.h"
 #include "gamedata/character_type.h"
 #include "gamedata/map_theme.h"
 

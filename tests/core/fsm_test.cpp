@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/io/log.h"
-#include "player/fsm_system.h"
-#include "player/state_codes.h"
+#include "fsm/fsm_system.h"
+#include "fsm/state_codes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "datatable/object_pool.h"
+#include "pool/object_pool.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/prefab_registry.h"

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "datatable/path_helper.h"
-#include "datatable/string_helper.h"
+#include "text/path_helper.h"
+#include "text/string_helper.h"
 #include "datatable/table_error.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/io/paths.h"

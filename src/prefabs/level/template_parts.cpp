@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "datatable/object_pool.h"
+#include "pool/object_pool.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"

@@ -1,11 +1,11 @@
-#include "datatable/string_helper.h"
+#include "text/string_helper.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <regex>
 
-#include "datatable/base64.h"
+#include "text/base64.h"
 #include "datatable/table_error.h"
 #include "engine/io/log.h"
 

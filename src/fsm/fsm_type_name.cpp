@@ -1,4 +1,4 @@
-#include "player/fsm_type_name.h"
+#include "fsm/fsm_type_name.h"
 
 #include <cxxabi.h>
 

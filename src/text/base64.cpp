@@ -1,4 +1,4 @@
-#include "datatable/base64.h"
+#include "text/base64.h"
 
 #include <nettle/base64.h>
 

@@ -1,4 +1,4 @@
-#include "datatable/path_helper.h"
+#include "text/path_helper.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include <regex>
 #include <system_error>
 
-#include "datatable/string_helper.h"
+#include "text/string_helper.h"
 #include "datatable/table_error.h"
 #include "engine/io/log.h"
 #include "engine/io/paths.h"

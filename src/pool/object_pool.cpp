@@ -1,4 +1,4 @@
-#include "datatable/object_pool.h"
+#include "pool/object_pool.h"
 
 #include <stdexcept>
 

@@ -7,8 +7,8 @@
 #include <typeinfo>
 
 #include "engine/io/log.h"
-#include "player/fsm_state.h"
-#include "player/fsm_type_name.h"
+#include "fsm/fsm_state.h"
+#include "fsm/fsm_type_name.h"
 
 template <class T>
 class FSMSystem {

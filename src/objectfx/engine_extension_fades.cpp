@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/delegation_worker.h"
-#include "datatable/engine_extension.h"
+#include "objectfx/engine_extension.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/handle.h"
 #include "engine/time/time.h"

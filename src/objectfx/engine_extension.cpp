@@ -1,4 +1,4 @@
-#include "datatable/engine_extension.h"
+#include "objectfx/engine_extension.h"
 
 #include <algorithm>
 #include <charconv>
