@@ -1,0 +1,36 @@
+#pragma once
+// The bus registrations of one component, cancelled together with it. A component keeps one of these as a
+// member and registers through it; the registrations end when the component is destroyed and, for
+// UntilDisabled lists (pooled and transient objects that register in OnEnable), when it is disabled.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/noti_center.h"
+#include "engine/scene/component.h"
+
+class Subscriptions {
+ public:
+  enum class eLifetime { UntilDisabled, UntilDestroyed };
+
+  explicit Subscriptions(engine::Component& owner, eLifetime lifetime = eLifetime::UntilDestroyed);
+  ~Subscriptions();
+  Subscriptions(const Subscriptions&) = delete;
+  Subscriptions& operator=(const Subscriptions&) = delete;
+
+  // Registers on the current director's bus.
+  void Add(int32_t notiID, NotiHandler handler);
+  // _subscriptions.Add<&Player::OnInput>(Notifications::ScreenTouchDown, this)
+  template <auto Method, class Receiver>
+  void Add(int32_t notiID, Receiver* receiver) {
+    Add(notiID, NotiHandler::Of<Method>(receiver));
+  }
+  void CancelAll();
+  size_t size() const { return _cancellers.size(); }
+  eLifetime lifetime() const { return _lifetime; }
+
+ private:
+  engine::Component& _owner;
+  eLifetime _lifetime;
+  std::vector<Canceller> _cancellers;
+};
