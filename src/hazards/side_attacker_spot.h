@@ -1,0 +1,53 @@
+#pragma once
+// Added to a floor by the level generator: at a steady pace it warns with a sign at one side of the
+// screen and a second later sends a missile across the floor from that side.
+#include <cstdint>
+#include <string>
+
+#include "core/noti_param.h"
+#include "core/subscriptions.h"
+#include "engine/math/vec.h"
+#include "engine/scene/behaviour.h"
+
+namespace Oakhollow {
+class ObjectPool;
+}
+
+class SideAttackerSpot : public engine::Behaviour {
+ public:
+  // Template paths instantiated when no pool is set.
+  std::string SideAttackerPrefab;
+  std::string SignalPrefab;
+  float PopDelay = 2;
+  float Velocity = 2;
+  // The owner (the tutorial) calls WarnToShoot and Shoot itself.
+  bool Manualed = false;
+  Oakhollow::ObjectPool* Pool = nullptr;
+  std::string SideAttackerPrefabPath;
+  std::string SignalPrefabPath;
+
+  void Shoot();
+  void WarnToShoot();
+
+  bool LookToRight() const { return _bLookToRight; }
+  void SetLookToRight(bool lookToRight) { _bLookToRight = lookToRight; }
+  bool AllowedShot() const { return _bAllowedShot; }
+  engine::Vec3 SignalPosition() const { return _signalPosition; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  void OnPlayerKilledByEnemy(int32_t notiID, const NotiParams& parameters);
+  void OnStopBySkill(int32_t notiID, const NotiParams& parameters);
+  engine::GameObject* Take(const std::string& poolPath, const std::string& prefab);
+
+  float _elapsedSeconds = 0;
+  bool _bLookToRight = false;
+  bool _warnedBySignal = false;
+  engine::Vec3 _signalPosition{};
+  bool _bAllowedShot = true;
+  Subscriptions _subscriptions{*this, Subscriptions::eLifetime::UntilDisabled};
+};
