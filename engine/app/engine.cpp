@@ -174,9 +174,12 @@ void Engine::RetireComponent(Component* c) {
   if (c->live_) {
     c->live_ = false;
     c->OnDisable();
+    if (!c->live_) c->TellListeners(&ComponentLifetimeListener::OnComponentDisabled);
   }
   if (c->awoken_) c->OnDestroy();
   c->destroyed_ = true;
+  // Even a component never woken may hold helpers that must end with it.
+  c->TellListeners(&ComponentLifetimeListener::OnComponentDestroyed);
 }
 
 void Engine::DestroyComponentNow(Component* c) {

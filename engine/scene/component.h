@@ -9,13 +9,33 @@ namespace engine {
 
 class GameObject;
 class Transform;
+class Component;
+
+// Told after its component's OnDisable and OnDestroy, so a helper held by a component can end with it
+// without the component forwarding its hooks by hand. It leaves its component's list when it dies.
+class ComponentLifetimeListener {
+ public:
+  ComponentLifetimeListener() = default;
+  ComponentLifetimeListener(const ComponentLifetimeListener&) = delete;
+  ComponentLifetimeListener& operator=(const ComponentLifetimeListener&) = delete;
+  virtual ~ComponentLifetimeListener();
+
+  virtual void OnComponentDisabled() {}
+  virtual void OnComponentDestroyed() {}
+
+ private:
+  friend class Component;
+  Component* listenedTo_ = nullptr;
+  ComponentLifetimeListener* prev_ = nullptr;
+  ComponentLifetimeListener* next_ = nullptr;
+};
 
 class Component : public std::enable_shared_from_this<Component> {
  public:
   Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
-  virtual ~Component() = default;
+  virtual ~Component();
 
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const;
@@ -44,9 +64,17 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
+  // A listener belongs to at most one component; adding it again elsewhere moves it.
+  void AddLifetimeListener(ComponentLifetimeListener& listener);
+  void RemoveLifetimeListener(ComponentLifetimeListener& listener);
+
  private:
   friend class GameObject;
   friend class Engine;
+  struct ListenerWalk;
+  void TellListeners(void (ComponentLifetimeListener::*hook)());
+  ComponentLifetimeListener* listeners_ = nullptr;
+  ListenerWalk* walks_ = nullptr;  // walks in progress, innermost first
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

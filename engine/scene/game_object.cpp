@@ -53,6 +53,8 @@ void GameObject::DeliverEnableState(Component& c, bool shouldBeLive) {
   } else if (!shouldBeLive && c.live_) {
     c.live_ = false;
     c.OnDisable();
+    // A hook that turned it back on has already started afresh.
+    if (!c.live_) c.TellListeners(&ComponentLifetimeListener::OnComponentDisabled);
   }
 }
 

@@ -1,12 +1,22 @@
 #include "core/subscriptions.h"
 
+#include <string>
+
+#include "engine/io/log.h"
 #include "scene/scene_director.h"
 
-Subscriptions::Subscriptions(engine::Component& owner, eLifetime lifetime) : _owner(owner), _lifetime(lifetime) {}
+Subscriptions::Subscriptions(engine::Component& owner, eLifetime lifetime) : _lifetime(lifetime) {
+  owner.AddLifetimeListener(*this);
+}
 
 Subscriptions::~Subscriptions() { CancelAll(); }
 
 void Subscriptions::Add(int32_t notiID, NotiHandler handler) {
+  if (_ownerDestroyed) {
+    engine::Log::Warning("[Subscriptions]registration after its component was destroyed is ignored - " +
+                         std::to_string(notiID));
+    return;
+  }
   _cancellers.push_back(SceneDirector::Notification().AddObserver(notiID, std::move(handler)));
 }
 
@@ -16,4 +26,16 @@ void Subscriptions::CancelAll() {
   cancellers.swap(_cancellers);
   for (auto& cancel : cancellers)
     if (cancel) cancel();
+  cancellers.clear();
+  // Keeps the room for the next enable of a pooled owner.
+  if (_cancellers.empty()) _cancellers.swap(cancellers);
+}
+
+void Subscriptions::OnComponentDisabled() {
+  if (_lifetime == eLifetime::UntilDisabled) CancelAll();
+}
+
+void Subscriptions::OnComponentDestroyed() {
+  _ownerDestroyed = true;
+  CancelAll();
 }

@@ -2,6 +2,7 @@
 // The bus registrations of one component, cancelled together with it. A component keeps one of these as a
 // member and registers through it; the registrations end when the component is destroyed and, for
 // UntilDisabled lists (pooled and transient objects that register in OnEnable), when it is disabled.
+// The component writes nothing in OnDisable or OnDestroy for it: the list hears those hooks itself.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -9,16 +10,17 @@
 #include "core/noti_center.h"
 #include "engine/scene/component.h"
 
-class Subscriptions {
+class Subscriptions : private engine::ComponentLifetimeListener {
  public:
   enum class eLifetime { UntilDisabled, UntilDestroyed };
 
   explicit Subscriptions(engine::Component& owner, eLifetime lifetime = eLifetime::UntilDestroyed);
-  ~Subscriptions();
+  ~Subscriptions() override;
   Subscriptions(const Subscriptions&) = delete;
   Subscriptions& operator=(const Subscriptions&) = delete;
 
-  // Registers on the current director's bus.
+  // Registers on the current director's bus. Refused, with a warning, once the owner has been destroyed:
+  // nothing would ever cancel it.
   void Add(int32_t notiID, NotiHandler handler);
   // _subscriptions.Add<&Player::OnInput>(Notifications::ScreenTouchDown, this)
   template <auto Method, class Receiver>
@@ -30,7 +32,10 @@ class Subscriptions {
   eLifetime lifetime() const { return _lifetime; }
 
  private:
-  engine::Component& _owner;
+  void OnComponentDisabled() override;
+  void OnComponentDestroyed() override;
+
   eLifetime _lifetime;
+  bool _ownerDestroyed = false;
   std::vector<Canceller> _cancellers;
 };
