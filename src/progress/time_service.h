@@ -1,0 +1,17 @@
+#pragma once
+// Where the gift timer asks for the current time: the host in the resource "Settings/TimeService"
+// ({"Host": "http://127.0.0.1:18731"}), or $SKYRUNG_TIME_SERVICE when set. The path is fixed.
+#include <string>
+
+namespace TimeService {
+
+inline constexpr const char* HostEnvironment = "SKYRUNG_TIME_SERVICE";
+inline constexpr const char* DefaultHost = "http://127.0.0.1:18731";
+inline constexpr const char* Path = "/api/json/utc/now";
+
+std::string Host();
+std::string NowUrl();
+// The JSON body the service answers with for a given file time.
+std::string ReplyBody(long long currentFileTime);
+
+}  // namespace TimeService

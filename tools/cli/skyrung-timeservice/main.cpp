@@ -1,0 +1,67 @@
+// The game's own time service: answers GET /api/json/utc/now with {"currentFileTime": <UTC file time>}.
+// It listens on loopback only; the game's gift timer trusts this clock instead of the device's.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <httplib.h>
+
+#include "progress/file_time.h"
+#include "progress/time_service.h"
+
+namespace {
+
+httplib::Server* g_server = nullptr;
+
+void Stop(int) {
+  if (g_server) g_server->stop();
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: skyrung-timeservice [--port N]   (default port 18731)\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int port = 18731;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--port" && i + 1 < argc) {
+      char* end = nullptr;
+      long value = std::strtol(argv[++i], &end, 10);
+      if (!end || *end != '\0' || value < 1 || value > 65535) {
+        std::fprintf(stderr, "skyrung-timeservice: --port takes a number from 1 to 65535, not '%s'\n", argv[i]);
+        return 2;
+      }
+      port = static_cast<int>(value);
+    } else if (arg == "--help" || arg == "-h") {
+      Usage();
+      return 0;
+    } else {
+      return Usage();
+    }
+  }
+
+  httplib::Server server;
+  server.Get(TimeService::Path, [](const httplib::Request&, httplib::Response& response) {
+    double unixSeconds =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    response.set_content(TimeService::ReplyBody(FileTime::FromUnixSeconds(unixSeconds)), "application/json");
+  });
+  g_server = &server;
+  std::signal(SIGINT, Stop);
+  std::signal(SIGTERM, Stop);
+  if (!server.bind_to_port("127.0.0.1", port)) {
+    std::fprintf(stderr, "skyrung-timeservice: cannot listen on 127.0.0.1:%d: %s\n", port, std::strerror(errno));
+    return 1;
+  }
+  std::printf("skyrung-timeservice: listening on http://127.0.0.1:%d%s\n", port, TimeService::Path);
+  std::fflush(stdout);
+  server.listen_after_bind();
+  return 0;
+}
