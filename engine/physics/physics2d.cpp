@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/app/engine.h"
+#include "engine/io/log.h"
 #include "engine/physics/box2d_glue.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -20,6 +21,7 @@ using namespace box2d_glue;
 constexpr float kPositionEpsilon = 1e-5f;
 constexpr float kAngleEpsilon = 1e-4f;  // radians
 constexpr float kLongestRay = 1e5f;
+static_assert(Rigidbody2D::kMaxMoveDistance <= b2_maxTranslation, "a longer move would be cut short by Box2D");
 
 // Bit b of row a set: layers a and b ignore each other.
 std::array<std::bitset<Layers::Count>, Layers::Count> g_ignoredPairs;
@@ -92,7 +94,8 @@ Transform* RaycastHit2D::transform() const { return collider ? &collider->transf
 Physics2D::Physics2D() : world_(std::make_unique<b2World>(b2Vec2(0, kGravity))) {
   world_->SetContactListener(&reports_);
   world_->SetContactFilter(&reports_);
-  // Bodies never sleep: floors move by their transforms and must not leave a sleeping body hanging in the air.
+  // Bodies never sleep: a floor that starts moving or is teleported from under a resting body must not
+  // leave it asleep in the air.
   world_->SetAllowSleeping(false);
   colliders_.reserve(256);
   bodies_.reserve(32);
@@ -242,6 +245,7 @@ void Physics2D::AddBody(Rigidbody2D& rb) {
   rb.body_ = world_->CreateBody(&def);
   rb.syncedPosition_ = ToVec(def.position);
   rb.syncedAngle_ = def.angle;
+  rb.previousPosition_ = rb.syncedPosition_;
   rb.worldIndex_ = static_cast<int>(bodies_.size());
   bodies_.push_back(&rb);
   // Colliders below it that were static until now ride the new body.
@@ -254,8 +258,11 @@ void Physics2D::AddBody(Rigidbody2D& rb) {
 
 void Physics2D::RemoveBody(Rigidbody2D& rb) {
   if (!rb.body_) return;
-  rb.velocity_ = ToVec(rb.body_->GetLinearVelocity());
-  rb.angularVelocity_ = rb.body_->GetAngularVelocity() / kDeg2Rad;
+  // A pooled object comes back still: the motion it left with belongs to its last life.
+  rb.velocity_ = {};
+  rb.angularVelocity_ = 0;
+  rb.movePending_ = false;
+  rb.moving_ = false;
   b2Body* body = rb.body_;
   rb.body_ = nullptr;  // from here FindBodyFor looks past it
   for (size_t i = 0; i < colliders_.size(); ++i) {
@@ -281,9 +288,12 @@ void Physics2D::SyncTransforms() {
                  std::fabs(p.y - rb->syncedPosition_.y) > kPositionEpsilon;
     bool turned = AngleDelta(a, rb->syncedAngle_) > kAngleEpsilon;
     if (moved || turned) {
+      if (moved && rb->isKinematic()) WarnIfRidden(*rb);
       rb->body_->SetTransform(ToB2(p), a);
       rb->syncedPosition_ = p;
       rb->syncedAngle_ = a;
+      // A teleport is drawn where it lands, not slid to from where the body was.
+      rb->previousPosition_ = p;
     }
   }
   // Index loop: a rebuild leaves the list as it is, but stays clear of iterator rules anyway.
@@ -333,9 +343,49 @@ void Physics2D::WriteBodiesToTransforms() {
   }
 }
 
+void Physics2D::WarnIfRidden(Rigidbody2D& rb) {
+  if (rb.warnedTeleport_) return;
+  for (b2ContactEdge* e = rb.body_->GetContactList(); e; e = e->next) {
+    if (!e->contact->IsTouching() || e->other->GetType() != b2_dynamicBody) continue;
+    rb.warnedTeleport_ = true;
+    Log::Warning("[Physics2D] kinematic body moved by its transform leaves what stands on it behind"
+                 " (MovePosition carries it) : " + rb.gameObject().name());
+    return;
+  }
+}
+
+void Physics2D::BeginMoves(float dt) {
+  for (Rigidbody2D* rb : bodies_) {
+    if (rb->movePending_) {
+      rb->movePending_ = false;
+      Vec2 from = ToVec(rb->body_->GetPosition());
+      Vec2 delta = rb->moveTarget_ - from;
+      if (delta.Length() > Rigidbody2D::kMaxMoveDistance || !(dt > 0)) {
+        // Farther than Box2D lets a body travel in one step: arriving beats sweeping half-way.
+        rb->body_->SetTransform(ToB2(rb->moveTarget_), rb->body_->GetAngle());
+      } else {
+        rb->ownVelocity_ = ToVec(rb->body_->GetLinearVelocity());
+        rb->body_->SetLinearVelocity(ToB2(delta / dt));
+        rb->moving_ = true;
+      }
+    }
+    rb->previousPosition_ = ToVec(rb->body_->GetPosition());
+  }
+}
+
+void Physics2D::EndMoves() {
+  for (Rigidbody2D* rb : bodies_) {
+    if (!rb->moving_) continue;
+    rb->moving_ = false;
+    rb->body_->SetLinearVelocity(ToB2(rb->ownVelocity_));
+  }
+}
+
 void Physics2D::FixedStep(float dt) {
   SyncTransforms();
+  BeginMoves(dt);
   world_->Step(dt, 8, 3);
+  EndMoves();
   WriteBodiesToTransforms();
   reports_.Deliver();
 }

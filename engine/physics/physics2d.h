@@ -77,6 +77,10 @@ class Physics2D : public Subsystem {
   void AttachFixture(Collider2D& collider);
   void DetachFixture(Collider2D& collider);
   void WriteBodiesToTransforms();
+  // MovePosition: the velocity that reaches the target is held for one step, then the body's own returns.
+  void BeginMoves(float dt);
+  void EndMoves();
+  void WarnIfRidden(Rigidbody2D& rb);
   Rigidbody2D* FindBodyFor(const Collider2D& collider) const;
 
   std::unique_ptr<b2World> world_;

@@ -81,6 +81,16 @@ Vec2 Rigidbody2D::position() const {
   return {p.x, p.y};
 }
 
+void Rigidbody2D::MovePosition(Vec2 target) {
+  if (!body_) {
+    Vec3 at = transform().position();
+    transform().SetPosition({target.x, target.y, at.z});
+    return;
+  }
+  movePending_ = true;
+  moveTarget_ = target;
+}
+
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
   if (!body_) return;
   if (mode == ForceMode2D::Impulse)

@@ -1,9 +1,11 @@
 #pragma once
 // A body driven by the physics world: dynamic (gravity, velocity, contacts) or kinematic (moves only by
-// its velocity or by the game). The transform follows the body after each step; moving the transform
-// from game code teleports the body before the next one. Values set while the body is out of the world
-// are kept and applied when it comes back; so is the velocity it had when it left, so a pooled object
-// that must start still sets its velocity when it is taken out again.
+// its velocity or by MovePosition). The transform follows the body after each step. Moving the transform
+// from game code teleports the body before the next one: nothing is swept along the way, so what stands
+// on a teleported floor stays behind (MovePosition is the move that carries it; a kinematic body
+// teleported from under a rider says so in the log, once). Values set while the body is out of the
+// world are kept and applied when it comes back; the motion it had when it left is not, so an object
+// taken out of a pool starts still unless the game gives it a velocity.
 // Contacts need a dynamic body on at least one side (static and kinematic colliders never meet), so a
 // moving trigger that must notice static colliders takes a dynamic body with a gravity scale of 0.
 #include "engine/math/vec.h"
@@ -45,6 +47,13 @@ class Rigidbody2D : public Component {
 
   // The body's position in the world (the transform's while out of it).
   Vec2 position() const;
+  // Reaches `target` at the end of the next physics step by a velocity held for that step only, so
+  // what rides the body is carried by friction and contact. The last call before a step wins; after the
+  // step the body has its own velocity again. Meant for kinematic bodies (a dynamic one still feels
+  // gravity and contacts on the way). A target farther than a step may travel (kMaxMoveDistance) is a
+  // teleport, as is any move while the body is out of the world.
+  void MovePosition(Vec2 target);
+  static constexpr float kMaxMoveDistance = 2.f;
   void AddForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
   bool inWorld() const { return body_ != nullptr; }
 
@@ -63,10 +72,17 @@ class Rigidbody2D : public Component {
   float mass_ = 1;
   float drag_ = 0;
 
+  bool movePending_ = false;
+  bool moving_ = false;  // inside the step that carries out the move
+  Vec2 moveTarget_{};
+  Vec2 ownVelocity_{};  // what the body goes back to after a move
+  bool warnedTeleport_ = false;
+
   b2Body* body_ = nullptr;
   int worldIndex_ = -1;
   Vec2 syncedPosition_{};
   float syncedAngle_ = 0;
+  Vec2 previousPosition_{};  // before the last step: where drawing starts between two steps
 };
 
 }  // namespace engine
