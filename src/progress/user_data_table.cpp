@@ -34,6 +34,17 @@ bool UserDataTable::HasFile() const {
   return fs::is_regular_file(SaveFilePath(), ec);
 }
 
+bool UserDataTable::HasSaveHistory() const {
+  if (_encryptionFree) return false;
+  std::error_code ec;
+  if (HasFile() || fs::is_regular_file(BackupFilePath(), ec)) return true;
+  const fs::path main = SaveFilePath();
+  const std::string asidePrefix = main.filename().string() + ".corrupt-";
+  for (fs::directory_iterator it(main.parent_path(), ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename().string().rfind(asidePrefix, 0) == 0) return true;
+  return false;
+}
+
 std::string UserDataTable::Key() const { return EncryptHelper::GenerateDesKeyByString(_userID); }
 
 std::string UserDataTable::SerializeTable() const { return ToCompactJson(_table); }

@@ -20,6 +20,8 @@ class UserDataTable {
   std::string SaveFilePath() const;
   std::string BackupFilePath() const;
   bool HasFile() const;
+  // The file, its backup or a damaged copy kept aside exists: this player has saved before.
+  bool HasSaveHistory() const;
   bool EncryptionFree() const { return _encryptionFree; }
 
   // Returns false when the store could not be written.

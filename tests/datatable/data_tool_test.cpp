@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "datatable/test_resources.h"
 #include "engine/backend/headless/harness.h"
+#include "engine/io/paths.h"
 #include "engine/io/resources.h"
+#include "progress/user_data_table.h"
 
 namespace fs = std::filesystem;
 
@@ -116,4 +119,65 @@ TEST_F(DataToolTest, CipherRoundTripCanonAndKey) {
   ToolRun key = Tool("key Quillon");
   EXPECT_EQ(key.exitCode, 0);
   EXPECT_EQ(key.output, "U2O3CLNE\n");
+}
+
+TEST_F(DataToolTest, SaveCommandsEditThePlayersSaveThroughItsOwnCipher) {
+  const fs::path saves = dir / "saves";
+  fs::create_directories(saves);
+  const std::string at = " --data-dir '" + saves.string() + "'";
+
+  // Written by the game's own store, read back by the game's own store.
+  UserDataTable game("Quillon", false);
+  engine::Paths::SetPersistentDataPath(saves);
+  game.SetInt("COIN", 250);
+  ASSERT_TRUE(game.Save());
+
+  ToolRun get = Tool("save get COIN" + at);
+  EXPECT_EQ(get.exitCode, 0);
+  EXPECT_EQ(get.output, "250\n");
+  ASSERT_EQ(Tool("save set COIN 900" + at).exitCode, 0);
+  ASSERT_EQ(Tool("save set BEST_RECORD 42" + at).exitCode, 0);
+  EXPECT_NE(Tool("save list" + at).output.find(R"("COIN":"900")"), std::string::npos);
+  ASSERT_EQ(Tool("save delete BEST_RECORD" + at).exitCode, 0);
+
+  UserDataTable reread("Quillon", false);
+  reread.Load();
+  EXPECT_EQ(reread.GetInt("COIN"), 900);
+  EXPECT_FALSE(reread.HasKey("BEST_RECORD"));
+  EXPECT_TRUE(fs::exists(reread.BackupFilePath())) << "a write keeps the previous file as the backup";
+
+  // Failures: one line, exit 1, and the save untouched.
+  const auto before = engine::Resources::ReadFile(reread.SaveFilePath());
+  const fs::path damaged = dir / "damaged";
+  fs::create_directories(damaged);
+  { std::ofstream(damaged / "UserData_Quillon.txt") << "garbage"; }
+  struct Case {
+    std::string args;
+    int exitCode;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"save get NOPE" + at, 1, "no key NOPE"},
+      {"save delete NOPE" + at, 1, "no key NOPE"},
+      {"save get COIN --data-dir '" + (dir / "missing").string() + "'", 1, "no data folder"},
+      {"save set COIN 1 --data-dir '" + (dir / "missing").string() + "'", 1, "no data folder"},
+      {"save get COIN" + at + " --user Someone", 1, "no save file"},
+      {"save get COIN --data-dir '" + damaged.string() + "'", 1, "does not decipher or parse"},
+      {"save set COIN 1 --data-dir '" + damaged.string() + "'", 1, "does not decipher or parse"},
+      {"save set 'two words' 1" + at, 1, "printable ASCII"},
+      {"save" + at, 2, "usage:"},
+      {"save get" + at, 2, "usage:"},
+      {"save frob COIN" + at, 2, "usage:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    ToolRun run = Tool(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    if (c.exitCode == 1) EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+  }
+  EXPECT_EQ(engine::Resources::ReadFile(reread.SaveFilePath()), before);
+  EXPECT_FALSE(fs::exists(dir / "missing")) << "a missing data folder is not created";
+  EXPECT_EQ(engine::Resources::ReadFile(damaged / "UserData_Quillon.txt").value_or(std::vector<uint8_t>{}).size(), 7u)
+      << "an unreadable save is never replaced";
 }

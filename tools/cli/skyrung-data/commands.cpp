@@ -25,6 +25,8 @@ constexpr const char* kUsage =
     "       skyrung-data encipher IN OUT\n"
     "       skyrung-data decipher IN OUT\n"
     "       skyrung-data key USERID\n"
+    "       skyrung-data save list|get KEY|set KEY VALUE|delete KEY [--data-dir DIR] [--user USERID]\n"
+    "The save is the player's in $SKYRUNG_DATA_DIR (or --data-dir), user \"Quillon\" unless --user names one.\n"
     "The default key comes from $SKYRUNG_CIPHER_KEY or Settings/Cipher.json in the resource folder\n"
     "($SKYRUNG_RESOURCES); the table settings from GameInfoTable/table_setting there.\n";
 
@@ -32,10 +34,7 @@ struct Failure {
   std::string reason;
 };
 
-int Fail(const std::string& reason) {
-  std::fprintf(stderr, "skyrung-data: %s\n", reason.c_str());
-  return 1;
-}
+int Fail(const std::string& reason) { return DataToolFail(reason); }
 
 std::string ReadText(const std::string& file) {
   std::error_code ec;
@@ -133,6 +132,11 @@ int Decipher(const std::string& in, const std::string& out) {
 
 }  // namespace
 
+int DataToolFail(const std::string& reason) {
+  std::fprintf(stderr, "skyrung-data: %s\n", reason.c_str());
+  return 1;
+}
+
 int RunDataTool(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::optional<std::string> settings;
@@ -158,6 +162,12 @@ int RunDataTool(int argc, char** argv) {
     if (command == "key" && args.size() == 2) {
       std::printf("%s\n", EncryptHelper::GenerateDesKeyByString(args[1]).c_str());
       return 0;
+    }
+    if (command == "save") {
+      int code = RunSaveCommand(std::vector<std::string>(args.begin() + 1, args.end()));
+      if (code != kDataToolUsage) return code;
+      std::fputs(kUsage, stderr);
+      return 2;
     }
     if (command == "--help" || command == "-h" || command == "help") {
       std::fputs(kUsage, stdout);

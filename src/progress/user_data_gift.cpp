@@ -1,0 +1,141 @@
+// The gift timer: the due time of the next gift lives in the save; the current time comes from the time
+// service, never from the device clock, so moving the clock forward gives nothing.
+#include <nlohmann/json.hpp>
+
+#include "engine/io/log.h"
+#include "engine/net/http_request.h"
+#include "gamedata/game_data.h"
+#include "progress/file_time.h"
+#include "progress/time_service.h"
+#include "progress/user_data.h"
+#include "scene/scene_director.h"
+
+namespace {
+
+const char* const kRewardCoinTime = "REWARD_COIN_TIME";
+
+// The time in a reply body, or nothing when the reply holds no usable time.
+std::optional<int64_t> TimeInReply(const std::string& text, std::string& why) {
+  nlohmann::json body = nlohmann::json::parse(text, nullptr, false);
+  if (!body.is_object()) {
+    why = "the reply is not a JSON object";
+    return std::nullopt;
+  }
+  auto member = body.find("currentFileTime");
+  if (member == body.end()) {
+    why = "the reply has no currentFileTime";
+    return std::nullopt;
+  }
+  std::optional<int64_t> time;
+  if (member->is_number_unsigned()) {
+    uint64_t v = member->get<uint64_t>();
+    if (v <= static_cast<uint64_t>(INT64_MAX)) time = static_cast<int64_t>(v);
+  } else if (member->is_number_integer()) {
+    int64_t v = member->get<int64_t>();
+    if (v >= 0) time = v;
+  } else if (member->is_string()) {
+    time = FileTime::ParseNonNegative(member->get_ref<const std::string&>());
+  }
+  if (!time) why = "currentFileTime is not a non-negative whole number - " + member->dump();
+  return time;
+}
+
+}  // namespace
+
+void UserData::CheckTimeToRewardCoin(OnGiftResult onResult, OnError onError) {
+  std::weak_ptr<UserData*> self = _self;
+  RequestCurrenTime(
+      [self, onResult = std::move(onResult)](int64_t time) {
+        auto alive = self.lock();
+        if (!alive) return;
+        int64_t remain = (*alive)->RemainTimeToRewardCoin(time);
+        if (remain <= 0)
+          onResult(time, std::string());
+        else
+          onResult(remain, FileTime::FormatTimeOfDay(remain));
+      },
+      std::move(onError));
+}
+
+void UserData::RequestCurrenTime(OnTime onFinish, OnError onError) {
+  if (_httpProcessing) {
+    engine::Log::Error("[UserData+GiftCoin]Already processing HTTP");
+    if (onError) onError();
+    return;
+  }
+  _onNextGiftCoinToFileTime = std::move(onFinish);
+  _onErrorNextGiftCoinToFileTime = std::move(onError);
+  _httpProcessing = true;
+  RequestGETCoroutine();
+}
+
+void UserData::RequestGETCoroutine() {
+  SceneDirector* host = SceneDirector::TryInstance();
+  if (!host) {
+    _httpProcessing = false;
+    engine::Log::Error("[UserData+GiftCoin/RequestGETCoroutine]\nno scene director to run the request on");
+    if (_onErrorNextGiftCoinToFileTime) _onErrorNextGiftCoinToFileTime();
+    return;
+  }
+  std::weak_ptr<UserData*> self = _self;
+  engine::HttpRequest::RunOn(
+      *host, engine::HttpRequest::Get(TimeService::NowUrl()),
+      [self](const engine::HttpRequest& request) {
+        auto alive = self.lock();
+        if (!alive) return;
+        UserData& data = **alive;
+        data._httpProcessing = false;
+        data.OnRequestCurrentTime(request.text());
+      },
+      [self](const engine::HttpRequest& request) {
+        auto alive = self.lock();
+        if (!alive) return;
+        UserData& data = **alive;
+        data._httpProcessing = false;
+        engine::Log::Error("[UserData+GiftCoin/RequestGETCoroutine]\n[" + std::to_string(request.responseCode()) + "]" +
+                           request.error());
+        if (data._onErrorNextGiftCoinToFileTime) data._onErrorNextGiftCoinToFileTime();
+      });
+}
+
+void UserData::OnRequestCurrentTime(const std::string& text) {
+  std::string why;
+  std::optional<int64_t> time = TimeInReply(text, why);
+  if (!time) {
+    // Handing -1 on would become a due time in 1601 and a date nobody can show: a reply without a usable
+    // time is a failed request.
+    engine::Log::Error("[UserData+GiftCoin/OnRequestCurrentTime]" + why);
+    if (_onErrorNextGiftCoinToFileTime) _onErrorNextGiftCoinToFileTime();
+    return;
+  }
+  if (_onNextGiftCoinToFileTime) _onNextGiftCoinToFileTime(*time);
+}
+
+int64_t UserData::RemainTimeToRewardCoin(int64_t timeFromServer) const {
+  std::optional<std::string> stored = _userData->GetString(kRewardCoinTime);
+  if (!stored || stored->empty()) return 0;
+  std::optional<int64_t> due = FileTime::ParseNonNegative(*stored);
+  if (!due) {
+    engine::Log::Error("[UserData+GiftCoin]stored gift time is not a file time - " + *stored);
+    return 0;
+  }
+  return *due - timeFromServer;
+}
+
+int UserData::TakeGiftCoin(int64_t currentFileTime) {
+  if (RemainTimeToRewardCoin(currentFileTime) > 0) return 0;
+  int coins = GameData::BM::GetCoinInGift();
+  AddCoin(coins);
+  _userData->SetInt("COIN", _coinCount.Value());
+  _giftOpenCount += 1;
+  _userData->SetInt("GIFT_OPEN_COUNT", _giftOpenCount);
+  SaveTimeWithNextRewardHours(currentFileTime);
+  return coins;
+}
+
+int64_t UserData::SaveTimeWithNextRewardHours(int64_t targetTime) {
+  int64_t next = targetTime + static_cast<int64_t>(GameData::BM::HoursToNextGift()) * FileTime::TicksPerHour;
+  _userData->SetString(kRewardCoinTime, std::to_string(next));
+  _userData->Save();
+  return next;
+}

@@ -1,0 +1,189 @@
+// The gift timer against a time service on loopback: the game's request, its checks of the reply, and
+// that nothing is stored when the time cannot be had.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/net/http_request.h"
+#include "gamedata/game_data.h"
+#include "progress/file_time.h"
+#include "progress/time_service.h"
+#include "progress/user_data.h"
+#include "support/game_harness.h"
+#include "support/test_scenes.h"
+
+using engine::LogLevel;
+
+namespace {
+
+// Answers the time path with whatever the test scripted last.
+class ScriptedTimeService {
+ public:
+  ScriptedTimeService() {
+    server_.Get(TimeService::Path, [this](const httplib::Request&, httplib::Response& res) {
+      std::string body;
+      int status, delayMs;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        body = body_;
+        status = status_;
+        delayMs = delayMs_;
+      }
+      for (int waited = 0; waited < delayMs && !stopping_; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      res.status = status;
+      res.set_content(body, "application/json");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~ScriptedTimeService() {
+    stopping_ = true;
+    server_.stop();
+    thread_.join();
+  }
+  void Answer(std::string body, int status = 200, int delayMs = 0) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    body_ = std::move(body);
+    status_ = status;
+    delayMs_ = delayMs;
+  }
+  void AnswerTime(int64_t fileTime) { Answer(TimeService::ReplyBody(fileTime)); }
+  std::string Host() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::string body_ = "{}";
+  int status_ = 200;
+  int delayMs_ = 0;
+  std::atomic<bool> stopping_{false};
+  int port_ = 0;
+};
+
+struct GiftTimerTest : ::testing::Test {
+  ScriptedTimeService service;
+  GameHarness game;
+  const int64_t t0 = FileTime::FromUnixSeconds(1'800'000'000);
+
+  void SetUp() override {
+    setenv(TimeService::HostEnvironment, service.Host().c_str(), 1);
+    // Generous for a sanitized build on a busy machine; the slow case below waits past the total.
+    engine::HttpSettings settings;
+    settings.connectTimeoutMs = 10000;
+    settings.totalTimeoutMs = 4000;
+    engine::HttpSettings::SetDefaults(settings);
+    CreateDirectorObject<InputTestDirector>("Director");
+  }
+  void TearDown() override {
+    engine::HttpSettings::ResetDefaults();
+    unsetenv(TimeService::HostEnvironment);
+  }
+
+  struct Outcome {
+    bool done = false;
+    bool failed = false;
+    int64_t time = 0;
+    std::string text;
+  };
+  // Steps frames until the check answers; the request runs on real sockets, so the wait is wall time.
+  Outcome Check(UserData& data) {
+    Outcome out;
+    data.CheckTimeToRewardCoin(
+        [&](int64_t time, const std::string& text) {
+          out.done = true;
+          out.time = time;
+          out.text = text;
+        },
+        [&] { out.done = out.failed = true; });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!out.done && std::chrono::steady_clock::now() < deadline) {
+      game->Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(out.done) << "the time request never answered within 30 s";
+    return out;
+  }
+  static std::unique_ptr<UserData> Loaded() {
+    auto data = std::make_unique<UserData>();
+    data->Load();
+    return data;
+  }
+};
+
+TEST_F(GiftTimerTest, NeverTakenTooEarlyThenDue) {
+  auto data = Loaded();
+  service.AnswerTime(t0);
+  Outcome first = Check(*data);
+  ASSERT_FALSE(first.failed);
+  EXPECT_EQ(first.time, t0) << "a gift never taken is due at once";
+  EXPECT_EQ(first.text, "");
+  int coins = data->TakeGiftCoin(first.time);
+  EXPECT_GT(coins, 0);
+
+  const int64_t hours = GameData::BM::HoursToNextGift();
+  service.AnswerTime(t0 + FileTime::TicksPerHour);
+  Outcome early = Check(*data);
+  ASSERT_FALSE(early.failed);
+  EXPECT_EQ(early.time, (hours - 1) * FileTime::TicksPerHour);
+  EXPECT_EQ(early.text, FileTime::FormatTimeOfDay((hours - 1) * FileTime::TicksPerHour));
+  EXPECT_EQ(data->TakeGiftCoin(t0 + FileTime::TicksPerHour), 0);
+
+  service.AnswerTime(t0 + hours * FileTime::TicksPerHour);
+  Outcome due = Check(*data);
+  ASSERT_FALSE(due.failed);
+  EXPECT_EQ(due.text, "");
+  EXPECT_GT(data->TakeGiftCoin(due.time), 0);
+  auto reread = Loaded();
+  EXPECT_EQ(reread->GiftOpenCount(), 2);
+  EXPECT_EQ(reread->Coin(), data->Coin());
+}
+
+TEST_F(GiftTimerTest, EveryFailureEndsInTheErrorPathWithNothingStored) {
+  const struct {
+    const char* name;
+    std::string body;
+    int status;
+    int delayMs;
+  } cases[] = {
+      {"server error", R"({"currentFileTime": 1})", 500, 0},
+      {"not found", "", 404, 0},
+      {"garbage", "<html>hello</html>", 200, 0},
+      {"not an object", "[1, 2]", 200, 0},
+      {"missing time", R"({"now": 5})", 200, 0},
+      {"negative time", R"({"currentFileTime": -1})", 200, 0},
+      {"text that is no number", R"({"currentFileTime": "soon"})", 200, 0},
+      {"slower than the timeout", TimeService::ReplyBody(134000000000000000), 200, 8000},
+  };
+  for (auto& c : cases) {
+    auto data = Loaded();
+    service.Answer(c.body, c.status, c.delayMs);
+    Outcome out = Check(*data);
+    EXPECT_TRUE(out.failed) << c.name;
+    EXPECT_FALSE(data->IsRequestingTime()) << c.name;
+    EXPECT_FALSE(Loaded()->Store().HasFile()) << c.name << ": nothing may be written";
+  }
+  EXPECT_TRUE(game->log().Contains(LogLevel::Error, "[UserData+GiftCoin/RequestGETCoroutine]\n[500]"));
+}
+
+TEST_F(GiftTimerTest, AServiceThatIsDownIsAFailedRequest) {
+  httplib::Server probe;
+  int closed = probe.bind_to_any_port("127.0.0.1");
+  probe.stop();
+  setenv(TimeService::HostEnvironment, ("http://127.0.0.1:" + std::to_string(closed)).c_str(), 1);
+  auto data = Loaded();
+  Outcome out = Check(*data);
+  EXPECT_TRUE(out.failed);
+  EXPECT_TRUE(game->log().Contains(LogLevel::Error, "[UserData+GiftCoin/RequestGETCoroutine]"));
+  EXPECT_FALSE(data->Store().HasKey("REWARD_COIN_TIME"));
+}
+
+}  // namespace
