@@ -1,5 +1,6 @@
 #include "app/game_registry.h"
 
+#include "hazards/hazards.h"
 #include "player/character_looks.h"
 #include "prefabs/effects_dust.h"
 #include "prefabs/level/level_templates.h"
@@ -12,6 +13,7 @@ void RegisterGame() {
   RegisterCharacterLooks();
   RegisterDustEffectPrefabs();
   RegisterLevelTemplates();
+  RegisterHazards();
   RegisterDevRenderScene();
   RegisterGalleryScenes();
   RegisterThemePreviewScenes();

@@ -48,6 +48,8 @@ class PoisonGas : public engine::Behaviour {
   void DetectPlayer(engine::Collider2D& other);
   void OnStopBySkill(int32_t notiID, const NotiParams& parameters);
   void SetParticleMultiplier(float multiplier);
+  // The templates' boxes reach to the right of the vent; a vent blowing left mirrors them.
+  engine::Vec2 FacingOffset(engine::Vec2 offset) const;
 
   engine::ParticleSystem* _particle = nullptr;
   engine::BoxCollider2D* _collider = nullptr;
@@ -58,6 +60,7 @@ class PoisonGas : public engine::Behaviour {
   bool _damagedToPlayer = false;
   float _elapsedSeconds = 0;
   bool _activated = false;
+  bool _blowsLeft = false;
   // Bumped on every phase change and every return to the pool, so a late blast-growth job from an
   // earlier phase or use finds it stale and does nothing.
   uint32_t _phaseSerial = 0;

@@ -15,6 +15,9 @@ class Player;
 class PoisonRiver : public engine::Behaviour {
  public:
   static constexpr const char* PrefabPath = "Prefabs/LevelObjects/PoisonRiver";
+  // Where the template puts the surface: five units under the ground floor, a few seconds of grace
+  // before it reaches a character who has not climbed yet.
+  static constexpr float StartPositionY = -9.f;
 
   float Velocity = 1;
   float MaxVelocity = 2;

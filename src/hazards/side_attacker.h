@@ -12,6 +12,7 @@ namespace engine {
 class BoxCollider2D;
 class GameObject;
 }  // namespace engine
+class Player;
 
 class SideAttacker : public engine::Behaviour {
  public:
@@ -29,14 +30,13 @@ class SideAttacker : public engine::Behaviour {
 
   void Awake() override;
   void OnEnable() override;
-  void OnDisable() override;
   void Update() override;
   void OnTriggerEnter2D(engine::Collider2D& other) override;
   void OnTriggerStay2D(engine::Collider2D& other) override;
 
  private:
   void SendDamageToPlayer(engine::Collider2D& other);
-  void KnockAway(engine::GameObject& playerObject);
+  void KnockAway(Player& player);
   void OnStopBySkill(int32_t notiID, const NotiParams& parameters);
   void ReportForPooling();
 

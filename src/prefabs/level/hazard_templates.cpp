@@ -9,6 +9,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/prefab_registry.h"
+#include "hazards/poison_gas.h"
+#include "hazards/toxic_mon.h"
 #include "prefabs/level/template_parts.h"
 
 namespace {
@@ -42,6 +44,7 @@ engine::GameObject* BuildGasVent(const GasVentLayout& vent) {
   AddSprite(look, std::string(kGasSheet) + "#" + vent.frame, "Object");
   engine::GameObject* gas = NewChild(root, "Gas", {vent.nozzleX, 0, 0});
   SetUpGas(*gas->AddComponent<engine::ParticleSystem>(), vent);
+  root->AddComponent<PoisonGas>();
   root->SetActive(true);
   return root;
 }
@@ -72,6 +75,7 @@ engine::GameObject* BuildToxicMon(const std::string& path) {
   AddSprite(look, sheet + "#mon0", "Object");
   look->AddComponent<engine::Animator>()->SetController(
       RestAndTriggerController("idle", sheet + "@idle", "drop", sheet + "@drop"));
+  root->AddComponent<ToxicMon>();
   root->SetActive(true);
   return root;
 }

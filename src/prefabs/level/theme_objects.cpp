@@ -8,6 +8,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/prefab_registry.h"
+#include "hazards/side_attacker.h"
 #include "prefabs/level/template_parts.h"
 
 namespace {
@@ -43,6 +44,7 @@ engine::GameObject* BuildSideAttacker(const std::string& path) {
   engine::GameObject* look = NewChild(root, "Look");
   AddSprite(look, sheet + "#missile0", "Object");
   look->AddComponent<engine::Animator>()->SetController(LoopController("fly", sheet + "@fly"));
+  root->AddComponent<SideAttacker>()->LookObjectRoot = look;
   root->SetActive(true);
   return root;
 }

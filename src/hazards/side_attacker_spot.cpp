@@ -1,0 +1,104 @@
+#include "hazards/side_attacker_spot.h"
+
+#include "core/delegation_worker.h"
+#include "core/notifications.h"
+#include "engine/anim/animator.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/prefab_registry.h"
+#include "engine/time/time.h"
+#include "hazards/hazard_contact.h"
+#include "hazards/side_attacker.h"
+#include "objectfx/engine_extension.h"
+#include "pool/object_pool.h"
+#include "scene/scene_director.h"
+
+namespace {
+
+constexpr float kWarningLeadSeconds = 1.f;
+// The sign stands just inside the screen edge the missile comes from, a little under its flight line.
+constexpr float kSignalX = 3.f;
+constexpr float kSignalAboveFloor = 0.9f;
+constexpr float kMissileAboveFloor = 1.f;
+constexpr float kSignalFadeDelay = 0.8f;
+constexpr float kSignalFadeSeconds = 0.4f;
+constexpr float kSignalLifeSeconds = 1.5f;
+
+}  // namespace
+
+void SideAttackerSpot::OnEnable() {
+  _subscriptions.Add<&SideAttackerSpot::OnPlayerKilledByEnemy>(Notifications::PlayerKilledBySideAttacker, this);
+  _subscriptions.Add<&SideAttackerSpot::OnStopBySkill>(Notifications::StopLevelObjectsBySkill, this);
+}
+
+void SideAttackerSpot::OnDisable() {
+  // A floor reused from the pool carries no spot.
+  engine::Component::Destroy(this);
+}
+
+void SideAttackerSpot::Start() { _bLookToRight = Oakhollow::EngineExtension::YesOrNo(); }
+
+void SideAttackerSpot::Update() {
+  if (Manualed) return;
+  _elapsedSeconds += engine::Time::deltaTime();
+  if (_elapsedSeconds > PopDelay && _bAllowedShot) {
+    _warnedBySignal = false;
+    _elapsedSeconds = 0;
+    Shoot();
+  } else if (_elapsedSeconds > PopDelay - kWarningLeadSeconds && _bAllowedShot && !_warnedBySignal) {
+    _warnedBySignal = true;
+    WarnToShoot();
+  }
+}
+
+engine::GameObject* SideAttackerSpot::Take(const std::string& poolPath, const std::string& prefab) {
+  if (Pool) return Pool->Get(poolPath);
+  return engine::Prefabs::Instantiate(prefab);
+}
+
+void SideAttackerSpot::Shoot() {
+  engine::GameObject* missileObject = Take(SideAttackerPrefabPath, SideAttackerPrefab);
+  if (!missileObject) return;
+  Oakhollow::EngineExtension::SetPositionY(missileObject, transform().position().y + kMissileAboveFloor);
+  missileObject->transform().SetParent(&transform());
+  if (auto* missile = missileObject->GetComponent<SideAttacker>()) missile->Initialize(Velocity, _bLookToRight);
+}
+
+void SideAttackerSpot::WarnToShoot() {
+  _signalPosition = {_bLookToRight ? -kSignalX : kSignalX, transform().position().y + kSignalAboveFloor, 0};
+  if (engine::GameObject* sign = Take(SignalPrefabPath, SignalPrefab)) {
+    sign->transform().SetPosition(_signalPosition);
+    sign->transform().SetParent(&transform());
+    if (auto* animator = sign->GetComponentInChildren<engine::Animator>()) animator->Play("signal");
+    if (auto* sprite = sign->GetComponentInChildren<engine::SpriteRenderer>()) {
+      Oakhollow::EngineExtension::SetAlpha(sprite, 1);
+      engine::Handle<engine::SpriteRenderer> fading = sprite->handle<engine::SpriteRenderer>();
+      DelegationWorker::CreateReservedJob(kSignalFadeDelay, [fading] {
+        if (engine::SpriteRenderer* s = fading.get()) Oakhollow::EngineExtension::FadeOutAlpha(s, kSignalFadeSeconds, 0);
+      });
+    }
+    // The pool outlives the spot (it belongs to the level), so the job holds the pool, not the spot.
+    Oakhollow::ObjectPool* pool = Pool;
+    engine::Handle<engine::GameObject> signHandle = sign->handle();
+    DelegationWorker::CreateReservedJob(kSignalLifeSeconds, [pool, signHandle] {
+      engine::GameObject* s = signHandle.get();
+      if (!s || s->isDestroyed()) return;
+      if (pool)
+        pool->Keep(s, true);
+      else
+        engine::GameObject::Destroy(s);
+    });
+  }
+  SceneDirector::Notification().Send(Notifications::SideAttackerShooted, {_signalPosition});
+}
+
+void SideAttackerSpot::OnPlayerKilledByEnemy(int32_t /*notiID*/, const NotiParams& /*parameters*/) {
+  _bAllowedShot = false;
+}
+
+void SideAttackerSpot::OnStopBySkill(int32_t /*notiID*/, const NotiParams& parameters) {
+  float casterY = 0;
+  if (hazard_contact::CasterHeight(parameters, casterY) &&
+      hazard_contact::WithinSkillReach(transform().position().y, casterY))
+    _bAllowedShot = false;
+}
