@@ -1,12 +1,12 @@
 // One physics step of a busy level: 60 static floors, 20 triggers and the climbing body.
 #include <benchmark/benchmark.h>
 
+#include "app/game_layers.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/scene/game_object.h"
-#include "engine/scene/layers.h"
 
 using namespace engine;
 
@@ -27,11 +27,11 @@ void BM_PhysicsStep(benchmark::State& state) {
   HarnessOptions options;
   options.frameSeconds = 0.02f;
   Harness h(options);
-  for (int i = 0; i < 60; ++i) Box({0, -4.f + 2.f * static_cast<float>(i)}, {7.2f, 0.2f}, Layers::Floor, false);
+  for (int i = 0; i < 60; ++i) Box({0, -4.f + 2.f * static_cast<float>(i)}, {7.2f, 0.2f}, GameLayers::Floor, false);
   for (int i = 0; i < 20; ++i)
-    Box({(i % 2 ? 1.5f : -1.5f), -3.f + 6.f * static_cast<float>(i)}, {0.4f, 0.4f}, Layers::Item, true);
+    Box({(i % 2 ? 1.5f : -1.5f), -3.f + 6.f * static_cast<float>(i)}, {0.4f, 0.4f}, GameLayers::Item, true);
   GameObject* player = GameObject::Create("player", nullptr, false);
-  player->SetLayer(Layers::Player);
+  player->SetLayer(GameLayers::Player);
   player->transform().SetPosition({0, -3.5f, 0});
   player->AddComponent<Rigidbody2D>()->SetFreezeRotation(true);
   player->AddComponent<BoxCollider2D>()->SetSize({0.5f, 0.6f});

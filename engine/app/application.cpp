@@ -1,21 +1,26 @@
 #include "engine/app/application.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/app/engine.h"
 
 namespace engine {
 
-SystemLanguage SystemLanguageFromLocale(const std::string& locale) {
-  std::string l = locale.substr(0, 2);
-  std::transform(l.begin(), l.end(), l.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (l.empty() || l == "c" || l == "po") return SystemLanguage::Unknown;
-  if (l == "ko") return SystemLanguage::Korean;
-  if (l == "en") return SystemLanguage::English;
-  if (l == "ja") return SystemLanguage::Japanese;
-  if (l == "ru") return SystemLanguage::Russian;
-  return SystemLanguage::Other;
+namespace {
+
+std::string& Title() {
+  static std::string title = "Game";
+  return title;
+}
+
+}  // namespace
+
+std::string NormalizeLocale(const std::string& locale) {
+  // "ja_JP.UTF-8@euro": the encoding and the modifier say nothing about the language.
+  std::string l = locale.substr(0, locale.find_first_of(".@"));
+  std::replace(l.begin(), l.end(), '-', '_');
+  if (l == "C" || l == "POSIX") return {};
+  return l;
 }
 
 void Application::Quit() {
@@ -26,10 +31,13 @@ void Application::OpenURL(const std::string& url) {
   if (Engine* e = Engine::Current()) e->backend().OpenURL(url);
 }
 
-SystemLanguage Application::systemLanguage() {
-  if (Engine* e = Engine::Current()) return e->backend().systemLanguage();
-  return SystemLanguage::Unknown;
+std::string Application::systemLocale() {
+  if (Engine* e = Engine::Current()) return e->backend().systemLocale();
+  return {};
 }
+
+void Application::SetTitle(std::string title) { Title() = std::move(title); }
+const std::string& Application::title() { return Title(); }
 
 Platform Application::platform() { return Input::platform(); }
 

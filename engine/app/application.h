@@ -1,5 +1,5 @@
 #pragma once
-// Application-level services: quitting, opening an address, the system language and the screen.
+// Application-level services: quitting, opening an address, the system locale and the screen.
 #include <string>
 
 #include "engine/app/backend.h"
@@ -10,7 +10,12 @@ class Application {
  public:
   static void Quit();
   static void OpenURL(const std::string& url);
-  static SystemLanguage systemLanguage();
+  // The user's preferred locale ("ko_KR", "en"); empty when unknown. Which languages that means is the
+  // game's business.
+  static std::string systemLocale();
+  // The name the game goes by, for the window title; set once at start-up.
+  static void SetTitle(std::string title);
+  static const std::string& title();
   static Platform platform();
   static bool isHeadless();
 };

@@ -13,8 +13,6 @@ struct ScreenSize {
   int height = 1280;
 };
 
-enum class SystemLanguage { Unknown, Korean, English, Japanese, Russian, Other };
-
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -24,7 +22,8 @@ class Backend {
   virtual void RequestQuit() = 0;
   virtual ScreenSize screenSize() const = 0;
   virtual Platform platform() const { return Platform::Desktop; }
-  virtual SystemLanguage systemLanguage() const = 0;
+  // The user's preferred locale, e.g. "ko_KR" or "en"; empty when the system names none.
+  virtual std::string systemLocale() const = 0;
   virtual void OpenURL(const std::string& url) = 0;
   virtual bool headless() const = 0;
   // Seconds on a monotonic clock, for pacing the frame loop.
@@ -34,6 +33,8 @@ class Backend {
   virtual void Present() {}
 };
 
-SystemLanguage SystemLanguageFromLocale(const std::string& locale);
+// A locale as the system spells it ("ja_JP.UTF-8", "ru-RU", "C") reduced to language and region
+// ("ja_JP", "ru_RU"); empty for the POSIX locale and for nothing.
+std::string NormalizeLocale(const std::string& locale);
 
 }  // namespace engine

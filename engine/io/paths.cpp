@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,6 +24,20 @@ fs::path& ResourceOverride() {
   return p;
 }
 
+std::string& Name() {
+  static std::string name = "app";
+  return name;
+}
+
+// "$<NAME>_<suffix>", or nullptr when it is unset or empty.
+const char* Variable(const char* suffix) {
+  std::string variable;
+  for (char c : Name()) variable += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : '_';
+  variable += suffix;
+  const char* value = std::getenv(variable.c_str());
+  return value && *value ? value : nullptr;
+}
+
 fs::path ExecutableDir() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -31,17 +46,27 @@ fs::path ExecutableDir() {
 
 }  // namespace
 
+void Paths::SetApplicationName(std::string name) {
+  if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+    Log::Warning("[Paths] not a folder name, keeping \"" + Name() + "\" : " + name);
+    return;
+  }
+  Name() = std::move(name);
+}
+
+const std::string& Paths::applicationName() { return Name(); }
+
 fs::path Paths::PersistentDataPath() {
   fs::path p = DataOverride();
   if (p.empty()) {
-    if (const char* env = std::getenv("SKYRUNG_DATA_DIR"); env && *env) {
+    if (const char* env = Variable("_DATA_DIR")) {
       p = env;
     } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-      p = fs::path(xdg) / "skyrung";
+      p = fs::path(xdg) / Name();
     } else if (const char* home = std::getenv("HOME"); home && *home) {
-      p = fs::path(home) / ".local" / "share" / "skyrung";
+      p = fs::path(home) / ".local" / "share" / Name();
     } else {
-      p = fs::temp_directory_path() / "skyrung";
+      p = fs::temp_directory_path() / Name();
     }
   }
   std::error_code ec;
@@ -53,11 +78,11 @@ void Paths::SetPersistentDataPath(fs::path path) { DataOverride() = std::move(pa
 
 fs::path Paths::ResourceRoot() {
   if (!ResourceOverride().empty()) return ResourceOverride();
-  if (const char* env = std::getenv("SKYRUNG_RESOURCES"); env && *env) return env;
+  if (const char* env = Variable("_RESOURCES")) return env;
   std::error_code ec;
   fs::path beside = ExecutableDir() / "resources";
   if (!ExecutableDir().empty() && fs::is_directory(beside, ec)) return beside;
-  return SKYRUNG_RESOURCE_DIR;
+  return ENGINE_RESOURCE_DIR;
 }
 
 void Paths::SetResourceRoot(fs::path path) { ResourceOverride() = std::move(path); }

@@ -1,16 +1,22 @@
 #pragma once
 // Where the game keeps its files: the resource folder it reads and the user's data folder it writes.
 #include <filesystem>
+#include <string>
 
 namespace engine {
 
 class Paths {
  public:
-  // $SKYRUNG_DATA_DIR, else $XDG_DATA_HOME/skyrung, else ~/.local/share/skyrung. Created on first use.
+  // The game's short name ("mygame"), set once at start-up: it names the data folder and the environment
+  // variables below ($MYGAME_DATA_DIR, $MYGAME_RESOURCES). Until then it is "app".
+  static void SetApplicationName(std::string name);
+  static const std::string& applicationName();
+
+  // $<NAME>_DATA_DIR, else $XDG_DATA_HOME/<name>, else ~/.local/share/<name>. Created on first use.
   static std::filesystem::path PersistentDataPath();
   static void SetPersistentDataPath(std::filesystem::path path);
 
-  // $SKYRUNG_RESOURCES, else "resources" next to the executable, else the source tree's resource folder.
+  // $<NAME>_RESOURCES, else "resources" next to the executable, else the source tree's resource folder.
   static std::filesystem::path ResourceRoot();
   static void SetResourceRoot(std::filesystem::path path);
 

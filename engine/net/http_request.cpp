@@ -16,6 +16,11 @@ namespace {
 
 constexpr const char* kSettingsResource = "Settings/Http";
 
+std::string& UserAgent() {
+  static std::string agent;
+  return agent;
+}
+
 std::optional<HttpSettings>& Override() {
   static std::optional<HttpSettings> settings;
   return settings;
@@ -61,6 +66,9 @@ void HttpSettings::ResetDefaults() { Override().reset(); }
 std::shared_ptr<HttpRequest> HttpRequest::Get(std::string url, HttpSettings settings) {
   return std::shared_ptr<HttpRequest>(new HttpRequest(std::move(url), settings));
 }
+
+void HttpRequest::SetUserAgent(std::string userAgent) { UserAgent() = std::move(userAgent); }
+const std::string& HttpRequest::userAgent() { return UserAgent(); }
 
 HttpRequest::HttpRequest(std::string url, HttpSettings settings) : url_(std::move(url)), settings_(settings) {}
 
@@ -110,7 +118,8 @@ void HttpRequest::Send() {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.maxReplyBytes));
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "Skyrung/1.0");
+  // Copied by curl, so a later SetUserAgent cannot pull the text from under a running transfer.
+  if (!UserAgent().empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, UserAgent().c_str());
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
   if (curl_multi_add_handle(multi, easy) != CURLM_OK) {

@@ -29,6 +29,9 @@ struct HttpSettings {
 class HttpRequest {
  public:
   static std::shared_ptr<HttpRequest> Get(std::string url, HttpSettings settings = HttpSettings::Defaults());
+  // The User-Agent every request sends ("Name/1.0"); the game sets it at start-up. Empty: none.
+  static void SetUserAgent(std::string userAgent);
+  static const std::string& userAgent();
   ~HttpRequest();
   HttpRequest(const HttpRequest&) = delete;
   HttpRequest& operator=(const HttpRequest&) = delete;

@@ -2,36 +2,61 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/io/log.h"
 
 namespace engine {
 namespace {
 
-// A deque, so names handed out as views stay put when a layer is added.
-std::deque<std::string>& Names() {
-  static std::deque<std::string> names{"Background", "Default", "Floor", "Item", "Object",
-                                        "Player", "Effect", "Foreground", "UI"};
-  return names;
+constexpr std::string_view kDefault = "Default";
+
+struct Order {
+  // Every name ever used stays in the pool, so names handed out as views survive a redefinition.
+  std::deque<std::string> pool;
+  std::vector<std::string_view> names;
+
+  Order() { names.push_back(Keep(kDefault)); }
+  std::string_view Keep(std::string_view name) {
+    for (const std::string& kept : pool)
+      if (kept == name) return kept;
+    return pool.emplace_back(name);
+  }
+  int Find(std::string_view name) const {
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == name) return static_cast<int>(i);
+    return -1;
+  }
+};
+
+Order& TheOrder() {
+  static Order order;
+  return order;
 }
 
 }  // namespace
 
+void SortingLayers::Define(const std::vector<std::string_view>& backToFront) {
+  Order& order = TheOrder();
+  order.names.clear();
+  for (std::string_view name : backToFront)
+    if (!name.empty() && order.Find(name) < 0) order.names.push_back(order.Keep(name));
+  if (order.Find(kDefault) < 0) order.names.insert(order.names.begin(), order.Keep(kDefault));
+}
+
 int SortingLayers::IdOf(std::string_view name) {
-  auto& names = Names();
-  for (size_t i = 0; i < names.size(); ++i)
-    if (names[i] == name) return static_cast<int>(i);
+  Order& order = TheOrder();
+  if (int id = order.Find(name); id >= 0) return id;
   Log::Warning("[SortingLayers] new sorting layer in front : " + std::string(name));
-  names.emplace_back(name);
-  return static_cast<int>(names.size() - 1);
+  order.names.push_back(order.Keep(name));
+  return static_cast<int>(order.names.size() - 1);
 }
 
 std::string_view SortingLayers::NameOf(int id) {
-  auto& names = Names();
-  return id >= 0 && id < static_cast<int>(names.size()) ? std::string_view(names[static_cast<size_t>(id)])
-                                                       : std::string_view();
+  const auto& names = TheOrder().names;
+  return id >= 0 && id < static_cast<int>(names.size()) ? names[static_cast<size_t>(id)] : std::string_view();
 }
 
-int SortingLayers::count() { return static_cast<int>(Names().size()); }
+int SortingLayers::count() { return static_cast<int>(TheOrder().names.size()); }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 // Named layers. Physics uses them for its collision matrix and ray casts; cameras for culling.
+// The engine names only its own slots; a game names the rest at start-up with SetName.
 #include <string_view>
 
 namespace engine {
@@ -9,14 +10,11 @@ struct Layers {
   static constexpr int TransparentFX = 1;
   static constexpr int IgnoreRaycast = 2;
   static constexpr int UI = 5;
-  static constexpr int Floor = 8;
-  static constexpr int Enemy = 9;
-  static constexpr int Player = 10;
-  static constexpr int Item = 11;
-  static constexpr int Effect = 12;
-  static constexpr int Wall = 13;
   static constexpr int Count = 32;
 
+  // Names (or renames) a layer; an empty name clears it. Refused with a warning, returning false, for a
+  // layer outside 0..Count-1 or a name another layer already has (a lookup by name would be ambiguous).
+  static bool SetName(int layer, std::string_view name);
   // -1 for an unknown name.
   static int NameToLayer(std::string_view name);
   // "" for an unnamed layer.

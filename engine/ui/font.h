@@ -1,5 +1,5 @@
 #pragma once
-// Fonts by resource path ("Fonts/BMHANNA_11yrs_ttf", resolved with .ttf, .ttc or .otf) or by an
+// Fonts by resource path ("Fonts/Sans", resolved with .ttf, .ttc or .otf) or by an
 // absolute file path, opened once per pixel size and kept for the life of the program.
 #include <string_view>
 

@@ -18,6 +18,11 @@ namespace {
 
 int64_t g_rasterizations = 0;
 
+std::string& DefaultFontPath() {
+  static std::string path;
+  return path;
+}
+
 // One code point from UTF-8 at `i`; malformed bytes come out as U+FFFD, one byte each.
 uint32_t Decode(const std::string& s, size_t i, size_t& length) {
   auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
@@ -67,6 +72,9 @@ Text::~Text() {
 }
 
 int64_t Text::rasterizations() { return g_rasterizations; }
+
+void Text::SetDefaultFont(std::string resourcePath) { DefaultFontPath() = std::move(resourcePath); }
+const std::string& Text::DefaultFont() { return DefaultFontPath(); }
 
 void Text::Layout(TTF_Font* f, int wrapPixels) {
   lines_.clear();

@@ -29,7 +29,7 @@ class Text : public Graphic {
   ~Text() override;
 
   std::string text;
-  std::string font = "Fonts/BMHANNA_11yrs_ttf";
+  std::string font = DefaultFont();
   int fontSize = 40;
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool wrap = true;
@@ -40,6 +40,10 @@ class Text : public Graphic {
   Color outlineColor = Color::Black();
 
   void SetText(std::string value) { text = std::move(value); }
+
+  // The font a new label starts with (a resource path); the game sets it once at start-up.
+  static void SetDefaultFont(std::string resourcePath);
+  static const std::string& DefaultFont();
 
   // Size of the laid-out text in canvas units at the current screen scale (width: the widest line).
   Vec2 preferredSize();

@@ -1,6 +1,7 @@
 #pragma once
 // The four languages the texts exist in. Stored as its integer under the setting "LANGUAGE".
 #include <cstdint>
+#include <string_view>
 
 enum class eLanguage : int32_t {
   Unknown = 0,
@@ -17,3 +18,6 @@ struct LanguageResources {
   const char* font;    // font resource path
 };
 const LanguageResources* FindLanguageResources(eLanguage language);
+
+// The language of a system locale ("ko_KR", "ja", "ru_RU"); English for any other or none.
+eLanguage LanguageFromLocale(std::string_view locale);

@@ -10,15 +10,6 @@ namespace {
 
 constexpr const char* kLanguageKey = "LANGUAGE";
 
-eLanguage LanguageFromSystem(engine::SystemLanguage system) {
-  switch (system) {
-    case engine::SystemLanguage::Korean: return eLanguage::Korean;
-    case engine::SystemLanguage::Japanese: return eLanguage::Japanese;
-    case engine::SystemLanguage::Russian: return eLanguage::Russian;
-    default: return eLanguage::English;
-  }
-}
-
 void StoreLanguage(eLanguage language) {
   engine::Preferences::SetInt(kLanguageKey, static_cast<int>(language));
   if (!engine::Preferences::Save()) engine::Log::Warning("[StringTable]cannot save the language setting");
@@ -46,7 +37,7 @@ void StringTable::SetDefaultLanguage() {
     _language = static_cast<eLanguage>(engine::Preferences::GetInt(kLanguageKey));
     return;
   }
-  _language = LanguageFromSystem(engine::Application::systemLanguage());
+  _language = LanguageFromLocale(engine::Application::systemLocale());
   StoreLanguage(_language);
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content_sounds/shipped_sounds.h"
-#include "support/shell.h"
+#include "support_engine/shell.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "content_sprites/sprite_files.h"
-#include "support/shell.h"
+#include "support_engine/shell.h"
 
 namespace fs = std::filesystem;
 using namespace sprites_test;

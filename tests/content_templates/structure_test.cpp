@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/game_layers.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_system.h"
 #include "engine/physics/collider2d.h"
@@ -49,9 +50,9 @@ struct Case {
   std::vector<const char*> triggers;
 };
 
-constexpr int kFloor = engine::Layers::Floor;
-constexpr int kEnemy = engine::Layers::Enemy;
-constexpr int kItem = engine::Layers::Item;
+constexpr int kFloor = GameLayers::Floor;
+constexpr int kEnemy = GameLayers::Enemy;
+constexpr int kItem = GameLayers::Item;
 const char* const kNoAnimator = nullptr;
 
 const std::vector<Case>& Cases() {
@@ -81,7 +82,7 @@ const std::vector<Case>& Cases() {
        {}},
       {"Prefabs/Item/CoinPocketObject", "CoinPocketObject", kItem, "Untagged", Box{{0.56f, 0.64f}, {0, -0.08f}, true},
        Body::None, {"Pocket"}, "Pocket", {"hop"}, {}},
-      {"Prefabs/UI/CoinTrail", "CoinTrail", engine::Layers::Effect, "Untagged", std::nullopt, Body::None, {}, "",
+      {"Prefabs/UI/CoinTrail", "CoinTrail", GameLayers::Effect, "Untagged", std::nullopt, Body::None, {}, "",
        {"sparkle"}, {}},
       {"Prefabs/AirBalloon", "AirBalloon", kItem, "Untagged", Box{{1.6f, 2.6f}, {0, 0.2f}, true}, Body::None, {},
        kNoAnimator, {}, {}},

@@ -21,7 +21,7 @@ TEST(DirectorStrings, CreationSetsTheLanguageAndLoadsTheGameTables) {
   engine::Harness harness;
   EXPECT_THROW(SceneDirector::String(), std::logic_error) << "no director yet";
 
-  harness.backend().SetSystemLanguage(engine::SystemLanguage::Japanese);
+  harness.backend().SetSystemLocale("ja_JP");
   CreateDirectorObject<SceneDirector>("Director");
   StringTable& strings = SceneDirector::String();
   EXPECT_EQ(strings.Language(), eLanguage::Japanese);
@@ -33,7 +33,7 @@ TEST(DirectorStrings, CreationSetsTheLanguageAndLoadsTheGameTables) {
   EXPECT_TRUE(harness.log().lines().empty()) << "both tables were loaded at creation";
 
   // The next scene's director follows the stored choice, whatever the device says.
-  harness.backend().SetSystemLanguage(engine::SystemLanguage::Korean);
+  harness.backend().SetSystemLocale("ko_KR");
   CreateDirectorObject<SceneDirector>("Director");
   EXPECT_NE(&SceneDirector::String(), &strings) << "each director owns its table";
   EXPECT_EQ(SceneDirector::String().Language(), eLanguage::Japanese);

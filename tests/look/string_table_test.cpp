@@ -9,7 +9,6 @@
 #include "look_test_support.h"
 
 using engine::LogLevel;
-using engine::SystemLanguage;
 
 namespace {
 
@@ -115,26 +114,27 @@ TEST_F(StringTableTest, ChangeLanguageForgetsTablesAndStoresTheChoice) {
 
 TEST(StringTableLanguage, DefaultLanguageFromSettingOrDevice) {
   struct Case {
-    SystemLanguage device;
+    const char* locale;  // as the system reports it
     int stored;  // -1: no setting yet
     eLanguage expected;
     int storedAfter;
   };
   const Case cases[] = {
-      {SystemLanguage::Other, -1, eLanguage::English, 2},  // a German phone
-      {SystemLanguage::English, -1, eLanguage::English, 2},
-      {SystemLanguage::Unknown, -1, eLanguage::English, 2},
-      {SystemLanguage::Korean, -1, eLanguage::Korean, 1},
-      {SystemLanguage::Japanese, -1, eLanguage::Japanese, 3},
-      {SystemLanguage::Russian, -1, eLanguage::Russian, 4},
-      {SystemLanguage::Korean, 4, eLanguage::Russian, 4},  // the stored choice wins over the device
-      {SystemLanguage::English, 0, eLanguage::Unknown, 0},
-      {SystemLanguage::English, 9, static_cast<eLanguage>(9), 9},
+      {"de_DE", -1, eLanguage::English, 2},  // a German phone
+      {"en_US", -1, eLanguage::English, 2},
+      {"", -1, eLanguage::English, 2},
+      {"ko_KR", -1, eLanguage::Korean, 1},
+      {"ja", -1, eLanguage::Japanese, 3},
+      {"RU_ru", -1, eLanguage::Russian, 4},
+      {"kok_IN", -1, eLanguage::English, 2},  // Konkani, not Korean
+      {"ko_KR", 4, eLanguage::Russian, 4},  // the stored choice wins over the device
+      {"en", 0, eLanguage::Unknown, 0},
+      {"en", 9, static_cast<eLanguage>(9), 9},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "device " << static_cast<int>(c.device) << ", stored " << c.stored);
+    SCOPED_TRACE(testing::Message() << "locale \"" << c.locale << "\", stored " << c.stored);
     engine::Harness harness;
-    harness.backend().SetSystemLanguage(c.device);
+    harness.backend().SetSystemLocale(c.locale);
     if (c.stored >= 0) engine::Preferences::SetInt("LANGUAGE", c.stored);
 
     StringTable table;

@@ -25,14 +25,14 @@ class PhysicsScene : public ::testing::Test {
 };
 
 GameObject* MakeFloor(std::vector<ContactLog::Entry>* log, float y = 0) {
-  return MakeBox({"floor", {0, y}, {7.2f, 0.2f}, Layers::Floor, false, false, log});
+  return MakeBox({"floor", {0, y}, {7.2f, 0.2f}, TestLayers::Floor, false, false, log});
 }
 
 }  // namespace
 
 TEST_F(PhysicsScene, DroppedBoxLandsOnceOnTheFloorAndRests) {
   MakeFloor(&floorLog);
-  GameObject* box = MakeBox({"box", {0, 2}, {0.5f, 0.5f}, Layers::Player, true, false, &boxLog});
+  GameObject* box = MakeBox({"box", {0, 2}, {0.5f, 0.5f}, TestLayers::Player, true, false, &boxLog});
   h.StepSeconds(2);
   EXPECT_NEAR(box->transform().position().y, 0.1f + 0.25f, 0.03f);
   EXPECT_NEAR(box->GetComponent<Rigidbody2D>()->velocity().y, 0, 1e-3f);
@@ -45,7 +45,7 @@ TEST_F(PhysicsScene, DroppedBoxLandsOnceOnTheFloorAndRests) {
 
 TEST_F(PhysicsScene, RestingContactReportsStayEachStepAfterTheFirstUntilItEnds) {
   MakeFloor(nullptr);
-  GameObject* box = MakeBox({"box", {0, 0.36f}, {0.5f, 0.5f}, Layers::Player, true, false, &boxLog});
+  GameObject* box = MakeBox({"box", {0, 0.36f}, {0.5f, 0.5f}, TestLayers::Player, true, false, &boxLog});
   box->GetComponent<ContactLog>()->recordCollisionStays = true;
   h.StepSeconds(0.5f);
   ASSERT_EQ(CountOf(boxLog, "enter"), 1);
@@ -67,7 +67,7 @@ TEST_F(PhysicsScene, CollisionReportCarriesBothSidesAndTheFloorNormal) {
     void OnCollisionEnter2D(const Collision2D& c) override { seen = c, ++count; }
   };
   GameObject* floor = MakeFloor(nullptr);
-  GameObject* box = MakeBox({"box", {0, 1}, {0.5f, 0.5f}, Layers::Player, true});
+  GameObject* box = MakeBox({"box", {0, 1}, {0.5f, 0.5f}, TestLayers::Player, true});
   auto* landing = box->AddComponent<Landing>();
   h.StepSeconds(1);
   ASSERT_EQ(landing->count, 1);
@@ -81,7 +81,7 @@ TEST_F(PhysicsScene, CollisionReportCarriesBothSidesAndTheFloorNormal) {
 
 TEST_F(PhysicsScene, DisabledColliderFallsThroughAndReportsNothing) {
   MakeFloor(&floorLog);
-  GameObject* box = MakeBox({"box", {0, 2}, {0.5f, 0.5f}, Layers::Player, true, false, &boxLog});
+  GameObject* box = MakeBox({"box", {0, 2}, {0.5f, 0.5f}, TestLayers::Player, true, false, &boxLog});
   box->GetComponent<BoxCollider2D>()->SetEnabled(false);
   h.StepSeconds(2);
   EXPECT_LT(box->transform().position().y, -5);
@@ -90,10 +90,10 @@ TEST_F(PhysicsScene, DisabledColliderFallsThroughAndReportsNothing) {
 }
 
 TEST_F(PhysicsScene, IgnoredLayerPairPassesThrough) {
-  Physics2D::IgnoreLayerCollision(Layers::Player, Layers::Floor);
+  Physics2D::IgnoreLayerCollision(TestLayers::Player, TestLayers::Floor);
   MakeFloor(&floorLog);
-  GameObject* box = MakeBox({"box", {0, 2}, {0.5f, 0.5f}, Layers::Player, true, false, &boxLog});
-  MakeBox({"enemyFloor", {0, -3}, {7.2f, 0.2f}, Layers::Enemy});
+  GameObject* box = MakeBox({"box", {0, 2}, {0.5f, 0.5f}, TestLayers::Player, true, false, &boxLog});
+  MakeBox({"enemyFloor", {0, -3}, {7.2f, 0.2f}, TestLayers::Enemy});
   h.StepSeconds(2);
   EXPECT_TRUE(floorLog.empty());
   EXPECT_NEAR(box->transform().position().y, -3 + 0.1f + 0.25f, 0.03f) << "other layers still collide";
@@ -102,7 +102,7 @@ TEST_F(PhysicsScene, IgnoredLayerPairPassesThrough) {
 TEST_F(PhysicsScene, TriggerReportsEnterOnceThenStayEveryLaterStepThenExit) {
   // A body gliding down at 1 unit/s through a trigger 1 unit tall, with no gravity.
   MakeBox({"zone", {0, 0}, {2, 1}, Layers::Default, false, true, &floorLog});
-  GameObject* box = MakeBox({"box", {0, 1}, {0.2f, 0.2f}, Layers::Player, true, false, &boxLog});
+  GameObject* box = MakeBox({"box", {0, 1}, {0.2f, 0.2f}, TestLayers::Player, true, false, &boxLog});
   auto* rb = box->GetComponent<Rigidbody2D>();
   rb->SetGravityScale(0);
   rb->SetVelocity({0, -1});
@@ -135,9 +135,9 @@ TEST_F(PhysicsScene, TriggerSwitchedOffInItsStayEndsTheOverlapOnce) {
       GetComponent<Collider2D>()->SetEnabled(false);
     }
   };
-  GameObject* vent = MakeBox({"vent", {0, 0}, {2, 2}, Layers::Enemy, false, true});
+  GameObject* vent = MakeBox({"vent", {0, 0}, {2, 2}, TestLayers::Enemy, false, true});
   auto* shot = vent->AddComponent<OneShot>();
-  GameObject* box = MakeBox({"box", {0, 0}, {0.2f, 0.2f}, Layers::Player, true, false, &boxLog});
+  GameObject* box = MakeBox({"box", {0, 0}, {0.2f, 0.2f}, TestLayers::Player, true, false, &boxLog});
   box->GetComponent<Rigidbody2D>()->SetGravityScale(0);
   h.Step(10);
   EXPECT_EQ(shot->stays, 1);
@@ -147,10 +147,10 @@ TEST_F(PhysicsScene, TriggerSwitchedOffInItsStayEndsTheOverlapOnce) {
 }
 
 TEST_F(PhysicsScene, RaycastFindsTheFirstColliderOnTheAskedLayers) {
-  MakeBox({"near", {0, 1}, {1, 0.2f}, Layers::Floor});
-  MakeBox({"far", {0, 3}, {1, 0.2f}, Layers::Enemy});
-  MakeBox({"sensor", {0, 2}, {1, 0.2f}, Layers::Enemy, false, true});
-  GameObject* off = MakeBox({"off", {0, 0.5f}, {1, 0.2f}, Layers::Enemy});
+  MakeBox({"near", {0, 1}, {1, 0.2f}, TestLayers::Floor});
+  MakeBox({"far", {0, 3}, {1, 0.2f}, TestLayers::Enemy});
+  MakeBox({"sensor", {0, 2}, {1, 0.2f}, TestLayers::Enemy, false, true});
+  GameObject* off = MakeBox({"off", {0, 0.5f}, {1, 0.2f}, TestLayers::Enemy});
   off->GetComponent<Collider2D>()->SetEnabled(false);
 
   struct Case {
@@ -160,7 +160,7 @@ TEST_F(PhysicsScene, RaycastFindsTheFirstColliderOnTheAskedLayers) {
     const char* expected;  // nullptr: no hit
     float distance;
   };
-  const unsigned enemy = Layers::Mask(Layers::Enemy), floor = Layers::Mask(Layers::Floor);
+  const unsigned enemy = Layers::Mask(TestLayers::Enemy), floor = Layers::Mask(TestLayers::Floor);
   const Case cases[] = {
       {{0, 0}, {0, 1}, 10, enemy, "sensor", 1.9f},          // the nearer floor is on another layer
       {{0, 0}, {0, 1}, 10, enemy | floor, "near", 0.9f},    // with both layers the nearer wins
@@ -192,11 +192,11 @@ TEST_F(PhysicsScene, RaycastFindsTheFirstColliderOnTheAskedLayers) {
 TEST_F(PhysicsScene, StaticColliderFollowsItsTransform) {
   GameObject* floor = MakeFloor(&floorLog);
   floor->transform().SetPosition({0, -2, 0});
-  RaycastHit2D hit = Physics2D::Raycast({0, 0}, {0, -1}, 5, Layers::Mask(Layers::Floor));
+  RaycastHit2D hit = Physics2D::Raycast({0, 0}, {0, -1}, 5, Layers::Mask(TestLayers::Floor));
   ASSERT_TRUE(hit) << "queries see the move at once";
   EXPECT_NEAR(hit.point.y, -1.9f, 0.02f);
 
-  GameObject* box = MakeBox({"box", {0, 1}, {0.5f, 0.5f}, Layers::Player, true, false, &boxLog});
+  GameObject* box = MakeBox({"box", {0, 1}, {0.5f, 0.5f}, TestLayers::Player, true, false, &boxLog});
   h.StepSeconds(2);
   EXPECT_NEAR(box->transform().position().y, -2 + 0.1f + 0.25f, 0.03f);
 
@@ -212,13 +212,13 @@ TEST_F(PhysicsScene, ParentMoveCarriesAStaticChildCollider) {
   GameObject* floor = MakeFloor(nullptr);
   floor->transform().SetParent(&root->transform());
   root->transform().SetPosition({0, 5, 0});
-  RaycastHit2D hit = Physics2D::Raycast({0, 10}, {0, -1}, 10, Layers::Mask(Layers::Floor));
+  RaycastHit2D hit = Physics2D::Raycast({0, 10}, {0, -1}, 10, Layers::Mask(TestLayers::Floor));
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit.point.y, 5.1f, 0.02f);
 }
 
 TEST_F(PhysicsScene, TimeScaleZeroFreezesBodies) {
-  GameObject* box = MakeBox({"box", {0, 5}, {0.5f, 0.5f}, Layers::Player, true});
+  GameObject* box = MakeBox({"box", {0, 5}, {0.5f, 0.5f}, TestLayers::Player, true});
   h.Step(10);
   float y = box->transform().position().y;
   Vec2 v = box->GetComponent<Rigidbody2D>()->velocity();
@@ -256,7 +256,7 @@ TEST_F(PhysicsScene, KinematicBodyMovesByVelocityOnly) {
 }
 
 TEST_F(PhysicsScene, TeleportedBodyKeepsItsVelocity) {
-  GameObject* g = MakeBox({"player", {0, 0}, {0.5f, 0.5f}, Layers::Player, true});
+  GameObject* g = MakeBox({"player", {0, 0}, {0.5f, 0.5f}, TestLayers::Player, true});
   auto* rb = g->GetComponent<Rigidbody2D>();
   rb->SetGravityScale(0);
   rb->SetVelocity({0, 3});
@@ -269,7 +269,7 @@ TEST_F(PhysicsScene, TeleportedBodyKeepsItsVelocity) {
 
 TEST_F(PhysicsScene, DeactivatedObjectLeavesTheWorldAndComesBack) {
   MakeFloor(&floorLog);
-  GameObject* box = MakeBox({"box", {0, 1}, {0.5f, 0.5f}, Layers::Player, true, false, &boxLog});
+  GameObject* box = MakeBox({"box", {0, 1}, {0.5f, 0.5f}, TestLayers::Player, true, false, &boxLog});
   h.StepSeconds(1);
   ASSERT_EQ(CountOf(floorLog, "enter"), 1);
   Physics2D& physics = Physics2D::Get();
@@ -294,7 +294,7 @@ TEST_F(PhysicsScene, ReportsToDestroyedObjectsAreDropped) {
   };
   GameObject* floor = MakeFloor(&floorLog);
   floor->AddComponent<DestroyOther>();
-  MakeBox({"box", {0, 1}, {0.5f, 0.5f}, Layers::Player, true, false, &boxLog});
+  MakeBox({"box", {0, 1}, {0.5f, 0.5f}, TestLayers::Player, true, false, &boxLog});
   h.StepSeconds(1);
   EXPECT_EQ(h.Find("box"), nullptr);
   EXPECT_EQ(CountOf(floorLog, "enter"), 1);
@@ -304,7 +304,7 @@ TEST_F(PhysicsScene, ReportsToDestroyedObjectsAreDropped) {
 
 TEST_F(PhysicsScene, BodyAddedAndRemovedAtRunTime) {
   MakeFloor(nullptr, -10);
-  GameObject* box = MakeBox({"box", {0, 0}, {0.5f, 0.5f}, Layers::Player, false});
+  GameObject* box = MakeBox({"box", {0, 0}, {0.5f, 0.5f}, TestLayers::Player, false});
   h.Step(10);
   EXPECT_EQ(box->transform().position().y, 0) << "without a body it is static";
 
@@ -341,12 +341,12 @@ TEST_F(PhysicsScene, ColliderOnAChildRidesTheParentBody) {
 }
 
 TEST_F(PhysicsScene, ResizedColliderTakesEffect) {
-  GameObject* g = MakeBox({"gas", {0, 0}, {0.8f, 0.8f}, Layers::Enemy, false, true});
+  GameObject* g = MakeBox({"gas", {0, 0}, {0.8f, 0.8f}, TestLayers::Enemy, false, true});
   auto* box = g->GetComponent<BoxCollider2D>();
-  EXPECT_FALSE(Physics2D::Raycast({1.5f, 5}, {0, -1}, 10, Layers::Mask(Layers::Enemy)));
+  EXPECT_FALSE(Physics2D::Raycast({1.5f, 5}, {0, -1}, 10, Layers::Mask(TestLayers::Enemy)));
   box->SetSize({4, 0.8f});
   box->SetOffset({0.5f, 0});
-  EXPECT_TRUE(Physics2D::Raycast({2.4f, 5}, {0, -1}, 10, Layers::Mask(Layers::Enemy)));
+  EXPECT_TRUE(Physics2D::Raycast({2.4f, 5}, {0, -1}, 10, Layers::Mask(TestLayers::Enemy)));
   g->transform().SetLocalScale({0.5f, 1, 1});
   Rect r = box->bounds();
   EXPECT_NEAR(r.width, 2, 0.03f) << "scale applies to the box";
@@ -357,9 +357,9 @@ TEST_F(PhysicsScene, TurningTheTransformTurnsTheCollider) {
   // A stick standing upright, turned flat by the game; frozen rotation must not keep it standing.
   for (bool dynamic : {false, true}) {
     SCOPED_TRACE(dynamic ? "frozen body" : "static");
-    GameObject* stick = MakeBox({"stick", {0, 0}, {0.2f, 2}, Layers::Enemy, dynamic});
+    GameObject* stick = MakeBox({"stick", {0, 0}, {0.2f, 2}, TestLayers::Enemy, dynamic});
     if (dynamic) stick->GetComponent<Rigidbody2D>()->SetGravityScale(0);
-    const unsigned enemy = Layers::Mask(Layers::Enemy);
+    const unsigned enemy = Layers::Mask(TestLayers::Enemy);
     EXPECT_FALSE(Physics2D::Raycast({0.8f, 5}, {0, -1}, 10, enemy));
     stick->transform().SetEulerAngles({0, 0, 90});
     h.Step();

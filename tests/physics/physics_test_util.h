@@ -13,6 +13,14 @@ namespace physics_test {
 
 using namespace engine;
 
+// Layers for these tests, in the slots a game would give them; the engine itself names none of them.
+struct TestLayers {
+  static constexpr int Floor = 8;
+  static constexpr int Enemy = 9;
+  static constexpr int Player = 10;
+  static constexpr int Item = 11;
+};
+
 struct ContactLog : Behaviour {
   struct Entry {
     std::string what;

@@ -25,10 +25,10 @@ TEST(PhysicsSteadyState, StepsAndQueriesAllocateNothing) {
   HarnessOptions o;
   o.frameSeconds = 0.02f;
   Harness h(o);
-  for (int i = 0; i < 30; ++i) MakeBox({"floor", {0, -4.f + 2.f * static_cast<float>(i)}, {7.2f, 0.2f}, Layers::Floor});
-  GameObject* zone = MakeBox({"zone", {0, -3.5f}, {2, 1}, Layers::Item, false, true});
+  for (int i = 0; i < 30; ++i) MakeBox({"floor", {0, -4.f + 2.f * static_cast<float>(i)}, {7.2f, 0.2f}, TestLayers::Floor});
+  GameObject* zone = MakeBox({"zone", {0, -3.5f}, {2, 1}, TestLayers::Item, false, true});
   auto* counter = zone->AddComponent<Counter>();
-  GameObject* box = MakeBox({"box", {0, -3.5f}, {0.5f, 0.5f}, Layers::Player, true});
+  GameObject* box = MakeBox({"box", {0, -3.5f}, {0.5f, 0.5f}, TestLayers::Player, true});
   h.Step(50);  // landed, overlapping the zone, everything warmed up
   Physics2D& physics = Physics2D::Get();
 
@@ -40,7 +40,7 @@ TEST(PhysicsSteadyState, StepsAndQueriesAllocateNothing) {
   AllocationCount count;
   for (int i = 0; i < 200; ++i) {
     physics.FixedStep(0.02f);
-    (void)Physics2D::Raycast(box->transform().position().xy(), {0, -1}, 1, Layers::Mask(Layers::Floor));
+    (void)Physics2D::Raycast(box->transform().position().xy(), {0, -1}, 1, Layers::Mask(TestLayers::Floor));
   }
   EXPECT_EQ(count.allocations(), 0u);
   EXPECT_GT(counter->stays, 200) << "the stays were really handed out";

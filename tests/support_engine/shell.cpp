@@ -1,4 +1,4 @@
-#include "support/shell.h"
+#include "support_engine/shell.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -17,7 +17,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
   if (options_.dataFolder.empty()) {
     static std::atomic<int> counter{0};
     dataFolder_ = fs::temp_directory_path() /
-                  ("skyrung-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+                  (Paths::applicationName() + "-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::error_code ec;
     fs::remove_all(dataFolder_, ec);
     ownsDataFolder_ = true;

@@ -13,7 +13,7 @@ class HeadlessBackend : public Backend {
   void RequestQuit() override { quit_ = true; }
   ScreenSize screenSize() const override { return screen_; }
   Platform platform() const override { return platform_; }
-  SystemLanguage systemLanguage() const override { return language_; }
+  std::string systemLocale() const override { return locale_; }
   void OpenURL(const std::string& url) override { openedUrls_.push_back(url); }
   bool headless() const override { return true; }
   double MonotonicSeconds() const override { return clock_; }
@@ -23,7 +23,7 @@ class HeadlessBackend : public Backend {
   InputState& nextInput() { return next_; }
   void SetScreenSize(int width, int height) { screen_ = {width, height}; }
   void SetPlatform(Platform platform) { platform_ = platform; }
-  void SetSystemLanguage(SystemLanguage language) { language_ = language; }
+  void SetSystemLocale(std::string locale) { locale_ = std::move(locale); }
   void ClearQuit() { quit_ = false; }
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
@@ -31,7 +31,7 @@ class HeadlessBackend : public Backend {
   InputState next_;
   ScreenSize screen_{720, 1280};
   Platform platform_ = Platform::Desktop;
-  SystemLanguage language_ = SystemLanguage::English;
+  std::string locale_ = "en";
   std::vector<std::string> openedUrls_;
   double clock_ = 0;
   bool quit_ = false;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/app/application.h"
 #include "engine/app/engine.h"
 #include "engine/io/log.h"
 
@@ -26,7 +27,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options, std::stri
     width = width * (usable.h * 9 / 10) / height;
     height = usable.h * 9 / 10;
   }
-  b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+  const std::string& title = options.title.empty() ? Application::title() : options.title;
+  b->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 flags);
   if (!b->window_) {
     error = std::string("cannot open a window - ") + SDL_GetError();
@@ -67,14 +69,15 @@ Vec2 SdlBackend::ToScreen(float x, float y) const {
   return {x * kx, static_cast<float>(s.height) - y * ky};
 }
 
-SystemLanguage SdlBackend::systemLanguage() const {
+std::string SdlBackend::systemLocale() const {
   if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
     std::string first = locales[0].language ? locales[0].language : "";
+    if (!first.empty() && locales[0].country) first += std::string("_") + locales[0].country;
     SDL_free(locales);
-    if (!first.empty()) return SystemLanguageFromLocale(first);
+    if (!first.empty()) return NormalizeLocale(first);
   }
   const char* lang = std::getenv("LANG");
-  return SystemLanguageFromLocale(lang ? lang : "");
+  return NormalizeLocale(lang ? lang : "");
 }
 
 void SdlBackend::OpenURL(const std::string& url) {

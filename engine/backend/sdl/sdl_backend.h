@@ -19,7 +19,7 @@ class SdlBackend : public Backend {
   struct Options {
     int width = 540;
     int height = 960;
-    std::string title = "Skyrung";
+    std::string title;  // empty: Application::title()
     bool fullscreen = false;
   };
   // nullptr with `error` set when no window can be opened.
@@ -30,7 +30,7 @@ class SdlBackend : public Backend {
   bool QuitRequested() const override { return quit_; }
   void RequestQuit() override { quit_ = true; }
   ScreenSize screenSize() const override;
-  SystemLanguage systemLanguage() const override;
+  std::string systemLocale() const override;
   void OpenURL(const std::string& url) override;
   bool headless() const override { return false; }
   double MonotonicSeconds() const override;

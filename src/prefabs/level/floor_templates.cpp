@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "app/game_layers.h"
 #include "engine/io/log.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
-#include "engine/scene/layers.h"
 #include "engine/scene/prefab_registry.h"
 #include "prefabs/level/template_parts.h"
 
@@ -36,7 +36,7 @@ std::string SheetOf(const std::string& theme) { return "Sprites/Maps/" + theme; 
 // FloorDecorator joins the plain floor here (MapType = the theme, CenterPositionX and Width from
 // kFloorShapes); MovingFloor is added to small floors by the generator, not by the template.
 engine::GameObject* BuildFloor(const std::string& path, const std::string& theme, const FloorShape& shape) {
-  engine::GameObject* root = NewRoot(path, engine::Layers::Floor);
+  engine::GameObject* root = NewRoot(path, GameLayers::Floor);
   AddBox(root, {shape.width, kFloorDepth}, {0, -kFloorDepth / 2}, false);
   engine::GameObject* look = NewChild(root, "Look");
   AddSprite(look, SheetOf(theme) + "#" + shape.frame, "Floor", kTopOrder);
@@ -46,7 +46,7 @@ engine::GameObject* BuildFloor(const std::string& path, const std::string& theme
 
 // Pure decoration: no collider, the floor's own box stands for the whole slab.
 engine::GameObject* BuildBlock(const std::string& path, const std::string& theme, int variant) {
-  engine::GameObject* root = NewRoot(path, engine::Layers::Floor);
+  engine::GameObject* root = NewRoot(path, GameLayers::Floor);
   AddSprite(root, SheetOf(theme) + "#block" + std::to_string(variant), "Floor", kBlockOrder);
   root->SetActive(true);
   return root;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/game_layers.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_system.h"
 #include "engine/physics/collider2d.h"
@@ -38,7 +39,7 @@ void SetUpGas(engine::ParticleSystem& gas, const GasVentLayout& vent) {
 
 // PoisonGas joins here (it takes the box and the particle system of the child "Gas" at creation).
 engine::GameObject* BuildGasVent(const GasVentLayout& vent) {
-  engine::GameObject* root = NewRoot(vent.path, engine::Layers::Enemy);
+  engine::GameObject* root = NewRoot(vent.path, GameLayers::Enemy);
   AddBox(root, {vent.blastLength, vent.blastHeight}, {vent.blastLength / 2, 0}, true);
   engine::GameObject* look = NewChild(root, "Vent");
   AddSprite(look, std::string(kGasSheet) + "#" + vent.frame, "Object");
@@ -69,7 +70,7 @@ engine::GameObject* BuildSignal(const std::string& path) {
 // ToxicMon joins here (it reads the box's size at creation).
 engine::GameObject* BuildToxicMon(const std::string& path) {
   const std::string sheet = "Sprites/Hazards/ToxicMon";
-  engine::GameObject* root = NewRoot(path, engine::Layers::Enemy);
+  engine::GameObject* root = NewRoot(path, GameLayers::Enemy);
   AddBox(root, kToxicMon.boxSize, kToxicMon.boxOffset, true);
   engine::GameObject* look = NewChild(root, "Look", {0, -kToxicMon.standHeight, 0});
   AddSprite(look, sheet + "#mon0", "Object");
