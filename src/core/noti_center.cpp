@@ -38,7 +38,15 @@ void NotiHandler::operator()(int32_t notiID, const NotiParams& parameters) const
 
 bool NotiHandler::operator==(const NotiHandler& other) const {
   if (_closure || other._closure) return _closure == other._closure;
-  return _receiver == other._receiver && _method == other._method;
+  return _receiver == other._receiver && _method == other._method && !_life.owner_before(other._life) &&
+         !other._life.owner_before(_life);
+}
+
+void NotiHandler::Watch(std::weak_ptr<const engine::Component> life) {
+  // An empty reference is told apart from an expired one by ownership, not by expiry.
+  _watched = life.owner_before(std::weak_ptr<const engine::Component>()) ||
+             std::weak_ptr<const engine::Component>().owner_before(life);
+  _life = std::move(life);
 }
 
 NotiCenter::NotiCenter() : _tables(std::make_shared<Tables>()) { _tables->posting.reserve(8); }
@@ -89,8 +97,25 @@ void NotiCenter::Send(int32_t notiID, const NotiParams& parameters) {
     std::vector<int32_t>& posting;
     ~PopOnExit() { posting.pop_back(); }
   } pop{t.posting};
+  // Handlers can neither join nor leave this list while it is walked (see ThrowPostingLimit), so only the
+  // walk itself erases, and the index stays valid.
   std::vector<NotiHandler>& handlers = entry->second;
-  for (size_t i = 0; i < handlers.size(); ++i) handlers[i](notiID, parameters);
+  for (size_t i = 0; i < handlers.size();) {
+    NotiHandler& handler = handlers[i];
+    if (!handler._watched) {
+      handler(notiID, parameters);
+      ++i;
+      continue;
+    }
+    // Held for the call, so a handler that ends its own receiver's life does not pull it from under itself.
+    std::shared_ptr<const void> receiver = handler._life.lock();
+    if (!receiver) {
+      handlers.erase(handlers.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    handler(notiID, parameters);
+    ++i;
+  }
 }
 
 void NotiCenter::DeleteUnusedCallbacks(int32_t notiID) {

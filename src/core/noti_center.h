@@ -1,16 +1,21 @@
 #pragma once
 // The scene's event bus. Handlers of a code run at once, in registration order, in the poster's call
 // stack. Cancelling only queues the removal; it is applied at the start of the next post of that code.
+// A post skips, and drops, a handler whose component receiver has been freed.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #include "core/noti_param.h"
+#include "engine/scene/component.h"
 
 // A handler bound either to a receiver and one of its member operations, or to a closure. Two bound
 // handlers are equal when receiver and operation match; a closure is equal only to its own copies.
+// A receiver that is a component is held weakly: once it is freed the handler is never called again,
+// even if its owner forgot to cancel. A closure cannot be checked; Subscriptions ends those.
 class NotiHandler {
  public:
   using Function = std::function<void(int32_t notiID, const NotiParams& parameters)>;
@@ -23,6 +28,8 @@ class NotiHandler {
     h._receiver = receiver;
     h._method = &MethodTag<Method, Receiver>::tag;
     h._invoke = [](void* r, int32_t id, const NotiParams& p) { (static_cast<Receiver*>(r)->*Method)(id, p); };
+    if constexpr (std::is_base_of_v<engine::Component, Receiver>)
+      if (receiver) h.Watch(static_cast<const engine::Component&>(*receiver).weak_from_this());
     return h;
   }
   static NotiHandler Closure(Function function);
@@ -34,6 +41,8 @@ class NotiHandler {
   void operator()(int32_t notiID, const NotiParams& parameters) const;
   bool operator==(const NotiHandler& other) const;
   explicit operator bool() const { return _closure || _invoke; }
+  // True for a handler bound to a component that has since been freed.
+  bool receiverGone() const { return _watched && _life.expired(); }
 
  private:
   // One address per member operation; static data is never folded together the way code can be.
@@ -49,10 +58,16 @@ class NotiHandler {
     return h;
   }
 
+  // A component not (yet) owned by the scene has no weak reference to give; it stays unchecked.
+  void Watch(std::weak_ptr<const engine::Component> life);
+
   void* _receiver = nullptr;
   const void* _method = nullptr;
   Invoke _invoke = nullptr;
   std::shared_ptr<const Function> _closure;
+  // Also part of the identity: a new component at a freed one's address is not the same receiver.
+  std::weak_ptr<const void> _life;
+  bool _watched = false;
 };
 
 using Canceller = std::function<void()>;

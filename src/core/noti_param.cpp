@@ -18,9 +18,23 @@ const char* NotiParam::KindName(Kind kind) {
   return "?";
 }
 
+namespace {
+NotiParam::ShapeErrorReporter s_shapeErrorReporter = nullptr;
+}
+
+NotiParam::ShapeErrorReporter NotiParam::SetShapeErrorReporter(ShapeErrorReporter reporter) {
+  ShapeErrorReporter previous = s_shapeErrorReporter;
+  s_shapeErrorReporter = reporter;
+  return previous;
+}
+
+void NotiParam::ReportShapeError(const std::string& message) {
+  if (s_shapeErrorReporter) s_shapeErrorReporter(message);
+}
+
 void NotiParam::ThrowWrongKind(Kind wanted) const {
-  throw std::logic_error(std::string("[NotiParam] slot holds ") + KindName(kind()) + ", read as " +
-                         KindName(wanted));
+  FailShape<std::logic_error>(std::string("[NotiParam] slot holds ") + KindName(kind()) + ", read as " +
+                              KindName(wanted));
 }
 
 NotiParams::NotiParams(std::initializer_list<NotiParam> values) {
@@ -29,13 +43,13 @@ NotiParams::NotiParams(std::initializer_list<NotiParam> values) {
 
 const NotiParam& NotiParams::operator[](size_t index) const {
   if (index >= _count)
-    throw std::out_of_range("[NotiParams] slot " + std::to_string(index) + " of a list of " +
-                            std::to_string(_count));
+    NotiParam::FailShape<std::out_of_range>("[NotiParams] slot " + std::to_string(index) + " of a list of " +
+                                            std::to_string(_count));
   return _slots[index];
 }
 
 void NotiParams::Add(NotiParam value) {
-  if (_count == Capacity) throw std::length_error("[NotiParams] more parameters than an event carries");
+  if (_count == Capacity) NotiParam::FailShape<std::length_error>("[NotiParams] more parameters than an event carries");
   _slots[_count++] = std::move(value);
 }
 

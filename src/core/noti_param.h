@@ -1,6 +1,11 @@
 #pragma once
 // One loosely typed slot of an event's parameter list, and the list itself. Handlers read fixed slots with
 // fixed types; reading a slot as another type is a poster's bug and throws a clear error.
+//
+// A wrong shape is handled like any other failure of a handler: the bus lets it through to the poster,
+// which in play ends the frame hook that posted (fatal) or, for a deferred job, is reported in the log and
+// ends the job. Because a catch like the job's would leave it only in a muted test log, the test runner
+// also installs a shape error reporter that fails the running test the moment the error is raised.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -63,11 +68,20 @@ class NotiParam {
     requires std::is_enum_v<E>
   E AsEnum() const {
     const NotiEnum& e = Read<NotiEnum>(Kind::Enum);
-    if (*e.type != typeid(E)) throw std::logic_error("[NotiParam] enumeration slot read as another enumeration");
+    if (*e.type != typeid(E)) FailShape<std::logic_error>("[NotiParam] enumeration slot read as another enumeration");
     return static_cast<E>(e.value);
   }
 
   static const char* KindName(Kind kind);
+
+  // Told every wrong-shape error just before it is thrown; none in play. Returns the previous one.
+  using ShapeErrorReporter = void (*)(const std::string& message);
+  static ShapeErrorReporter SetShapeErrorReporter(ShapeErrorReporter reporter);
+  template <class Error>
+  [[noreturn]] static void FailShape(const std::string& message) {
+    ReportShapeError(message);
+    throw Error(message);
+  }
 
  private:
   template <class T>
@@ -76,6 +90,7 @@ class NotiParam {
     ThrowWrongKind(wanted);
   }
   [[noreturn]] void ThrowWrongKind(Kind wanted) const;
+  static void ReportShapeError(const std::string& message);
 
   // Order matches Kind.
   std::variant<std::monostate, int32_t, uint32_t, float, bool, NotiEnum, engine::Vec3, std::string, ObjectRef,
