@@ -1,7 +1,9 @@
 #include "app/game_registry.h"
 
+#include "app/game_physics.h"
 #include "hazards/hazards.h"
 #include "player/character_looks.h"
+#include "player/player_prefab.h"
 #include "prefabs/effects_dust.h"
 #include "prefabs/level/level_templates.h"
 #include "scenes/dev_render_scene.h"
@@ -10,7 +12,9 @@
 
 // Each subsystem adds its registration call here, in dependency order.
 void RegisterGame() {
+  SetUpGamePhysics();
   RegisterCharacterLooks();
+  RegisterPlayerPrefab();
   RegisterDustEffectPrefabs();
   RegisterLevelTemplates();
   RegisterHazards();

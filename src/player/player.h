@@ -114,6 +114,9 @@ class Player : public Character {
   FSMSystem<Player>& Fsm() { return _fsm; }
 
  private:
+  friend class PlayerJumpState;
+  friend class PlayerEscapeDangerState;
+
   void OnInput(int32_t notiID, const NotiParams& parameters);
   void OnKilled(int32_t notiID, const NotiParams& parameters);
   void OnStrikedStone(int32_t notiID, const NotiParams& parameters);
@@ -148,6 +151,9 @@ class Player : public Character {
   bool _muteLandSound = true;
   bool _playingToxicMonSound = false;
   bool _listensToLanding = false;
+  // Where the current jump left from, and whether a stone stopped its head (see OnStrikedStone).
+  float _takeOffPositionY = 0;
+  bool _headBlockedByStone = false;
   DelegationWorker::CancelCallback _dissolveCanceller;
   DelegationWorker::CancelCallback _batGlowCanceller;
 };
