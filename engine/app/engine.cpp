@@ -72,6 +72,7 @@ void Engine::Frame(float unscaledDeltaSeconds) {
   if (hasPendingScene_) LoadSceneNow(pendingScene_);
   CompactBehaviours();
 
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->BeforeRender();
   for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->Render();
   backend_->Present();
 }

@@ -15,6 +15,9 @@ class Subsystem {
   virtual void FixedStep(float /*dt*/) {}
   // After the behaviours' per-frame hooks (tweens, animators, particles, audio fades).
   virtual void LateUpdate() {}
+  // Just before Render, once the frame's scene is final: where things are drawn this frame may differ
+  // from their transforms (bodies between their last two physics steps).
+  virtual void BeforeRender() {}
   // After end-of-frame destruction.
   virtual void Render() {}
   // Before the objects of the active scene are destroyed for a scene change.

@@ -11,6 +11,7 @@
 #include "engine/physics/box2d_glue.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/render/render_system.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {
@@ -18,7 +19,6 @@ namespace {
 
 using namespace box2d_glue;
 
-constexpr float kPositionEpsilon = 1e-5f;
 constexpr float kAngleEpsilon = 1e-4f;  // radians
 constexpr float kLongestRay = 1e5f;
 static_assert(Rigidbody2D::kMaxMoveDistance <= b2_maxTranslation, "a longer move would be cut short by Box2D");
@@ -270,6 +270,8 @@ void Physics2D::RemoveBody(Rigidbody2D& rb) {
     if (c->rigidbody_ == &rb) AttachFixture(*c);
   }
   world_->DestroyBody(body);
+  if (Engine* e = Engine::Current())
+    if (auto* render = e->FindSubsystem<RenderSystem>()) render->ClearDrawOffset(rb.transform());
   int i = rb.worldIndex_;
   Rigidbody2D* last = bodies_.back();
   bodies_[static_cast<size_t>(i)] = last;
@@ -378,6 +380,23 @@ void Physics2D::EndMoves() {
     if (!rb->moving_) continue;
     rb->moving_ = false;
     rb->body_->SetLinearVelocity(ToB2(rb->ownVelocity_));
+  }
+}
+
+float Physics2D::StepFraction() {
+  Engine* e = Engine::Current();
+  if (!e) return 1;
+  const TimeState& t = e->time();
+  return t.fixedDeltaTime > 0 ? std::clamp(t.fixedAccumulator / t.fixedDeltaTime, 0.f, 1.f) : 1.f;
+}
+
+void Physics2D::BeforeRender() {
+  Engine* e = Engine::Current();
+  RenderSystem* render = e ? e->FindSubsystem<RenderSystem>() : nullptr;
+  if (!render) return;
+  for (Rigidbody2D* rb : bodies_) {
+    Transform& t = rb->transform();
+    render->SetDrawOffset(t, rb->interpolatedPosition() - t.position().xy());
   }
 }
 

@@ -35,6 +35,8 @@ struct RaycastHit2D {
 class Physics2D : public Subsystem {
  public:
   static constexpr float kGravity = -9.81f;
+  // Transform and body positions closer than this are the same place.
+  static constexpr float kPositionEpsilon = 1e-5f;
   static constexpr unsigned kAllLayers = ~0u;
   static constexpr unsigned kDefaultRaycastLayers = ~Layers::Mask(Layers::IgnoreRaycast);
 
@@ -42,6 +44,11 @@ class Physics2D : public Subsystem {
   ~Physics2D() override;
   int order() const override { return -100; }
   void FixedStep(float dt) override;
+  // Bodies are drawn at their interpolated positions; their transforms stay where the steps put them.
+  void BeforeRender() override;
+
+  // How far scaled time has run past the last physics step, as a fraction of a step (0..1).
+  static float StepFraction();
 
   // The physics of the current engine, created on first use.
   static Physics2D& Get();

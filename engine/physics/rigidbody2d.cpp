@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
+
 #include "engine/app/engine.h"
 #include "engine/physics/box2d_glue.h"
 #include "engine/physics/physics2d.h"
@@ -79,6 +81,15 @@ Vec2 Rigidbody2D::position() const {
   if (!body_) return transform().position().xy();
   b2Vec2 p = body_->GetPosition();
   return {p.x, p.y};
+}
+
+Vec2 Rigidbody2D::interpolatedPosition() const {
+  Vec2 real = transform().position().xy();
+  if (!body_) return real;
+  Vec2 d = real - syncedPosition_;
+  if (std::fabs(d.x) > Physics2D::kPositionEpsilon || std::fabs(d.y) > Physics2D::kPositionEpsilon) return real;
+  Vec2 now = ToVec(body_->GetPosition());
+  return previousPosition_ + (now - previousPosition_) * Physics2D::StepFraction();
 }
 
 void Rigidbody2D::MovePosition(Vec2 target) {

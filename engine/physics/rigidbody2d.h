@@ -47,6 +47,10 @@ class Rigidbody2D : public Component {
 
   // The body's position in the world (the transform's while out of it).
   Vec2 position() const;
+  // Where the body is drawn this frame: between its last two steps, as far as time has run past the
+  // last one, so motion is even at any frame rate. A body the game moved since that step is drawn where
+  // it was put. A camera following a body follows this, or the body shakes on screen.
+  Vec2 interpolatedPosition() const;
   // Reaches `target` at the end of the next physics step by a velocity held for that step only, so
   // what rides the body is carried by friction and contact. The last call before a step wins; after the
   // step the body has its own velocity again. Meant for kinematic bodies (a dynamic one still feels

@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/world_renderable.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 #include "engine/util/pointer_list.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ RenderSystem::RenderSystem() {
   drawList_.reserve(1024);
   cameras_.reserve(8);
   cameraOrder_.reserve(8);
+  drawOffsets_.reserve(64);
 }
 
 RenderSystem::~RenderSystem() = default;
@@ -36,6 +38,36 @@ void RenderSystem::Add(Camera* c) {
 }
 
 void RenderSystem::Remove(Camera* c) { EraseOne(cameras_, c); }
+
+bool RenderSystem::RootBefore(const DrawOffset& e, const Transform* root) { return e.root < root; }
+
+void RenderSystem::SetDrawOffset(const Transform& root, Vec2 offset) {
+  auto it = std::lower_bound(drawOffsets_.begin(), drawOffsets_.end(), &root, RootBefore);
+  if (it != drawOffsets_.end() && it->root == &root)
+    it->offset = offset;
+  else
+    drawOffsets_.insert(it, {&root, offset});
+}
+
+void RenderSystem::ClearDrawOffset(const Transform& root) {
+  auto it = std::lower_bound(drawOffsets_.begin(), drawOffsets_.end(), &root, RootBefore);
+  if (it != drawOffsets_.end() && it->root == &root) drawOffsets_.erase(it);
+}
+
+Vec2 RenderSystem::DrawOffsetOf(const Transform& t) const {
+  if (drawOffsets_.empty()) return {};
+  for (const Transform* a = &t; a; a = a->parent()) {
+    auto it = std::lower_bound(drawOffsets_.begin(), drawOffsets_.end(), a, RootBefore);
+    if (it != drawOffsets_.end() && it->root == a) return it->offset;
+  }
+  return {};
+}
+
+Vec3 RenderSystem::drawnPosition(const Transform& t) const {
+  Vec2 d = DrawOffsetOf(t);
+  Vec3 p = t.position();
+  return {p.x + d.x, p.y + d.y, p.z};
+}
 
 void RenderSystem::Render() {
   if (!painter_) return;
@@ -70,10 +102,11 @@ void RenderSystem::DrawCamera(Camera& camera, int width, int height) {
   for (WorldRenderable* r : renderables_) {
     GameObject& g = r->gameObject();
     if (!(camera.cullingMask & (1u << (g.layer() & 31))) || !r->isActiveAndEnabled()) continue;
-    Vec3 p = r->transform().position();
+    Vec2 d = DrawOffsetOf(r->transform());
+    Vec3 p = r->transform().position() + Vec3(d);
     // Generous culling: anything whose pivot is within a screen of the view may reach into it.
     if (p.x < c.x - 3 * hw || p.x > c.x + 3 * hw || p.y < c.y - 3 * hh || p.y > c.y + 3 * hh) continue;
-    drawList_.push_back({r->sortingLayer, r->sortingOrder, p.z, r->registrationOrder_, r});
+    drawList_.push_back({r->sortingLayer, r->sortingOrder, p.z, r->registrationOrder_, r, d});
   }
   std::sort(drawList_.begin(), drawList_.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
@@ -81,7 +114,13 @@ void RenderSystem::DrawCamera(Camera& camera, int width, int height) {
     if (a.z != b.z) return a.z > b.z;
     return a.registration < b.registration;
   });
-  for (auto& item : drawList_) item.renderable->Draw(*painter_, view);
+  for (auto& item : drawList_) {
+    // The view is affine, so shifting its origin shifts everything the renderable draws.
+    WorldRenderable::View shifted = view;
+    shifted.ox += item.offset.x * view.sx;
+    shifted.oy += item.offset.y * view.sy;
+    item.renderable->Draw(*painter_, shifted);
+  }
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@ struct SDL_Renderer;
 namespace engine {
 
 class Camera;
+class Transform;
 class WorldRenderable;
 
 class RenderSystem : public Subsystem {
@@ -40,6 +41,16 @@ class RenderSystem : public Subsystem {
   // Frames drawn on a target so far.
   int framesDrawn() const { return framesDrawn_; }
 
+  // Things drawn away from their transforms (a body between its last two physics steps): whatever sits
+  // on `root` or below it, down to the next root, is drawn shifted by `offset` until it is set again or
+  // cleared. Game code keeps reading the real transforms; only the picture moves.
+  void SetDrawOffset(const Transform& root, Vec2 offset);
+  void ClearDrawOffset(const Transform& root);
+  // The shift that applies to `t`: its nearest root's, or none.
+  Vec2 DrawOffsetOf(const Transform& t) const;
+  // Where `t`'s origin is drawn in the world.
+  Vec3 drawnPosition(const Transform& t) const;
+
  private:
   void DrawCamera(Camera& camera, int width, int height);
 
@@ -50,7 +61,14 @@ class RenderSystem : public Subsystem {
     float z;
     uint32_t registration;
     WorldRenderable* renderable;
+    Vec2 offset;
   };
+  struct DrawOffset {
+    const Transform* root;
+    Vec2 offset;
+  };
+  static bool RootBefore(const DrawOffset& e, const Transform* root);
+  std::vector<DrawOffset> drawOffsets_;  // sorted by root, for a binary search per ancestor
   std::vector<DrawItem> drawList_;
   std::vector<Camera*> cameras_;
   std::vector<Camera*> cameraOrder_;
