@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
-#include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -17,8 +23,37 @@
 #include "engine/scene/scene_manager.h"
 
 using namespace engine;
+using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// Real sockets wait on real time. Every wait below is bounded, and the bound is generous enough for a
+// sanitized build on a busy two-core machine: a slow machine makes these tests slower, never red.
+constexpr std::chrono::seconds kPatience{60};
+
+// Waits until `ready` holds or kPatience has passed; false on the timeout.
+bool WaitFor(const std::function<bool()>& ready) {
+  const auto deadline = Clock::now() + kPatience;
+  while (!ready()) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// Starts a server's accept loop on its own thread and returns once the server is listening: the port is
+// bound before the thread starts, and is_running() turns true only inside listen.
+template <class Server>
+std::thread StartListening(Server& server) {
+  std::thread thread([&server] { server.listen_after_bind(); });
+  if (!WaitFor([&] { return server.is_running(); })) {
+    server.stop();
+    thread.join();
+    ADD_FAILURE() << "the loopback server did not start listening";
+    return {};
+  }
+  return thread;
+}
 
 // A real server on loopback, answering the paths the tests ask for.
 class LoopbackServer {
@@ -34,47 +69,77 @@ class LoopbackServer {
     server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(64 * 1024, 'x'), "text/plain");
     });
+    server_.Get("/agent", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(req.has_header("User-Agent") ? "[" + req.get_header_value("User-Agent") + "]" : "none",
+                      "text/plain");
+    });
     server_.Get("/silent", [this](const httplib::Request&, httplib::Response& res) {
       // Holds the connection without a word until the test is over.
       while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       res.set_content("too late", "text/plain");
     });
-    server_.Get("/late", [this](const httplib::Request&, httplib::Response& res) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
-      ++lateServed_;
+    server_.Get("/held", [this](const httplib::Request&, httplib::Response& res) {
+      // Answers only once the test lets it, so the test knows the request arrived before it moves on.
+      ++heldArrived_;
+      while (!released_ && !stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
       res.set_content("late", "text/plain");
+      ++heldServed_;
     });
     server_.Get("/hop", [this](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("http://127.0.0.1:" + std::to_string(port_) + "/time");
     });
     server_.Get("/escape", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
     port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (port_ <= 0) {
+      ADD_FAILURE() << "the loopback server could not bind a port";
+      return;
+    }
+    thread_ = StartListening(server_);
   }
   ~LoopbackServer() {
     stopping_ = true;
     server_.stop();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
   }
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-  int lateServed() const { return lateServed_; }
+  int heldArrived() const { return heldArrived_; }
+  int heldServed() const { return heldServed_; }
+  void Release() { released_ = true; }
 
  private:
   httplib::Server server_;
   std::thread thread_;
-  std::atomic<bool> stopping_{false};
-  std::atomic<int> lateServed_{0};
+  std::atomic<bool> stopping_{false}, released_{false};
+  std::atomic<int> heldArrived_{0}, heldServed_{0};
   int port_ = 0;
 };
 
-// A port on loopback that nobody listens on.
-int ClosedPort() {
-  httplib::Server probe;
-  int port = probe.bind_to_any_port("127.0.0.1");
-  probe.stop();
-  return port;
-}
+// A loopback port that refuses connections for as long as this lives: bound, so nobody else can take it,
+// but not listening.
+class ClosedPort {
+ public:
+  ClosedPort() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      ADD_FAILURE() << "cannot hold a closed loopback port";
+      return;
+    }
+    port_ = ntohs(address.sin_port);
+  }
+  ~ClosedPort() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
 
 struct Host : Behaviour {};
 
@@ -85,18 +150,20 @@ struct Outcome {
   bool network = false, http = false;
 };
 
-HttpSettings Quick() {
+// Timeouts no loaded machine reaches, for requests that are meant to get an answer.
+HttpSettings Patient() {
   HttpSettings s;
-  s.connectTimeoutMs = 1000;
-  s.totalTimeoutMs = 600;
+  s.connectTimeoutMs = 30000;
+  s.totalTimeoutMs = 45000;
   s.maxReplyBytes = 16 * 1024;
   return s;
 }
 
-// Runs the request on a behaviour and steps frames until a callback came or `limit` frames passed.
-int RunToEnd(Harness& h, Host& host, const std::string& url, Outcome& out, int limit = 300) {
+// Runs the request on a behaviour and steps frames until a callback came; then a few frames more, to
+// catch a second call. Returns the frames stepped before the callback, or -1 when none came in time.
+int RunToEnd(Harness& h, Host& host, const std::string& url, Outcome& out, HttpSettings settings = Patient()) {
   HttpRequest::RunOn(
-      host, HttpRequest::Get(url, Quick()),
+      host, HttpRequest::Get(url, settings),
       [&out](const HttpRequest& r) {
         ++out.successes;
         out.code = r.responseCode();
@@ -110,12 +177,18 @@ int RunToEnd(Harness& h, Host& host, const std::string& url, Outcome& out, int l
         out.http = r.isHttpError();
       });
   int frames = 0;
-  while (out.successes + out.errors == 0 && frames < limit) {
+  bool called = WaitFor([&] {
+    if (out.successes + out.errors > 0) return true;
     h.Step();
     ++frames;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the frame's own time, as a game would spend it
+    return false;
+  });
+  h.Step(5);
+  if (!called) {
+    ADD_FAILURE() << "no callback for " << url << " within " << kPatience.count() << " s";
+    return -1;
   }
-  h.Step(5);  // and a few more frames, to catch a second call
   return frames;
 }
 
@@ -123,7 +196,8 @@ int RunToEnd(Harness& h, Host& host, const std::string& url, Outcome& out, int l
 
 TEST(HttpRequest, EachOutcomeReachesTheRightCallbackOnce) {
   LoopbackServer server;
-  const std::string refused = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/time";
+  ClosedPort closed;
+  const std::string refused = "http://127.0.0.1:" + std::to_string(closed.port()) + "/time";
   struct Case {
     std::string url;
     bool success;
@@ -160,20 +234,55 @@ TEST(HttpRequest, EachOutcomeReachesTheRightCallbackOnce) {
   }
 }
 
+TEST(HttpRequest, SendsTheUserAgentTheGameSet) {
+  LoopbackServer server;
+  const std::string previous = HttpRequest::userAgent();
+  const std::pair<const char*, const char*> cases[] = {{"Tower/2.0", "[Tower/2.0]"}, {"", "none"}};
+  for (auto [agent, seen] : cases) {
+    HttpRequest::SetUserAgent(agent);
+    Harness h;
+    auto* host = GameObject::Create("director")->AddComponent<Host>();
+    Outcome out;
+    RunToEnd(h, *host, server.Url("/agent"), out);
+    EXPECT_EQ(out.text, seen) << '"' << agent << '"';
+  }
+  HttpRequest::SetUserAgent(previous);
+}
+
 TEST(HttpRequest, SilentServerTimesOutWhileFramesGoOn) {
   LoopbackServer server;
   Harness h;
   auto* host = GameObject::Create("director")->AddComponent<Host>();
+  HttpSettings s = Patient();
+  s.totalTimeoutMs = 1500;
   Outcome out;
-  auto start = std::chrono::steady_clock::now();
-  int frames = RunToEnd(h, *host, server.Url("/silent"), out);
-  double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  bool called = false;
+  double longestFrame = 0;
+  HttpRequest::RunOn(
+      *host, HttpRequest::Get(server.Url("/silent"), s), [&](const HttpRequest&) { ++out.successes; },
+      [&](const HttpRequest& r) {
+        ++out.errors;
+        out.network = r.isNetworkError();
+      });
+  const auto start = Clock::now();
+  int frames = 0;
+  called = WaitFor([&] {
+    const auto before = Clock::now();
+    h.Step();
+    longestFrame = std::max(longestFrame, std::chrono::duration<double>(Clock::now() - before).count());
+    ++frames;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return out.successes + out.errors > 0;
+  });
+  const double waited = std::chrono::duration<double>(Clock::now() - start).count();
+  ASSERT_TRUE(called) << "the timeout never fired: no callback within " << kPatience.count() << " s";
   EXPECT_EQ(out.errors, 1);
   EXPECT_EQ(out.successes, 0);
   EXPECT_TRUE(out.network);
-  EXPECT_GT(frames, 20) << "the wait was spread over many frames, none of which blocked";
-  EXPECT_GT(waited, 0.5);
-  EXPECT_LT(waited, 3.0);
+  EXPECT_GE(waited, 1.4) << "not before the timeout";
+  EXPECT_GT(frames, 2);
+  // Had a poll waited on the socket, one frame would have taken the whole timeout.
+  EXPECT_LT(longestFrame, 1.0) << "frames went on while the server kept silent";
 }
 
 TEST(HttpRequest, RequestDiesWithItsSceneAndCallsNothing) {
@@ -185,21 +294,25 @@ TEST(HttpRequest, RequestDiesWithItsSceneAndCallsNothing) {
   auto* host = h.Find("director")->GetComponent<Host>();
   int calls = 0;
   HttpRequest::RunOn(
-      *host, HttpRequest::Get(server.Url("/late"), Quick()), [&](const HttpRequest&) { ++calls; },
+      *host, HttpRequest::Get(server.Url("/held"), Patient()), [&](const HttpRequest&) { ++calls; },
       [&](const HttpRequest&) { ++calls; });
-  h.Step(2);
-  h.LoadScene("HttpTestNext");
-  for (int i = 0; i < 60; ++i) {
+  ASSERT_TRUE(WaitFor([&] {
     h.Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return server.heldArrived() == 1;
+  })) << "the request never reached the server";
+  h.LoadScene("HttpTestNext");
+  server.Release();
+  ASSERT_TRUE(WaitFor([&] { return server.heldServed() == 1; })) << "the server never answered";
+  for (int i = 0; i < 30; ++i) {
+    h.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  EXPECT_EQ(server.lateServed(), 1) << "the reply was sent, just nobody was left to hear it";
-  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(calls, 0) << "the reply was sent, just nobody was left to hear it";
 }
 
 TEST(HttpRequest, PollWithoutARoutineAndAbort) {
   LoopbackServer server;
-  auto r = HttpRequest::Get(server.Url("/silent"), Quick());
+  auto r = HttpRequest::Get(server.Url("/silent"), Patient());
   EXPECT_FALSE(r->isDone());
   EXPECT_FALSE(r->Poll()) << "sends on the first poll and returns at once";
   r->Abort();
@@ -224,7 +337,7 @@ TEST(HttpSettings, DefaultsComeFromCodeOrTheSettingsResource) {
 
 TEST(HttpSettings, SettingsResourceTimeoutsOutOfRangeKeepTheDefaults) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("skyrung-http-settings-" + std::to_string(::getpid()));
+  fs::path dir = fs::temp_directory_path() / ("http-settings-" + std::to_string(::getpid()));
   fs::create_directories(dir / "Settings");
   {
     std::ofstream out(dir / "Settings" / "Http.json");
@@ -242,7 +355,7 @@ TEST(HttpSettings, SettingsResourceTimeoutsOutOfRangeKeepTheDefaults) {
 
 TEST(HttpRequest, HttpsRefusesACertificateItCannotVerify) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("skyrung-tls-" + std::to_string(::getpid()));
+  fs::path dir = fs::temp_directory_path() / ("http-tls-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
   std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + key +
@@ -253,10 +366,12 @@ TEST(HttpRequest, HttpsRefusesACertificateItCannotVerify) {
   }
   {
     httplib::SSLServer server(cert.c_str(), key.c_str());
+    ASSERT_TRUE(server.is_valid()) << "the test certificate did not load";
     server.Get("/time", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
     int port = server.bind_to_any_port("127.0.0.1");
-    std::thread thread([&] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GT(port, 0) << "the TLS server could not bind a port";
+    std::thread thread = StartListening(server);
+    ASSERT_TRUE(thread.joinable());
 
     Harness h;
     auto* host = GameObject::Create("director")->AddComponent<Host>();
