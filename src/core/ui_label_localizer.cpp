@@ -2,20 +2,17 @@
 
 #include "core/notifications.h"
 #include "engine/io/log.h"
-#include "scene/scene_director.h"
 
 void UILabelLocalizer::Start() {
   LocalizeLabels();
-  // Registered for the scene's lifetime. The handler holds only a weak handle, so a screen destroyed
-  // before the scene ends is simply skipped.
-  engine::Handle<UILabelLocalizer> self = handle<UILabelLocalizer>();
-  SceneDirector::Notification().AddObserver(Notifications::ChangeLanguage,
-                                            [self](int32_t, const NotiParams& parameters) {
-                                              UILabelLocalizer* localizer = self.get();
-                                              if (!localizer || parameters.empty()) return;
-                                              localizer->_stringTable.ChangeLanguage(parameters[0].AsEnum<eLanguage>());
-                                              localizer->LocalizeLabels();
-                                            });
+  // Until the screen is destroyed, even while it is hidden, so it is up to date when shown again.
+  _subscriptions.Add<&UILabelLocalizer::OnChangeLanguage>(Notifications::ChangeLanguage, this);
+}
+
+void UILabelLocalizer::OnChangeLanguage(int32_t, const NotiParams& parameters) {
+  if (parameters.empty()) return;
+  _stringTable.ChangeLanguage(parameters[0].AsEnum<eLanguage>());
+  LocalizeLabels();
 }
 
 void UILabelLocalizer::LocalizeLabels() {

@@ -6,6 +6,7 @@
 
 #include "core/language.h"
 #include "core/string_table.h"
+#include "core/subscriptions.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/handle.h"
 #include "engine/ui/text.h"
@@ -29,5 +30,8 @@ class UILabelLocalizer : public engine::Behaviour {
   const StringTable& stringTable() const { return _stringTable; }
 
  private:
+  void OnChangeLanguage(int32_t notiID, const NotiParams& parameters);
+
   StringTable _stringTable;
+  Subscriptions _subscriptions{*this};
 };
