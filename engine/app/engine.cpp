@@ -24,11 +24,12 @@ Engine::Engine(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) 
 }
 
 Engine::~Engine() {
+  WalkScope walk(this);
   for (auto& s : subsystems_) s->BeforeSceneUnload();
   UnloadActiveScene();
   for (int guard = 0; guard < 4 && !persistent_.roots_.empty(); ++guard) {
     auto roots = persistent_.roots_;
-    for (auto& r : roots) DestroyImmediate(r.get());
+    for (auto& r : roots) DestroyNow(r.get());
   }
   persistent_.roots_.clear();
   // Subsystems go after the objects, whose components may still talk to them while being destroyed.
@@ -58,6 +59,7 @@ void Engine::Frame(float unscaledDeltaSeconds) {
   time_.time += time_.deltaTime;
   time_.unscaledTime += unscaledDeltaSeconds;
   ++time_.frameCount;
+  WalkScope walk(this);
 
   backend_->PollInput(input_);
   for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->AfterInput();
@@ -69,7 +71,7 @@ void Engine::Frame(float unscaledDeltaSeconds) {
   for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->LateUpdate();
 
   FlushDestroyed();
-  if (hasPendingScene_) LoadSceneNow(pendingScene_);
+  if (hasPendingScene_) LoadScene(std::string(pendingScene_));
   CompactBehaviours();
 
   for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->BeforeRender();
@@ -115,11 +117,14 @@ void Engine::RunUpdates() {
     Behaviour* b = behaviours_[i];
     if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
     b->Update();
+    // The hook may have taken the behaviour out of play; its slot tells whether it is still there.
+    if (behaviours_[i] != b) continue;
     if (!b->routines_.empty() && b->isActiveAndEnabled()) b->ResumeRoutines();
   }
 }
 
 void Engine::SetApplicationPaused(bool paused) {
+  WalkScope walk(this);
   size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
@@ -164,7 +169,7 @@ void Engine::FlushDestroyed() {
     for (; ci < componentDestroyQueue_.size(); ++ci)
       if (auto c = componentDestroyQueue_[ci].lock()) DestroyComponentNow(c.get());
     for (; oi < destroyQueue_.size(); ++oi)
-      if (auto o = destroyQueue_[oi].lock()) DestroyImmediate(o.get());
+      if (auto o = destroyQueue_[oi].lock()) DestroyNow(o.get());
   }
   componentDestroyQueue_.clear();
   destroyQueue_.clear();
@@ -196,6 +201,15 @@ void Engine::DestroyComponentNow(Component* c) {
 
 void Engine::DestroyImmediate(GameObject* object) {
   if (!object) return;
+  if (walking()) {
+    GameObject::Destroy(object);
+    return;
+  }
+  DestroyNow(object);
+}
+
+void Engine::DestroyNow(GameObject* object) {
+  WalkScope walk(this);
   object->destroyRequested_ = true;
   // Hooks of the whole subtree first (parents before children), then the subtree is freed at once.
   std::vector<GameObject*> stack{object};
@@ -219,7 +233,7 @@ void Engine::DestroyImmediate(GameObject* object) {
 void Engine::UnloadActiveScene() {
   for (int guard = 0; guard < 4 && !active_.roots_.empty(); ++guard) {
     auto roots = active_.roots_;
-    for (auto& r : roots) DestroyImmediate(r.get());
+    for (auto& r : roots) DestroyNow(r.get());
   }
   active_.roots_.clear();
   destroyQueue_.clear();
@@ -227,6 +241,15 @@ void Engine::UnloadActiveScene() {
 }
 
 void Engine::LoadSceneNow(const std::string& name) {
+  if (walking()) {
+    RequestSceneLoad(name);
+    return;
+  }
+  LoadScene(name);
+}
+
+void Engine::LoadScene(const std::string& name) {
+  WalkScope walk(this);
   hasPendingScene_ = false;
   const SceneManager::Builder* found = SceneManager::FindBuilder(name);
   if (!found) {

@@ -41,7 +41,9 @@ class Engine {
   // Runs a fixed number of frames with a fixed frame time (screenshot mode, simulations).
   void RunFrames(int frames, float frameSeconds);
 
-  // Replaces the scene now (between frames). Unknown names are logged and ignored.
+  // Replaces the scene now when called between frames. Inside a frame or any other engine walk (a scene
+  // build, hook delivery) the load waits for the end of the frame, since the walk still holds the
+  // objects the load would free. Unknown names are logged and ignored.
   void LoadSceneNow(const std::string& name);
   void RequestSceneLoad(const std::string& name) { pendingScene_ = name; hasPendingScene_ = true; }
 
@@ -74,7 +76,26 @@ class Engine {
   void UnregisterBehaviour(Behaviour* b);
   void QueueDestroy(GameObject* object);
   void QueueDestroy(Component* component);
+  // Destroys now when nothing is walking the objects; otherwise it becomes a destroy request for the end
+  // of the frame, like GameObject::Destroy.
   void DestroyImmediate(GameObject* object);
+  // True while the frame loop, a scene build or hook delivery is walking objects.
+  bool walking() const { return walkDepth_ > 0; }
+  // Held around every engine walk that calls hooks.
+  class WalkScope {
+   public:
+    explicit WalkScope(Engine* engine) : engine_(engine) {
+      if (engine_) ++engine_->walkDepth_;
+    }
+    ~WalkScope() {
+      if (engine_) --engine_->walkDepth_;
+    }
+    WalkScope(const WalkScope&) = delete;
+    WalkScope& operator=(const WalkScope&) = delete;
+
+   private:
+    Engine* engine_;
+  };
   // Every behaviour in creation order (slots may be null until the end of the frame).
   const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
   bool neverSleep = false;
@@ -87,6 +108,8 @@ class Engine {
   void FlushDestroyed();
   void CompactBehaviours();
   void UnloadActiveScene();
+  void LoadScene(const std::string& name);
+  void DestroyNow(GameObject* object);
   void DestroyComponentNow(Component* c);
   // The disable and destroy hooks, once; the component stays attached.
   static void RetireComponent(Component* c);
@@ -104,6 +127,7 @@ class Engine {
 
   std::vector<Behaviour*> behaviours_;
   bool behavioursDirty_ = false;
+  int walkDepth_ = 0;
   std::vector<std::weak_ptr<GameObject>> destroyQueue_;
   std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
   Engine* previous_ = nullptr;

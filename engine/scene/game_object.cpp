@@ -41,6 +41,8 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
 
 void GameObject::DeliverEnableState(Component& c, bool shouldBeLive) {
   if (c.destroyed_) return;
+  // The caller goes on with this object after the hooks, so nothing they call may free it meanwhile.
+  Engine::WalkScope walk(Engine::Current());
   if (shouldBeLive && !c.live_) {
     if (!c.awoken_) {
       c.awoken_ = true;
@@ -68,6 +70,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::RefreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
+  Engine::WalkScope walk(Engine::Current());
   activeInHierarchy_ = now;
   // Hooks may add components or children, so walk by index.
   for (size_t i = 0; i < components_.size(); ++i) {
