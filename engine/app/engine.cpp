@@ -25,7 +25,7 @@ Engine::Engine(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) 
 
 Engine::~Engine() {
   WalkScope walk(this);
-  for (auto& s : subsystems_) s->BeforeSceneUnload();
+  RunPhase([](Subsystem& s) { s.BeforeSceneUnload(); });
   UnloadActiveScene();
   for (int guard = 0; guard < 4 && !persistent_.roots_.empty(); ++guard) {
     auto roots = persistent_.roots_;
@@ -33,6 +33,7 @@ Engine::~Engine() {
   }
   persistent_.roots_.clear();
   // Subsystems go after the objects, whose components may still talk to them while being destroyed.
+  AdoptJoiningSubsystems();
   while (!subsystems_.empty()) subsystems_.pop_back();
   subsystemIndex_.clear();
   g_current = previous_;
@@ -46,10 +47,27 @@ Engine& Engine::Get() {
 }
 
 void Engine::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subsystem) {
+  // Phase loops walk subsystems_ by index, and one may be running now (audio made by a click's sound, a
+  // service first asked for in a physics step): the newcomer waits outside until the next phase begins.
   subsystemIndex_[type] = subsystem.get();
-  subsystems_.push_back(std::move(subsystem));
-  std::stable_sort(subsystems_.begin(), subsystems_.end(),
-                   [](const auto& a, const auto& b) { return a->order() < b->order(); });
+  joiningSubsystems_.push_back(std::move(subsystem));
+}
+
+void Engine::AdoptJoiningSubsystems() {
+  for (auto& joining : joiningSubsystems_) {
+    auto at = std::upper_bound(subsystems_.begin(), subsystems_.end(), joining->order(),
+                               [](int order, const auto& s) { return order < s->order(); });
+    subsystems_.insert(at, std::move(joining));
+  }
+  joiningSubsystems_.clear();
+}
+
+template <class Phase>
+void Engine::RunPhase(Phase phase) {
+  if (subsystemWalks_ == 0 && !joiningSubsystems_.empty()) AdoptJoiningSubsystems();
+  ++subsystemWalks_;
+  for (size_t i = 0; i < subsystems_.size(); ++i) phase(*subsystems_[i]);
+  --subsystemWalks_;
 }
 
 void Engine::Frame(float unscaledDeltaSeconds) {
@@ -62,20 +80,20 @@ void Engine::Frame(float unscaledDeltaSeconds) {
   WalkScope walk(this);
 
   backend_->PollInput(input_);
-  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->AfterInput();
+  RunPhase([](Subsystem& s) { s.AfterInput(); });
 
   RunStarts();
   RunFixedSteps();
   RunStarts();
   RunUpdates();
-  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->LateUpdate();
+  RunPhase([](Subsystem& s) { s.LateUpdate(); });
 
   FlushDestroyed();
   if (hasPendingScene_) LoadScene(std::string(pendingScene_));
   CompactBehaviours();
 
-  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->BeforeRender();
-  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->Render();
+  RunPhase([](Subsystem& s) { s.BeforeRender(); });
+  RunPhase([](Subsystem& s) { s.Render(); });
   backend_->Present();
 }
 
@@ -102,7 +120,7 @@ void Engine::RunFixedSteps() {
       Behaviour* b = behaviours_[i];
       if (b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
     }
-    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->FixedStep(step);
+    RunPhase([step](Subsystem& s) { s.FixedStep(step); });
     time_.inFixedStep = false;
     time_.fixedAccumulator -= step;
     ++steps;
@@ -257,13 +275,13 @@ void Engine::LoadScene(const std::string& name) {
     return;
   }
   SceneManager::Builder builder = *found;
-  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->BeforeSceneUnload();
+  RunPhase([](Subsystem& s) { s.BeforeSceneUnload(); });
   UnloadActiveScene();
   Input::SetCurrentSelection(nullptr);
   time_.fixedAccumulator = 0;
   active_.SetName(name);
   builder();
-  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->AfterSceneLoad();
+  RunPhase([](Subsystem& s) { s.AfterSceneLoad(); });
   CompactBehaviours();
 }
 

@@ -102,6 +102,10 @@ class Engine {
 
  private:
   void AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subsystem);
+  void AdoptJoiningSubsystems();
+  // Calls `phase` on every subsystem in order.
+  template <class Phase>
+  void RunPhase(Phase phase);
   void RunStarts();
   void RunFixedSteps();
   void RunUpdates();
@@ -124,6 +128,9 @@ class Engine {
 
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   std::unordered_map<std::type_index, Subsystem*> subsystemIndex_;
+  // Made since the last phase began; they join subsystems_ when the next one begins.
+  std::vector<std::unique_ptr<Subsystem>> joiningSubsystems_;
+  int subsystemWalks_ = 0;
 
   std::vector<Behaviour*> behaviours_;
   bool behavioursDirty_ = false;

@@ -106,3 +106,70 @@ TEST(FrameLoop, StartRunsBeforeFirstUpdateEvenWhenEnabledLater) {
   h.Step();
   EXPECT_EQ(o->seen, (std::vector<std::string>{"start", "update"}));
 }
+
+namespace {
+
+enum class Phase { AfterInput, FixedStep, LateUpdate, Render };
+
+struct PhaseCalls {
+  int afterInput = 0, fixedStep = 0, lateUpdate = 0, render = 0;
+  int Of(Phase p) const {
+    switch (p) {
+      case Phase::AfterInput: return afterInput;
+      case Phase::FixedStep: return fixedStep;
+      case Phase::LateUpdate: return lateUpdate;
+      case Phase::Render: return render;
+    }
+    return -1;
+  }
+};
+
+// Sorts before everything, so adding it in the middle of a phase would shift every later subsystem.
+struct Latecomer : Subsystem {
+  PhaseCalls calls;
+  int order() const override { return -1000; }
+  void AfterInput() override { ++calls.afterInput; }
+  void FixedStep(float) override { ++calls.fixedStep; }
+  void LateUpdate() override { ++calls.lateUpdate; }
+  void Render() override { ++calls.render; }
+};
+
+// Asks for the latecomer the first time it runs `makeIn`.
+struct Maker : Subsystem {
+  PhaseCalls calls;
+  Phase makeIn = Phase::AfterInput;
+  int order() const override { return 1000; }
+  void Run(Phase p, int& count) {
+    ++count;
+    if (p == makeIn) Engine::Get().GetSubsystem<Latecomer>();
+  }
+  void AfterInput() override { Run(Phase::AfterInput, calls.afterInput); }
+  void FixedStep(float) override { Run(Phase::FixedStep, calls.fixedStep); }
+  void LateUpdate() override { Run(Phase::LateUpdate, calls.lateUpdate); }
+  void Render() override { Run(Phase::Render, calls.render); }
+};
+
+}  // namespace
+
+TEST(FrameLoop, ASubsystemMadeDuringAPhaseJoinsAtTheNextOneAndRepeatsNothing) {
+  constexpr Phase kPhases[] = {Phase::AfterInput, Phase::FixedStep, Phase::LateUpdate, Phase::Render};
+  for (Phase makeIn : kPhases) {
+    SCOPED_TRACE(static_cast<int>(makeIn));
+    HarnessOptions one;
+    one.frameSeconds = 0.02f;  // one physics step a frame
+    Harness h(one);
+    Maker& maker = h.engine().GetSubsystem<Maker>();
+    maker.makeIn = makeIn;
+    h.Step();
+    for (Phase p : kPhases) EXPECT_EQ(maker.calls.Of(p), 1) << "phase " << static_cast<int>(p);
+    auto* late = h.engine().FindSubsystem<Latecomer>();
+    ASSERT_NE(late, nullptr);
+    for (Phase p : kPhases)
+      EXPECT_EQ(late->calls.Of(p), p > makeIn ? 1 : 0) << "the latecomer in phase " << static_cast<int>(p);
+    h.Step();
+    for (Phase p : kPhases) {
+      EXPECT_EQ(maker.calls.Of(p), 2);
+      EXPECT_EQ(late->calls.Of(p), p > makeIn ? 2 : 1) << "a full member from the next frame on";
+    }
+  }
+}
