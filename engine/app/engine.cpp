@@ -89,7 +89,11 @@ void Engine::Frame(float unscaledDeltaSeconds) {
   RunPhase([](Subsystem& s) { s.LateUpdate(); });
 
   FlushDestroyed();
-  if (hasPendingScene_) LoadScene(std::string(pendingScene_));
+  if (hasPendingScene_) {
+    LoadScene(std::string(pendingScene_));
+    // Start hooks fit the new scene's camera and place its canvases; its first picture needs them.
+    RunStarts();
+  }
   CompactBehaviours();
 
   RunPhase([](Subsystem& s) { s.BeforeRender(); });

@@ -4,7 +4,8 @@
 //
 // Frame order (one thread): poll input -> starts -> fixed steps (per-step hooks, then subsystems, i.e.
 // physics and its reports) as many as scaled time asks -> starts -> per-frame hooks and routines ->
-// late subsystems (tweens, animators) -> end-of-frame destruction -> scene change -> render.
+// late subsystems (tweens, animators) -> end-of-frame destruction -> scene change and the new scene's
+// starts -> render.
 #include <memory>
 #include <string>
 #include <typeindex>

@@ -2,6 +2,7 @@
 
 #include "engine/backend/headless/harness.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
 
 using namespace engine;
@@ -172,4 +173,25 @@ TEST(FrameLoop, ASubsystemMadeDuringAPhaseJoinsAtTheNextOneAndRepeatsNothing) {
       EXPECT_EQ(late->calls.Of(p), p > makeIn ? 2 : 1) << "a full member from the next frame on";
     }
   }
+}
+
+TEST(FrameLoop, ASceneLoadedAtTheEndOfAFrameStartsBeforeItIsFirstDrawn) {
+  static std::vector<std::string> seen;
+  seen.clear();
+  struct Fitter : Behaviour {
+    void Start() override { seen.push_back("start"); }
+  };
+  struct Painter : Subsystem {
+    void Render() override { seen.push_back("render"); }
+  };
+  SceneManager::Register("FrameLoopFitted", [] { GameObject::Create("camera")->AddComponent<Fitter>(); });
+  Harness h;
+  h.engine().GetSubsystem<Painter>();
+  h.Step();
+  seen.clear();
+  SceneManager::LoadScene("FrameLoopFitted");
+  h.Step();
+  EXPECT_EQ(seen, (std::vector<std::string>{"start", "render"}));
+  h.Step();
+  EXPECT_EQ(seen, (std::vector<std::string>{"start", "render", "render"})) << "Start runs once";
 }
