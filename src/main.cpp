@@ -1,16 +1,23 @@
-// The game's entry point: the window, or an offscreen screenshot of a scene, or the list of scenes.
+// The game's entry point: the window, or an offscreen screenshot of a scene, or a scripted run without a
+// window, or the list of scenes.
 //   skyrung                         opens the window on "Intro"
 //   skyrung --scene Game            opens the window on another scene
-//   skyrung --scene Game --frames 60 --screenshot out.png [--size 720x1280]
+//   skyrung --scene Game --frames 60 --screenshot out.png [--size 720x1280] [--input SCRIPT]
+//   skyrung --scene Dev --headless --seconds 5 [--input SCRIPT] [--seed N] [--report FILE|-]
 //   skyrung --list-scenes
 #include <SDL.h>
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "app/game_registry.h"
+#include "app/scripted_play.h"
+#include "engine/backend/headless/harness.h"
 #include "engine/app/engine.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/sdl/sdl_backend.h"
@@ -20,20 +27,42 @@
 
 namespace {
 
+constexpr float kFrameSeconds = 1.f / 30.f;
+// An hour of scene time; a longer scripted run is a typo, not a plan.
+constexpr double kMaxSeconds = 3600;
+
 struct Options {
   std::string scene;
   std::string screenshot;
   int frames = 1;
+  bool framesGiven = false;
   int width = 720, height = 1280;
   bool listScenes = false;
   bool fullscreen = false;
+  bool help = false;
+  bool headless = false;
+  double seconds = 0;
+  bool secondsGiven = false;
+  std::string input;
+  bool inputGiven = false;
+  uint32_t seed = 1;
+  std::string report;
 };
 
-void Usage() {
-  std::fprintf(stderr,
+void Usage(FILE* to) {
+  std::fprintf(to,
                "usage: skyrung [--scene NAME] [--fullscreen]\n"
-               "       skyrung --scene NAME --frames N --screenshot OUT.png [--size WxH]\n"
-               "       skyrung --list-scenes\n");
+               "       skyrung --scene NAME --frames N --screenshot OUT.png [--size WxH] [--input SCRIPT] [--seed N]\n"
+               "       skyrung --scene NAME --headless --seconds S [--input SCRIPT] [--seed N] [--report FILE|-]\n"
+               "       skyrung --list-scenes\n"
+               "SCRIPT: \"TIME ACTION; ...\", TIME in seconds of scene time, ACTION one of\n"
+               "        tap, press, release, left, right, down, back\n");
+}
+
+// One line on standard error and the status of a refused command line.
+int Refuse(const std::string& reason) {
+  std::fprintf(stderr, "skyrung: %s\n", reason.c_str());
+  return 2;
 }
 
 bool ParseInt(const char* text, int& out) {
@@ -44,12 +73,56 @@ bool ParseInt(const char* text, int& out) {
   return true;
 }
 
-bool Parse(int argc, char** argv, Options& o) {
+bool ParseSeconds(const char* text, double& out) {
+  char* end = nullptr;
+  errno = 0;
+  double v = std::strtod(text, &end);
+  if (end == text || *end != '\0' || errno != 0 || !std::isfinite(v) || v <= 0 || v > kMaxSeconds) return false;
+  out = v;
+  return true;
+}
+
+bool ParseSeed(const char* text, uint32_t& out) {
+  char* end = nullptr;
+  errno = 0;
+  if (*text == '-' || *text == '\0') return false;
+  unsigned long long v = std::strtoull(text, &end, 10);
+  if (*end != '\0' || errno != 0 || v > 0xffffffffull) return false;
+  out = static_cast<uint32_t>(v);
+  return true;
+}
+
+// False with the reason in `error`.
+bool Parse(int argc, char** argv, Options& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     bool hasValue = i + 1 < argc;
-    if (a == "--list-scenes") {
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--list-scenes") {
       o.listScenes = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--seconds" && hasValue) {
+      if (!ParseSeconds(argv[++i], o.seconds)) {
+        error = "--seconds wants a number of seconds above 0 and at most 3600";
+        return false;
+      }
+      o.secondsGiven = true;
+    } else if (a == "--input" && hasValue) {
+      o.input = argv[++i];
+      o.inputGiven = true;
+    } else if (a == "--seed" && hasValue) {
+      if (!ParseSeed(argv[++i], o.seed)) {
+        error = "--seed wants a whole number from 0 to 4294967295";
+        return false;
+      }
+    } else if (a == "--report" && hasValue) {
+      o.report = argv[++i];
+      if (o.report.empty()) {
+        error = "--report wants a file name, or - for standard output";
+        return false;
+      }
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--scene" && hasValue) {
@@ -58,34 +131,40 @@ bool Parse(int argc, char** argv, Options& o) {
       o.screenshot = argv[++i];
     } else if (a == "--frames" && hasValue) {
       if (!ParseInt(argv[++i], o.frames) || o.frames < 1) {
-        std::fprintf(stderr, "--frames wants a whole number of at least 1\n");
+        error = "--frames wants a whole number of at least 1";
         return false;
       }
+      o.framesGiven = true;
     } else if (a == "--size" && hasValue) {
       std::string s = argv[++i];
       size_t x = s.find('x');
       if (x == std::string::npos || !ParseInt(s.substr(0, x).c_str(), o.width) ||
           !ParseInt(s.substr(x + 1).c_str(), o.height) || o.width < 16 || o.height < 16 || o.width > 8192 ||
           o.height > 8192) {
-        std::fprintf(stderr, "--size wants WIDTHxHEIGHT, for example 720x1280\n");
+        error = "--size wants WIDTHxHEIGHT, for example 720x1280";
         return false;
       }
     } else {
-      std::fprintf(stderr, "unknown or incomplete option: %s\n", a.c_str());
+      error = "unknown or incomplete option: " + a;
       return false;
     }
   }
-  return true;
+  // Options that only mean something in one mode are refused elsewhere rather than silently ignored.
+  const bool offscreen = !o.screenshot.empty();
+  if (o.headless && offscreen) error = "--headless and --screenshot are two different runs; pick one";
+  else if (o.headless && !o.secondsGiven) error = "--headless wants --seconds S";
+  else if (o.headless && o.scene.empty()) error = "--headless wants --scene NAME";
+  else if (o.secondsGiven && !o.headless) error = "--seconds belongs to --headless (a screenshot counts --frames)";
+  else if (o.framesGiven && !offscreen) error = "--frames belongs to --screenshot (a headless run counts --seconds)";
+  else if (o.inputGiven && !o.headless && !offscreen) error = "--input plays only in a --headless run or before a --screenshot";
+  else if (!o.report.empty() && !o.headless) error = "--report belongs to --headless";
+  return error.empty();
 }
 
 // The asked scene, or "Intro", or the content gallery of the development build, or the first registered
-// one; empty when there is none to start.
+// one; empty when there is none to start. An asked scene is known: main refuses an unknown one.
 std::string PickScene(const Options& o) {
-  if (!o.scene.empty()) {
-    if (engine::SceneManager::IsRegistered(o.scene)) return o.scene;
-    std::fprintf(stderr, "unknown scene: %s (see --list-scenes)\n", o.scene.c_str());
-    return {};
-  }
+  if (!o.scene.empty()) return o.scene;
   if (engine::SceneManager::IsRegistered("Intro")) return "Intro";
   auto names = engine::SceneManager::RegisteredNames();
   if (names.empty()) {
@@ -97,7 +176,18 @@ std::string PickScene(const Options& o) {
   return start;
 }
 
-int Screenshot(const Options& o, const std::string& scene) {
+// Both windowless runs: a fresh data folder (no save, no preferences), so a run depends only on the
+// scene, the seed and the script.
+engine::HarnessOptions WindowlessOptions(const Options& o) {
+  engine::HarnessOptions h;
+  h.frameSeconds = kFrameSeconds;
+  h.screenWidth = o.width;
+  h.screenHeight = o.height;
+  h.muteConsoleLog = false;
+  return h;
+}
+
+int Screenshot(const Options& o, const std::string& scene, InputScript script) {
   auto target = engine::OffscreenTarget::Create(o.width, o.height);
   if (!target) {
     std::fprintf(stderr, "cannot make an offscreen renderer: %s\n", SDL_GetError());
@@ -105,20 +195,41 @@ int Screenshot(const Options& o, const std::string& scene) {
   }
   bool saved = false;
   {
-    auto backend = std::make_unique<engine::HeadlessBackend>();
-    backend->SetScreenSize(o.width, o.height);
-    engine::Engine engine(std::move(backend));
-    engine.GetSubsystem<engine::RenderSystem>().SetTarget(target->renderer());
-    engine.LoadSceneNow(scene);
-    engine.RunFrames(o.frames, 1.f / 30.f);
+    engine::Harness harness(WindowlessOptions(o));
+    auto& render = harness.engine().GetSubsystem<engine::RenderSystem>();
+    render.SetTarget(target->renderer());
+    ScriptedRun run(harness.engine(), harness.backend(), {scene, o.frames, kFrameSeconds, o.seed}, std::move(script));
+    run.Run();
     saved = target->SavePng(o.screenshot);
-    engine.GetSubsystem<engine::RenderSystem>().SetTarget(nullptr);
+    render.SetTarget(nullptr);
   }
   if (!saved) {
     std::fprintf(stderr, "cannot write %s: %s\n", o.screenshot.c_str(), SDL_GetError());
     return 1;
   }
   std::printf("%s: %s after %d frames, %dx%d\n", o.screenshot.c_str(), scene.c_str(), o.frames, o.width, o.height);
+  return 0;
+}
+
+// `report` is open already (or null for no report), so a path that cannot be written is refused before
+// anything runs.
+int Headless(const Options& o, const std::string& scene, InputScript script, FILE* report) {
+  nlohmann::ordered_json result;
+  {
+    engine::Harness harness(WindowlessOptions(o));
+    ScriptedRun run(harness.engine(), harness.backend(),
+                    {scene, FramesForSeconds(o.seconds, kFrameSeconds), kFrameSeconds, o.seed}, std::move(script));
+    run.Run();
+    result = run.Report();
+  }
+  if (!report) return 0;
+  const std::string text = result.dump(2) + "\n";
+  bool written = std::fwrite(text.data(), 1, text.size(), report) == text.size();
+  written = (report == stdout ? std::fflush(report) : std::fclose(report)) == 0 && written;
+  if (!written) {
+    std::fprintf(stderr, "skyrung: cannot write the report to %s\n", o.report.c_str());
+    return 1;
+  }
   return 0;
 }
 
@@ -143,16 +254,41 @@ int Window(const Options& o, const std::string& scene) {
 
 int main(int argc, char** argv) {
   Options o;
-  if (!Parse(argc, argv, o)) {
-    Usage();
-    return 2;
+  std::string error;
+  if (!Parse(argc, argv, o, error)) return Refuse(error + " (skyrung --help lists the options)");
+  if (o.help) {
+    Usage(stdout);
+    return 0;
   }
   RegisterGame();
   if (o.listScenes) {
     for (auto& name : engine::SceneManager::RegisteredNames()) std::printf("%s\n", name.c_str());
     return 0;
   }
+  if (!o.scene.empty() && !engine::SceneManager::IsRegistered(o.scene))
+    return Refuse("unknown scene: " + o.scene + " (see --list-scenes)");
   std::string scene = PickScene(o);
   if (scene.empty()) return 1;
-  return o.screenshot.empty() ? Window(o, scene) : Screenshot(o, scene);
+
+  // Everything a windowless run could trip over is checked here, before its first frame.
+  InputScript script;
+  if (o.inputGiven && !InputScript::Parse(o.input, kFrameSeconds, script, error)) return Refuse(error);
+  const int frames = o.headless ? FramesForSeconds(o.seconds, kFrameSeconds) : o.frames;
+  if (script.LastFrame() >= frames) {
+    char reason[160];
+    std::snprintf(reason, sizeof reason, "--input needs %d frames (%.3g s) but the run has %d; give it more time",
+                  script.LastFrame() + 1, (script.LastFrame() + 1) * kFrameSeconds, frames);
+    return Refuse(reason);
+  }
+  FILE* report = nullptr;
+  if (o.report == "-") {
+    report = stdout;
+  } else if (!o.report.empty()) {
+    report = std::fopen(o.report.c_str(), "w");
+    if (!report) return Refuse("cannot write the report to " + o.report + ": " + std::strerror(errno));
+  }
+
+  if (o.headless) return Headless(o, scene, std::move(script), report);
+  if (!o.screenshot.empty()) return Screenshot(o, scene, std::move(script));
+  return Window(o, scene);
 }

@@ -1,0 +1,101 @@
+#pragma once
+// Scripted play: a scene run without a window on the fixed frame time, with timed gestures fed through the
+// headless backend's pointer the way a finger would move it, and a JSON report of where the run ended.
+//   skyrung --scene Dev --headless --seconds 4 --input "0.5 tap; 2 left" --report -
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/math/vec.h"
+
+namespace engine {
+class Engine;
+class HeadlessBackend;
+}  // namespace engine
+
+enum class eScriptAction { Tap, Press, Release, Left, Right, Down, Back };
+
+struct ScriptEntry {
+  double time = 0;
+  eScriptAction action = eScriptAction::Tap;
+};
+
+// The gestures of a script laid out on frames. The pointer works at the centre of the screen.
+class InputScript {
+ public:
+  static constexpr double TapSeconds = 0.1;
+  // A swipe is a press, this many frames of drag, and a release in the frame after.
+  static constexpr int SwipeDragFrames = 3;
+  // How far a swipe drags, in multiples of the scene's swipe threshold.
+  static constexpr float SwipeReach = 4.f;
+
+  // "TIME ACTION; TIME ACTION; ..." with TIME in seconds of scene time from the first frame. Refuses
+  // malformed entries and gestures that would overlap on the one pointer, with a one-line reason.
+  static bool Parse(std::string_view text, float frameSeconds, InputScript& out, std::string& error);
+
+  const std::vector<ScriptEntry>& entries() const { return _entries; }
+  // The last frame any gesture uses; -1 for an empty script.
+  int LastFrame() const { return _steps.empty() ? -1 : _steps.back().frame; }
+  // Sets what the backend hands to frame `frame` (0 = the first). Frames are fed in increasing order.
+  void Feed(int frame, engine::HeadlessBackend& backend);
+
+ private:
+  enum class eStep { Down, Drag, Up, Back };
+  struct Step {
+    int frame;
+    eStep kind;
+    engine::Vec2 direction;  // of a swipe; zero for the plain pointer
+    float reach;             // how far along the swipe this step is, 0..1
+  };
+  std::vector<ScriptEntry> _entries;
+  std::vector<Step> _steps;
+  size_t _next = 0;
+};
+
+// One part of the report, made fresh for every run. A later subsystem adds its own with
+// RegisterReportSection; sections appear in the order they were registered.
+class ReportSection {
+ public:
+  virtual ~ReportSection() = default;
+  // After every scene load, once its director exists: the place to listen on the scene's bus.
+  virtual void OnSceneLoaded() {}
+  // Fills the section; false leaves it out (e.g. the scene has nothing it describes).
+  virtual bool Write(nlohmann::ordered_json& section) const = 0;
+};
+using ReportSectionFactory = std::function<std::unique_ptr<ReportSection>()>;
+
+// A second registration under a name replaces the first (registration is idempotent).
+void RegisterReportSection(const std::string& name, ReportSectionFactory factory);
+
+struct ScriptedRunOptions {
+  std::string scene;
+  int frames = 0;
+  float frameSeconds = 1.f / 30.f;
+  uint32_t seed = 1;
+};
+
+// Plays `script` on an engine whose backend is the headless one: seeds the shared random source, loads
+// the scene, runs the frames, and collects the report sections.
+class ScriptedRun {
+ public:
+  ScriptedRun(engine::Engine& engine, engine::HeadlessBackend& backend, ScriptedRunOptions options,
+              InputScript script);
+  void Run();
+  nlohmann::ordered_json Report() const;
+
+ private:
+  engine::Engine& _engine;
+  engine::HeadlessBackend& _backend;
+  ScriptedRunOptions _options;
+  InputScript _script;
+  std::vector<std::pair<std::string, std::unique_ptr<ReportSection>>> _sections;
+  int _framesRun = 0;
+};
+
+// How many fixed frames cover `seconds` of scene time.
+int FramesForSeconds(double seconds, float frameSeconds);

@@ -1,0 +1,22 @@
+#pragma once
+// The director of the development scene: one character moved with the same input events as in a run,
+// with no level generator and no game states around it.
+#include "engine/scene/handle.h"
+#include "scene/scene_director.h"
+
+class Player;
+
+class TestSceneDirector : public SceneDirector {
+ public:
+  void Awake() override;
+  void Start() override;
+  void OnInput(eInputType inputType) override;
+
+  Player* LinkedPlayer() const { return _player.get(); }
+
+  // The first active player among the scene's objects, or null.
+  static Player* FindPlayerInScene();
+
+ private:
+  engine::Handle<Player> _player;
+};
