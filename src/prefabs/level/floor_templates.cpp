@@ -8,6 +8,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/prefab_registry.h"
+#include "levelgen/floor_decorator.h"
 #include "prefabs/level/template_parts.h"
 
 namespace level_templates {
@@ -40,6 +41,12 @@ engine::GameObject* BuildFloor(const std::string& path, const std::string& theme
   AddBox(root, {shape.width, kFloorDepth}, {0, -kFloorDepth / 2}, false);
   engine::GameObject* look = NewChild(root, "Look");
   AddSprite(look, SheetOf(theme) + "#" + shape.frame, "Floor", kTopOrder);
+  if (shape.decorationWidth > 0) {
+    auto* decorator = root->AddComponent<FloorDecorator>();
+    decorator->MapType = Oakhollow::ParseEnum<eMapTheme>(theme);
+    decorator->CenterPositionX = shape.decorationCenterX;
+    decorator->Width = shape.decorationWidth;
+  }
   root->SetActive(true);
   return root;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data_tool.h"
+#include "engine/io/log.h"
 #include "engine/io/paths.h"
 #include "engine/io/resources.h"
 #include "progress/user_data.h"
@@ -28,8 +29,16 @@ bool IsPlainKey(const std::string& key) {
   return true;
 }
 
+// The store's own last error line, to name the real reason in the tool's one line.
+std::string LastError(const engine::LogCapture& log) {
+  for (auto it = log.lines().rbegin(); it != log.lines().rend(); ++it)
+    if (it->level == engine::LogLevel::Error) return it->message;
+  return "unknown reason";
+}
+
 // The save in the data folder, read as it is on disk.
 UserDataTable OpenSave(const std::string& userID) {
+  engine::LogCapture log;
   UserDataTable store(userID, false);
   const std::string path = store.SaveFilePath();
   std::error_code ec;
@@ -37,12 +46,14 @@ UserDataTable OpenSave(const std::string& userID) {
   if (!fs::is_regular_file(path, ec)) throw SaveFailure{"cannot read " + path + ": not a regular file"};
   auto bytes = store.GetSaveFileBytes();
   if (!bytes) throw SaveFailure{"cannot read " + path + ": " + std::generic_category().message(errno)};
-  if (!store.LoadFromBytes(*bytes)) throw SaveFailure{path + " does not decipher or parse with the key of user " + userID};
+  if (!store.LoadFromBytes(*bytes))
+    throw SaveFailure{path + " does not decipher or parse with the key of user " + userID + ": " + LastError(log)};
   return store;
 }
 
 void Write(UserDataTable& store) {
-  if (!store.Save()) throw SaveFailure{"cannot write " + store.SaveFilePath()};
+  engine::LogCapture log;
+  if (!store.Save()) throw SaveFailure{"cannot write " + store.SaveFilePath() + ": " + LastError(log)};
 }
 
 }  // namespace
@@ -58,6 +69,8 @@ int RunSaveCommand(std::vector<std::string> args) {
       ++i;
     }
   }
+  // The store logs its own failures; the tool says them once, in its one line.
+  engine::Log::SetConsoleEnabled(false);
   const std::string command = args.empty() ? "" : args[0];
   const bool known = (command == "list" && args.size() == 1) || (command == "get" && args.size() == 2) ||
                      (command == "set" && args.size() == 3) || (command == "delete" && args.size() == 2);
