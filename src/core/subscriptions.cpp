@@ -17,6 +17,9 @@ void Subscriptions::Add(int32_t notiID, NotiHandler handler) {
                          std::to_string(notiID));
     return;
   }
+  // Templates are also built outside a playing scene (previews, the gallery, content checks). Without a
+  // director there is no bus to hear and nothing that could post on one.
+  if (!SceneDirector::TryInstance()) return;
   _cancellers.push_back(SceneDirector::Notification().AddObserver(notiID, std::move(handler)));
 }
 

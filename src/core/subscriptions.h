@@ -19,8 +19,8 @@ class Subscriptions : private engine::ComponentLifetimeListener {
   Subscriptions(const Subscriptions&) = delete;
   Subscriptions& operator=(const Subscriptions&) = delete;
 
-  // Registers on the current director's bus. Refused, with a warning, once the owner has been destroyed:
-  // nothing would ever cancel it.
+  // Registers on the current director's bus; does nothing in a scene without a director. Refused, with a
+  // warning, once the owner has been destroyed: nothing would ever cancel it.
   void Add(int32_t notiID, NotiHandler handler);
   // _subscriptions.Add<&Player::OnInput>(Notifications::ScreenTouchDown, this)
   template <auto Method, class Receiver>

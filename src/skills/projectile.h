@@ -25,4 +25,9 @@ class Projectile : public engine::Behaviour {
   engine::SpriteRenderer* _sprite = nullptr;
   engine::Vec3 _shootVelocity{};
   float _flyAwayPower = 40;
+
+ private:
+  void ApplyVelocity();
+  // Released shots wait for the pool; what they still touch is not hit.
+  bool _released = false;
 };

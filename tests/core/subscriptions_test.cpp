@@ -163,6 +163,17 @@ TEST_F(BusFixture, RegistrationAfterTheOwnerWasDestroyedIsRefused) {
   EXPECT_EQ(bus().HandlerCount(kJump), 0u);
 }
 
+TEST(Subscriptions, AnObjectBuiltWhereNoDirectorRunsRegistersNothingAndStillEndsCleanly) {
+  GameHarness game;  // a preview or gallery scene: objects, no bus
+  Heard heard;
+  Listener* l = nullptr;
+  ASSERT_NO_THROW(l = engine::GameObject::Create("Preview")->AddComponent<Listener>(heard, eLifetime::UntilDisabled));
+  EXPECT_EQ(l->subscriptions().size(), 0u);
+  l->SetEnabled(false);
+  engine::GameObject::Destroy(&l->gameObject());
+  game->Step();
+}
+
 TEST_F(BusFixture, FreedReceiverThatForgotToCancelIsSkippedAndDropped) {
   std::vector<std::string> calls;
   bus().AddObserver(kJump, [&](int32_t, const NotiParams&) { calls.push_back("before"); });

@@ -9,7 +9,12 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/prefab_registry.h"
+#include "items/airballoon.h"
+#include "items/coin_pocket.h"
+#include "items/coin_trail.h"
+#include "items/item.h"
 #include "prefabs/level/template_parts.h"
+#include "skills/cowboy_shot.h"
 
 namespace {
 
@@ -26,6 +31,7 @@ engine::GameObject* BuildCoin(const std::string& path) {
   AddTriggerBox(root, kCoinBox);
   AddSprite(root, sheet + "#coin0", "Item");
   root->AddComponent<engine::Animator>()->SetController(LoopController("spin", sheet + "@spin"));
+  root->AddComponent<Item>()->ItemType = eItemType::Coin;
   root->SetActive(true);
   return root;
 }
@@ -44,6 +50,8 @@ engine::GameObject* BuildCoinPocket(const std::string& path) {
     return c;
   });
   pocket->AddComponent<engine::Animator>()->SetController(controller);
+  pocket->AddComponent<CoinPocketAniEvent>();
+  root->AddComponent<CoinPocket>();
   root->SetActive(true);
   return root;
 }
@@ -55,6 +63,7 @@ engine::GameObject* BuildCoinTrail(const std::string& path) {
   engine::GameObject* root = NewRoot(path, engine::Layers::Effect);
   AddSprite(root, sheet + "#trail0", "Foreground");
   root->AddComponent<engine::Animator>()->SetController(LoopController("sparkle", sheet + "@sparkle"));
+  root->AddComponent<CoinTrail>();
   root->SetActive(true);
   return root;
 }
@@ -64,6 +73,7 @@ engine::GameObject* BuildAirBalloon(const std::string& path) {
   engine::GameObject* root = NewRoot(path, engine::Layers::Item);
   AddTriggerBox(root, kAirBalloonBox);
   AddSprite(root, "Sprites/Items/AirBalloon#balloon", "Object");
+  root->AddComponent<Airballoon>();
   root->SetActive(true);
   return root;
 }
@@ -80,6 +90,7 @@ engine::GameObject* BuildCowboyShot(const std::string& path) {
   body->SetFreezeRotation(true);
   AddSprite(root, sheet + "#shot0", "Effect");
   root->AddComponent<engine::Animator>()->SetController(LoopController("fly", sheet + "@fly"));
+  root->AddComponent<CowboyShot>();
   root->SetActive(true);
   return root;
 }

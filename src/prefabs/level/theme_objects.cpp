@@ -8,6 +8,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/prefab_registry.h"
+#include "level/stone.h"
 #include "hazards/side_attacker.h"
 #include "prefabs/level/template_parts.h"
 
@@ -30,6 +31,7 @@ engine::GameObject* BuildStone(const std::string& path) {
   AddBox(root, kStone.boxSize, {}, false);
   auto* body = root->AddComponent<engine::Rigidbody2D>();
   body->SetFreezeRotation(true);
+  root->AddComponent<Stone>();
   root->SetActive(true);
   return root;
 }

@@ -1,0 +1,58 @@
+#pragma once
+// A bare play scene for the level's objects: a play-scene director, the real physics world and the
+// fixed step, and helpers to place templates and read what was posted.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/game_layers.h"
+#include "core/noti_param.h"
+#include "engine/audio/audio.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/prefab_registry.h"
+#include "scene/game_scene_director.h"
+#include "support/game_harness.h"
+#include "support/test_scenes.h"
+
+class LevelTest : public ::testing::Test {
+ protected:
+  void SetUp() override { director = CreateDirectorObject<GameSceneDirector>("Director"); }
+
+  engine::GameObject* Spawn(const std::string& path, engine::Vec3 at) {
+    engine::GameObject* object = engine::Prefabs::Instantiate(path);
+    EXPECT_NE(object, nullptr) << path;
+    if (object) object->transform().SetPosition(at);
+    return object;
+  }
+
+  // Something tagged "Player" with a dynamic body, where only the tag and the contact matter.
+  engine::GameObject* StandIn(engine::Vec3 at, std::string tag = "Player") {
+    engine::GameObject* object = engine::GameObject::Create("StandIn", nullptr, false);
+    object->SetTag(std::move(tag));
+    object->SetLayer(GameLayers::Player);
+    object->transform().SetPosition(at);
+    object->AddComponent<engine::BoxCollider2D>()->SetSize({0.5f, 0.7f});
+    object->AddComponent<engine::Rigidbody2D>()->SetGravityScale(0);
+    object->SetActive(true);
+    return object;
+  }
+
+  std::vector<NotiParams> Posted(int32_t code) const {
+    std::vector<NotiParams> out;
+    for (const PostedEvent& e : game.events())
+      if (e.code == code) out.push_back(e.parameters);
+    return out;
+  }
+
+  int TimesPlayed(const std::string& clip) {
+    int n = 0;
+    for (const auto& p : game->engine().GetSubsystem<engine::Audio>().played()) n += p.clip == clip;
+    return n;
+  }
+
+  GameHarness game;
+  GameSceneDirector* director = nullptr;
+};
