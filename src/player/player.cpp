@@ -266,6 +266,9 @@ void Player::OnStrikedStone(int32_t, const NotiParams& parameters) {
       pos.y = std::max(pos.y - PlayerTuning::BlockedHeadDrop, p->_takeOffPositionY);
       p->transform().SetPosition(pos);
       p->RigidBody->SetVelocity({0, 0});
+      // The body must be where the transform now is before the box rejoins it, or the box would join
+      // at the old place's offset.
+      engine::Physics2D::Get().SyncTransforms();
     }
     p->ChangeState(Codes::Falling);
     if (p->IsEnablePhysics()) p->BoxCollider->SetEnabled(true);

@@ -252,7 +252,9 @@ void PlayerKilledByPoison::Enter(Player* player) {
   SetPose(player, PlayerPose::Standing);
   player->DetachPhysics();
   player->KilledByPosison();
-  Post(Notifications::DamagedByPoisonGas);
+  // Later, not now: this death usually comes out of a gas hit, and the bus refuses a post of a code
+  // from inside a post of that same code.
+  DelegationWorker::CreateReservedJob(kStateChangeDelay, [] { Post(Notifications::DamagedByPoisonGas); });
 }
 
 // --- EscapeDanger ---

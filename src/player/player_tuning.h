@@ -30,7 +30,10 @@ struct PlayerTuning {
   static constexpr float Friction = 1.f;
   static constexpr float Bounciness = 0.f;
   static constexpr engine::Vec2 ColliderSize{0.5f, 1.0f};
-  static constexpr engine::Vec2 ColliderOffset{0.f, ColliderSize.y / 2 - IntervalFromFloor};
+  // Box2D rests two boxes a thin skin apart; the box starts that much above the feet, so that a body at
+  // rest on a floor and a body just snapped onto it stand at the same height.
+  static constexpr float RestingSkin = 0.015f;
+  static constexpr engine::Vec2 ColliderOffset{0.f, ColliderSize.y / 2 - IntervalFromFloor + RestingSkin};
 
   // A head blocked by a stone drops the character back; it never sinks below the height it jumped from.
   static constexpr float BlockedHeadDrop = 0.75f;
