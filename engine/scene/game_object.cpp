@@ -5,6 +5,18 @@
 
 namespace engine {
 
+namespace {
+
+CreationParentScope* g_creationScope = nullptr;
+
+}  // namespace
+
+CreationParentScope::CreationParentScope(Transform* parent) : parent_(parent), outer_(g_creationScope) {
+  g_creationScope = this;
+}
+
+CreationParentScope::~CreationParentScope() { g_creationScope = outer_; }
+
 GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
@@ -14,6 +26,10 @@ GameObject* GameObject::Create(std::string name, Transform* parent, bool active)
   std::shared_ptr<GameObject> object(new GameObject(std::move(name)));
   GameObject* raw = object.get();
   raw->activeSelf_ = active;
+  if (!parent && g_creationScope && !g_creationScope->taken_) {
+    g_creationScope->taken_ = true;
+    parent = g_creationScope->parent_;
+  }
   if (parent) {
     raw->transform_.parent_ = parent;
     parent->children_.push_back(std::move(object));

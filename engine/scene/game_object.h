@@ -16,11 +16,30 @@ namespace engine {
 
 class Scene;
 
+// While one is open, the first object Create would put at the top level is made under `parent` instead.
+// Instantiate opens one around a template's builder, so the template's root is in place before any of
+// its creation hooks run and they see their parent, canvas and scene. Scopes nest; a scope with no
+// parent still takes the first top-level object, so a template built inside another stays apart.
+class CreationParentScope {
+ public:
+  explicit CreationParentScope(Transform* parent);
+  ~CreationParentScope();
+  CreationParentScope(const CreationParentScope&) = delete;
+  CreationParentScope& operator=(const CreationParentScope&) = delete;
+
+ private:
+  friend class GameObject;
+  Transform* parent_;
+  CreationParentScope* outer_;
+  bool taken_ = false;
+};
+
 class GameObject : public std::enable_shared_from_this<GameObject> {
  public:
   // Creates an object at the top level of the active scene, or under `parent`. An object created
   // inactive gets its components' creation hooks only when it is first activated, so builders can set
-  // fields before those run.
+  // fields before those run. Inside a CreationParentScope the first top-level object goes under the
+  // scope's parent instead.
   static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr, bool active = true);
 
   ~GameObject();

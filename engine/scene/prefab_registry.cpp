@@ -47,8 +47,13 @@ GameObject* Prefabs::Instantiate(std::string_view path, Transform* parent) {
     Log::Warning("[Prefabs] template not found : " + std::string(path));
     return nullptr;
   }
-  GameObject* object = (*builder)(std::string(path));
-  if (object && parent) object->transform().SetParent(parent, false);
+  GameObject* object = nullptr;
+  {
+    CreationParentScope scope(parent);
+    object = (*builder)(std::string(path));
+  }
+  // A builder whose first top-level object was not its root still gets it placed, if late.
+  if (object && parent && object->transform().parent() != parent) object->transform().SetParent(parent, false);
   return object;
 }
 

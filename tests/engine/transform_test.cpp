@@ -73,3 +73,80 @@ TEST(Camera, WorldAndScreenConversions) {
   cam->transform().SetPosition({0, 10, -10});
   EXPECT_NEAR(cam->ViewportToWorldPoint({0.5f, 1, 0}).y, 16.4f, 1e-4);
 }
+
+namespace {
+
+struct Placement {
+  std::string path;  // the object's place in the hierarchy when its Awake ran
+  Scene* scene;
+};
+std::vector<Placement> g_awakeSaw;
+
+struct PlacementProbe : Behaviour {
+  void Awake() override {
+    std::string path = gameObject().name();
+    for (Transform* t = transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+    g_awakeSaw.push_back({path, gameObject().scene()});
+  }
+};
+
+}  // namespace
+
+TEST(Prefabs, ATemplateUnderAParentIsInPlaceBeforeItsCreationHooksRun) {
+  Harness h;
+  // The game's way: the root is built inactive and switched on at the end.
+  Prefabs::Register("Prefabs/Test/Sleeping", [](const std::string&) {
+    GameObject* root = GameObject::Create("Sleeping", nullptr, false);
+    GameObject::Create("Part", &root->transform())->AddComponent<PlacementProbe>();
+    root->AddComponent<PlacementProbe>();
+    root->SetActive(true);
+    return root;
+  });
+  Prefabs::Register("Prefabs/Test/Awake", [](const std::string&) {
+    GameObject* root = GameObject::Create("Awake");
+    root->AddComponent<PlacementProbe>();
+    return root;
+  });
+  // Builds another template on its own first, then its root, and takes the other in.
+  Prefabs::Register("Prefabs/Test/Nesting", [](const std::string&) {
+    GameObject* inner = Prefabs::Instantiate("Prefabs/Test/Awake");
+    GameObject* root = GameObject::Create("Nesting");
+    root->AddComponent<PlacementProbe>();
+    inner->transform().SetParent(&root->transform(), false);
+    return root;
+  });
+  GameObject* holder = GameObject::Create("holder");
+  Scene* scene = &h.engine().activeScene();
+
+  struct Case {
+    const char* templatePath;
+    std::vector<std::string> awakeSaw;
+  };
+  const Case cases[] = {
+      {"Prefabs/Test/Sleeping", {"holder/Sleeping", "holder/Sleeping/Part"}},
+      {"Prefabs/Test/Awake", {"holder/Awake"}},
+      {"Prefabs/Test/Nesting", {"Awake", "holder/Nesting"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.templatePath);
+    g_awakeSaw.clear();
+    GameObject* made = Prefabs::Instantiate(c.templatePath, &holder->transform());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->transform().parent(), &holder->transform());
+    ASSERT_EQ(g_awakeSaw.size(), c.awakeSaw.size());
+    for (size_t i = 0; i < c.awakeSaw.size(); ++i) {
+      EXPECT_EQ(g_awakeSaw[i].path, c.awakeSaw[i]);
+      EXPECT_EQ(g_awakeSaw[i].scene, scene);
+    }
+  }
+
+  // Under an inactive parent the hooks wait for it, and then see it.
+  GameObject* hidden = GameObject::Create("hidden", nullptr, false);
+  g_awakeSaw.clear();
+  Prefabs::Instantiate("Prefabs/Test/Awake", &hidden->transform());
+  EXPECT_TRUE(g_awakeSaw.empty());
+  hidden->SetActive(true);
+  ASSERT_EQ(g_awakeSaw.size(), 1u);
+  EXPECT_EQ(g_awakeSaw[0].path, "hidden/Awake");
+  Prefabs::Clear();
+}
