@@ -5,6 +5,7 @@
 #include "core/delegation_worker.h"
 #include "core/notifications.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
@@ -53,6 +54,9 @@ void SideAttacker::Initialize(float velocity, bool lookToRight) {
 void SideAttacker::SetDirection(bool isRight) {
   _bLookToRight = isRight;
   if (_collider) {
+    // The box is rebuilt on the body where the body stands; a body not yet moved to where the spot just
+    // put the missile would carry the box at the old place.
+    if (_collider->attachedRigidbody()) engine::Physics2D::Get().SyncTransforms();
     engine::Vec2 offset = _collider->offset();
     offset.x = isRight ? std::fabs(offset.x) : -std::fabs(offset.x);
     _collider->SetOffset(offset);
