@@ -43,8 +43,20 @@ TEST(FrameLoop, LongFramesAreClampedAndStepsCapped) {
   auto* c = GameObject::Create("c")->AddComponent<Counter>();
   h.SetFrameSeconds(5.f);
   h.Step();
-  EXPECT_LE(Time::deltaTime(), 1.f / 3.f + 1e-6f);
-  EXPECT_LE(c->fixed, 8);
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 1.f / 3.f) << "a long frame counts as a third of a second";
+  EXPECT_FLOAT_EQ(Time::time(), 1.f / 3.f);
+  EXPECT_EQ(c->fixed, 8) << "a third of a second asks for 16 physics steps; a frame takes at most 8";
+
+  // What the cap left over is dropped, not worked off in the frames after.
+  h.SetFrameSeconds(1.f / 30.f);
+  int before = c->fixed;
+  h.Step();
+  EXPECT_LE(c->fixed - before, 2);
+
+  Time::SetTimeScale(2);
+  h.SetFrameSeconds(5.f);
+  h.Step();
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 2.f / 3.f) << "the clamp comes before the time scale";
 }
 
 TEST(FrameLoop, RoutinesResumeOncePerFrameUntilDoneOrStopped) {
