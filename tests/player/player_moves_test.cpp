@@ -2,6 +2,7 @@
 // and where each one leaves the character.
 #include <cmath>
 
+#include "app/game_layers.h"
 #include "engine/physics/collider2d.h"
 #include "player/player_states.h"
 #include "player/player_tuning.h"
@@ -209,4 +210,26 @@ TEST_F(PlayerTest, AHeadBlockedByAStoneFallsBackToItsOwnFloor) {
   game->Step(5);
   ExpectStandingOn(player, FloorY(1), "after the blocked jump");
   EXPECT_TRUE(player->BoxCollider->enabled());
+}
+
+TEST_F(PlayerTest, AHeadMeetingAnotherHazardBumpsTheSlabAboveAndFallsBack) {
+  Floor(1);
+  Floor(2);
+  // Something on the hazard layer standing on the floor above, as a monster does.
+  engine::GameObject* monster = engine::GameObject::Create("Monster", nullptr, false);
+  monster->SetLayer(GameLayers::Enemy);
+  auto* box = monster->AddComponent<engine::BoxCollider2D>();
+  box->SetSize({0.6f, 1.2f});
+  box->SetIsTrigger(true);
+  monster->transform().SetPosition({0, FloorY(2) + 0.6f, 0});
+  monster->SetActive(true);
+  Player* player = SpawnPlayer(1);
+  game->Step(3);
+  game.ClearEvents();
+  Tap();
+  StepUntil([&] { return Standing(player); });
+  for (const NotiParams& landing : Posted(Notifications::PlayerLandedOnFloor))
+    EXPECT_FLOAT_EQ(landing[0].AsFloat(), StandY(1)) << "a bump from below is no landing on the floor above";
+  game->Step(5);
+  ExpectStandingOn(player, FloorY(1), "after the bump");
 }
