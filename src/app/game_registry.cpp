@@ -6,6 +6,7 @@
 #include "player/player_prefab.h"
 #include "prefabs/effects_dust.h"
 #include "prefabs/level/level_templates.h"
+#include "scenes/dev/dev_scene.h"
 #include "scenes/dev_render_scene.h"
 #include "scenes/gallery/gallery_scene.h"
 #include "scenes/gallery/theme_preview_scene.h"
@@ -18,6 +19,7 @@ void RegisterGame() {
   RegisterDustEffectPrefabs();
   RegisterLevelTemplates();
   RegisterHazards();
+  RegisterDevScene();
   RegisterDevRenderScene();
   RegisterGalleryScenes();
   RegisterThemePreviewScenes();

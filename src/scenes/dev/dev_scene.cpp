@@ -25,6 +25,7 @@
 #include "player/player_prefab.h"
 #include "prefabs/level/hazard_templates.h"
 #include "prefabs/level/item_templates.h"
+#include "scenes/dev/dev_level_pool.h"
 #include "scenes/dev/test_scene_director.h"
 
 using engine::GameObject;
@@ -73,22 +74,24 @@ GameObject* Spawn(const std::string& path, Vec3 at) {
 
 float FloorY(size_t index) { return DevTowerGeometry::Floor1Y + DevTowerGeometry::FloorInterval * static_cast<float>(index); }
 
+std::string SideAttackerPath(const Theme& theme) { return "Prefabs/LevelObjects/" + theme.name + "/SideAttacker"; }
+
 // The floor itself: a plain one, or a small one that slides when it carries the moving floor.
-void PlaceFloor(const Theme& theme, const DevFloor& floor, float y) {
+void PlaceFloor(DevLevelPool& level, const Theme& theme, const DevFloor& floor, float y) {
   const std::string folder = "Prefabs/Floor/" + theme.name + "/";
   if (floor.object != eObject::MovingFloor) {
-    GameObject* plain = Spawn(folder + "Floor", {0, y, 0});
+    GameObject* plain = level.Take(folder + "Floor", {0, y, 0});
     if (plain && floor.object == eObject::SideAttacker) {
       auto* spot = plain->AddComponent<SideAttackerSpot>();
+      spot->Pool = &level.Pool();
       spot->Velocity = 2.f;
       spot->PopDelay = 3.f;
       spot->SignalPrefab = spot->SignalPrefabPath = level_templates::kSignalPath;
-      spot->SideAttackerPrefab = spot->SideAttackerPrefabPath =
-          "Prefabs/LevelObjects/" + theme.name + "/SideAttacker";
+      spot->SideAttackerPrefab = spot->SideAttackerPrefabPath = SideAttackerPath(theme);
     }
     return;
   }
-  GameObject* small = Spawn(folder + "SmallFloor", {floor.objectX, y, 0});
+  GameObject* small = level.Take(folder + "SmallFloor", {floor.objectX, y, 0});
   if (!small) return;
   small->SetTag("MovingFloor");
   auto* moving = small->AddComponent<MovingFloor>();
@@ -97,18 +100,18 @@ void PlaceFloor(const Theme& theme, const DevFloor& floor, float y) {
   moving->ScaleX = 0.8f;
 }
 
-void PlaceObject(const Theme& theme, const DevFloor& floor, float y) {
+void PlaceObject(DevLevelPool& level, const Theme& theme, const DevFloor& floor, float y) {
   switch (floor.object) {
     case eObject::None:
     case eObject::SideAttacker:
     case eObject::MovingFloor: break;
     case eObject::Stone:
-      if (GameObject* g = Spawn("Prefabs/LevelObjects/" + theme.name + "/Stone", {floor.objectX, y + kStoneHeight, 0}))
+      if (GameObject* g = level.Take("Prefabs/LevelObjects/" + theme.name + "/Stone", {floor.objectX, y + kStoneHeight, 0}))
         if (auto* stone = g->GetComponent<Stone>()) stone->Life = 3;
       break;
     case eObject::PoisonGas: {
       const bool right = floor.objectX > 0;
-      if (GameObject* g = Spawn(level_templates::kGasVents[0].path, {right ? kWallX : -kWallX, y + kGasHeight, 0}))
+      if (GameObject* g = level.Take(level_templates::kGasVents[0].path, {right ? kWallX : -kWallX, y + kGasHeight, 0}))
         if (auto* gas = g->GetComponent<PoisonGas>()) {
           gas->FlipToRight(right);
           gas->SetScale(1.f);
@@ -117,7 +120,7 @@ void PlaceObject(const Theme& theme, const DevFloor& floor, float y) {
       break;
     }
     case eObject::ToxicMon:
-      if (GameObject* g = Spawn(level_templates::kToxicMonPath, {floor.objectX, y + level_templates::kToxicMon.standHeight, 0}))
+      if (GameObject* g = level.Take(level_templates::kToxicMonPath, {floor.objectX, y + level_templates::kToxicMon.standHeight, 0}))
         if (auto* mon = g->GetComponent<ToxicMon>()) {
           // Slower than in a run, so the monster stays a while on each floor to be tried against.
           mon->DelaySecondsToNextDown = 6.f;
@@ -126,7 +129,7 @@ void PlaceObject(const Theme& theme, const DevFloor& floor, float y) {
       break;
     case eObject::CoinPocket:
       // The pocket picks its own side when enabled; only its height is ours.
-      if (GameObject* g = engine::Prefabs::Instantiate(level_templates::kCoinPocketPath)) {
+      if (GameObject* g = level.Pool().Get(level_templates::kCoinPocketPath)) {
         Vec3 at = g->transform().position();
         at.y = y + level_templates::kCoinPocketStandHeight;
         g->transform().SetPosition(at);
@@ -135,10 +138,10 @@ void PlaceObject(const Theme& theme, const DevFloor& floor, float y) {
   }
 }
 
-void PlaceCoins(const DevFloor& floor, float y) {
+void PlaceCoins(DevLevelPool& level, const DevFloor& floor, float y) {
   const float outwards = floor.coinX < 0 ? -1.f : 1.f;
   for (int i = 0; i < floor.coins; ++i)
-    Spawn(level_templates::kCoinPath, {floor.coinX + outwards * kCoinSpacing * static_cast<float>(i), y + kCoinHeight, 0});
+    level.Take(level_templates::kCoinPath, {floor.coinX + outwards * kCoinSpacing * static_cast<float>(i), y + kCoinHeight, 0});
 }
 
 }  // namespace
@@ -160,12 +163,15 @@ std::vector<DevFloor> DevSceneFloors() {
   };
 }
 
-void BuildDevTower(const std::vector<DevFloor>& floors) {
+void BuildDevTower(const std::vector<DevFloor>& floors, eCharacterType character) {
   // The director first: everything made after it registers on its bus.
   GameObject* directorObject = GameObject::Create("TestSceneDirector", nullptr, false);
   directorObject->AddComponent<InputBroadcaster>();
   auto* director = directorObject->AddComponent<TestSceneDirector>();
+  director->CharacterType = character;
   directorObject->SetActive(true);
+  GameObject* levelObject = GameObject::Create("DevLevelPool");
+  DevLevelPool& level = *levelObject->AddComponent<DevLevelPool>();
 
   const Theme theme = ThemeOfDefaultCharacter();
   GameObject* cameraObject = GameObject::Create("Main Camera", nullptr, false);
@@ -182,11 +188,18 @@ void BuildDevTower(const std::vector<DevFloor>& floors) {
   const float top = FloorY(floors.empty() ? 0 : floors.size() - 1);
   Spawn(BackgroundOf(theme.name), {0, (DevTowerGeometry::Floor1Y + top) * 0.5f, 0});
 
+  int spots = 0;
   for (size_t i = 0; i < floors.size(); ++i) {
     const float y = FloorY(i);
-    PlaceFloor(theme, floors[i], y);
-    PlaceObject(theme, floors[i], y);
-    PlaceCoins(floors[i], y);
+    PlaceFloor(level, theme, floors[i], y);
+    PlaceObject(level, theme, floors[i], y);
+    PlaceCoins(level, floors[i], y);
+    spots += floors[i].object == eObject::SideAttacker;
+  }
+  // Enough missiles and signs for every spot to have one in flight, so play never makes new ones.
+  if (spots > 0) {
+    level.Pool().CreateObject(SideAttackerPath(theme), 2 * spots);
+    level.Pool().CreateObject(level_templates::kSignalPath, 2 * spots);
   }
 
   // Far below and still: there are no game states here to start it, and a rising river would end the
@@ -199,4 +212,9 @@ void BuildDevTower(const std::vector<DevFloor>& floors) {
 
 void RegisterDevScene() {
   engine::SceneManager::Register(kDevSceneName, [] { BuildDevTower(DevSceneFloors()); });
+  for (int i = 0; i < kCharacterTypeCount; ++i) {
+    const auto type = static_cast<eCharacterType>(i);
+    engine::SceneManager::Register(std::string(kDevSceneName) + "/" + Oakhollow::EnumName(type),
+                                   [type] { BuildDevTower(DevSceneFloors(), type); });
+  }
 }

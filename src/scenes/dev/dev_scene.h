@@ -4,6 +4,8 @@
 // camera, and a poison river that waits far below without rising.
 #include <vector>
 
+#include "gamedata/character_type.h"
+
 inline constexpr const char* kDevSceneName = "Dev";
 
 // The play scene's floor geometry, kept here so that landings read as the same floor numbers.
@@ -27,6 +29,7 @@ struct DevFloor {
 // Bottom up: the ground floor first.
 std::vector<DevFloor> DevSceneFloors();
 // Builds a tower scene in the active scene: director, cameras, floors with their objects, river, player.
-void BuildDevTower(const std::vector<DevFloor>& floors);
+void BuildDevTower(const std::vector<DevFloor>& floors, eCharacterType character = eCharacterType::Pelko);
 
+// "Dev" with the default character, and "Dev/<Character>" (e.g. "Dev/Mummy") for trying each skill.
 void RegisterDevScene();

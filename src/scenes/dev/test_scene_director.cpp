@@ -4,7 +4,6 @@
 #include "engine/app/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
-#include "gamedata/character_type.h"
 #include "player/player.h"
 
 void TestSceneDirector::Awake() {
@@ -17,7 +16,7 @@ void TestSceneDirector::Start() {
   SceneDirector::Start();
   if (Player* player = FindPlayerInScene()) {
     _player = player->handle<Player>();
-    player->SetCharacter(eCharacterType::Pelko);
+    player->SetCharacter(CharacterType);
   }
   Notification().Send(Notifications::TestStart, NotiParams::Empty());
 }

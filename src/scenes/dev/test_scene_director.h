@@ -2,12 +2,17 @@
 // The director of the development scene: one character moved with the same input events as in a run,
 // with no level generator and no game states around it.
 #include "engine/scene/handle.h"
+#include "gamedata/character_type.h"
 #include "scene/scene_director.h"
 
 class Player;
 
 class TestSceneDirector : public SceneDirector {
  public:
+  // The character the scene's player is given before its first frame; the scene builder may pick another
+  // to try that character's skill.
+  eCharacterType CharacterType = eCharacterType::Pelko;
+
   void Awake() override;
   void Start() override;
   void OnInput(eInputType inputType) override;
