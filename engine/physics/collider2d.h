@@ -1,9 +1,12 @@
 #pragma once
 // Colliders give an object a shape in the physics world. A collider takes part while it is enabled and
 // its object is active; it rides the Rigidbody2D on its own object or the nearest ancestor, and without
-// one it is a static collider that follows its transform when the game moves it. A collider riding a
-// body on an ancestor keeps the place it had on that body when it joined.
+// one it is a static collider that follows its transform when the game moves it (the world never moves
+// it, and while its transform and the ones above it stay put it costs a step nothing). A collider
+// riding a body on an ancestor keeps the place it had on that body when it joined.
 // Size, offset and trigger changes rebuild the shape at once; the transform's scale applies to the box.
+#include <cstdint>
+
 #include "engine/math/vec.h"
 #include "engine/scene/component.h"
 
@@ -62,6 +65,7 @@ class Collider2D : public Component {
   Vec2 syncedPosition_{};
   float syncedAngle_ = 0;
   Vec2 syncedScale_{1, 1};
+  uint64_t syncedClock_ = 0;  // transform clock when the static body last matched the transform
 };
 
 class BoxCollider2D : public Collider2D {

@@ -188,6 +188,7 @@ void Physics2D::AttachFixture(Collider2D& c) {
   c.syncedPosition_ = position;
   c.syncedAngle_ = angle;
   c.syncedScale_ = scale;
+  c.syncedClock_ = Transform::changeClock();
   if (c.rigidbody_) c.rigidbody_->ApplyMass();
 }
 
@@ -309,6 +310,8 @@ void Physics2D::SyncTransforms() {
     }
     if (!c->staticBody_) continue;
     Transform& t = c->transform();
+    if (!t.MovedSince(c->syncedClock_)) continue;
+    c->syncedClock_ = Transform::changeClock();
     Vec3 s = t.lossyScale();
     Vec2 scale{std::fabs(s.x), std::fabs(s.y)};
     if (std::fabs(scale.x - c->syncedScale_.x) > kPositionEpsilon || std::fabs(scale.y - c->syncedScale_.y) > kPositionEpsilon) {

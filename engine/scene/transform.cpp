@@ -91,6 +91,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
   owner_.scene_ = parent ? nullptr : (scene ? scene : &Engine::Get().activeScene());
   parent_ = parent;
+  Touch();
   OwnerList().push_back(std::move(self));
 
   if (worldPositionStays) {
@@ -109,12 +110,14 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(const Vec3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Touch();
 }
 
 Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(const Quat& q) {
   localRotation_ = parent_ ? parent_->rotation().Inverse() * q : q;
+  Touch();
 }
 
 Vec3 Transform::lossyScale() const {

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a game object within its parent, and the parent/child hierarchy.
 // Children are kept in sibling order and owned by their parent.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -35,22 +36,22 @@ class Transform {
   void SetAsLastSibling();
 
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; Touch(); }
   Vec3 position() const;
   void SetPosition(const Vec3& p);
   void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
 
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = q; }
+  void SetLocalRotation(const Quat& q) { localRotation_ = q; Touch(); }
   Quat rotation() const;
   void SetRotation(const Quat& q);
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(const Vec3& e) { localRotation_ = Quat::Euler(e); }
+  void SetLocalEulerAngles(const Vec3& e) { localRotation_ = Quat::Euler(e); Touch(); }
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
   void SetEulerAngles(const Vec3& e) { SetRotation(Quat::Euler(e)); }
 
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; Touch(); }
   // World scale, ignoring any shear a rotated parent would add.
   Vec3 lossyScale() const;
 
@@ -58,6 +59,16 @@ class Transform {
   Vec3 InverseTransformPoint(const Vec3& world) const;
   // Direction of the local x axis in the world; a mirrored object points left.
   Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+
+  // Every change of this transform's own place, turn, scale or parent takes a new stamp from one clock,
+  // so whoever mirrors world placements (static colliders) skips the maths while nothing moved: a
+  // transform has moved since clock value S when its stamp or an ancestor's is newer than S.
+  static uint64_t changeClock() { return clock_; }
+  bool MovedSince(uint64_t clock) const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->stamp_ > clock) return true;
+    return false;
+  }
 
  private:
   friend class GameObject;
@@ -70,6 +81,9 @@ class Transform {
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
+  void Touch() { stamp_ = ++clock_; }
+  static inline uint64_t clock_ = 0;
+  uint64_t stamp_ = ++clock_;
 };
 
 }  // namespace engine
