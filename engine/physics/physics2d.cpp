@@ -351,7 +351,10 @@ void Physics2D::WriteBodiesToTransforms() {
 void Physics2D::WarnIfRidden(Rigidbody2D& rb) {
   if (rb.warnedTeleport_) return;
   for (b2ContactEdge* e = rb.body_->GetContactList(); e; e = e->next) {
-    if (!e->contact->IsTouching() || e->other->GetType() != b2_dynamicBody) continue;
+    b2Contact* c = e->contact;
+    // Triggers carry nothing, so sliding one over a body by its transform is fine.
+    if (!c->IsTouching() || e->other->GetType() != b2_dynamicBody) continue;
+    if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
     rb.warnedTeleport_ = true;
     Log::Warning("[Physics2D] kinematic body moved by its transform leaves what stands on it behind"
                  " (MovePosition carries it) : " + rb.gameObject().name());

@@ -206,14 +206,19 @@ TEST_F(KinematicMotion, MovePositionFromThePerFrameHookAtThirtyFrames) {
 
 TEST_F(KinematicMotion, TeleportingARiddenFloorIsNamedInTheLogOnce) {
   GameObject* bare = MakeKinematicFloor({0, 5});
-  bare->SetName("bare");
+  // A missile's trigger slid over a body by its transform carries nothing, so it is no reason to warn.
+  GameObject* missile = MakeBox({"missile", {0, -5}, {1, 1}, Layers::Default, true, true});
+  missile->GetComponent<Rigidbody2D>()->SetKinematic(true);
+  GameObject* target = MakeBox({"target", {0, -5}, {0.5f, 0.5f}, Layers::Default, true});
+  target->GetComponent<Rigidbody2D>()->SetGravityScale(0);
   GameObject* floor = MakeKinematicFloor();
   GameObject* box = MakeRider();
   h.StepSeconds(0.5f);
   const char* warning = "[Physics2D] kinematic body moved by its transform leaves what stands on it behind";
   bare->transform().SetPosition({1, 5, 0});
+  missile->transform().SetPosition({0.1f, -5, 0});
   h.Step();
-  EXPECT_FALSE(h.log().Contains(warning)) << "nothing rides it";
+  EXPECT_FALSE(h.log().Contains(warning)) << "nothing stands on them";
 
   floor->transform().SetPosition({1, 0, 0});
   h.Step();
