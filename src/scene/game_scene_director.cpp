@@ -18,11 +18,6 @@ GameSceneDirector::eGameState GameSceneDirector::GameState() { return Require().
 
 bool GameSceneDirector::IsGameOver() { return Require().IsPlayerDead(); }
 
-void GameSceneDirector::Awake() {
-  SceneDirector::Awake();
-  SetType(eDirectorType::Game);
-}
-
 int GameSceneDirector::GetFloorByPlayerPositionY(float y) const {
   // Nearest floor, halves away from zero; a landing height is always well inside a floor step.
   return static_cast<int>(std::lround((y - PlayerStartPositionY) / FloorInterval)) + 1;

@@ -1,11 +1,26 @@
 #pragma once
-// The director of the play scene. This file holds what the character and the hazards need before the
-// rest of the play scene exists: the game state and mode, the pause flag and the floor geometry.
+// The director of the play scene "Game", where every run is played: it loads the progress, spawns the
+// character, builds the level and the scrolling background, turns landings into the floor counter and new
+// floors, routes input by game state, and settles the end of a run and its payouts.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "core/noti_param.h"
+#include "core/subscriptions.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/handle.h"
+#include "gamedata/character_type.h"
+#include "gamedata/map_theme.h"
+#include "progress/secret_int.h"
 #include "scene/scene_director.h"
+
+namespace engine {
+class SpriteRenderer;
+}
+class LevelController;
+class Player;
+class UserData;
 
 enum class eGameMode : int32_t { To100F = 0, Infinite = 1 };
 
@@ -47,11 +62,55 @@ class GameSceneDirector : public SceneDirector {
   // The character's object, set when it is spawned.
   engine::Handle<engine::GameObject> PlayerObject() const { return _playerObject; }
 
+  // --- Set by the scene's builder ---
+  engine::GameObject* LevelRootObject = nullptr;
+  engine::GameObject* BgObject = nullptr;
+
+  GameSceneDirector();
+  ~GameSceneDirector() override;
+
+  // The current director's user has enough coins for a draw.
+  static bool IsEnableGacha();
+
+  UserData& User() { return *_user; }
+  void SetUser(std::unique_ptr<UserData> user);
+  Player* CurrentPlayer() const { return _player.get(); }
+  LevelController* Level() const { return _level.get(); }
+  int MaxFloorOnThisGame() const { return _maxFloorOnThisGame.Value(); }
+  int ResurrectionCount() const { return _resurrectionCount; }
+  eCharacterType SelectedCharacter() const { return _selectedCharacter; }
+  int RecentStageClearReward() const { return _recentStageClearReward; }
+  const std::vector<engine::SpriteRenderer*>& BgChildRenderers() const { return _bgChildRenderers; }
+
   void Awake() override;
+  void Start() override;
+  void OnInput(eInputType inputType) override;
+  void OnApplicationPause(bool paused) override;
+
+  void LoadCharacter(eCharacterType type, float y);
+  void SetBackground(eMapTheme theme);
+  void AdjustBgObjectPosition();
+  static int BgObjectComparer(const engine::SpriteRenderer* a, const engine::SpriteRenderer* b);
+  void ReadyToHandleUserData();
+
+  // --- Bus handlers ---
+  void OnPlayerLanding(int32_t notiID, const NotiParams& parameters);
+  void OnItemLooted(int32_t notiID, const NotiParams& parameters);
+  void OnAcquiredCoinBySkill(int32_t notiID, const NotiParams& parameters);
+  void OnGameOver(int32_t notiID, const NotiParams& parameters);
+  void OnNeedsToObjectPooling(int32_t notiID, const NotiParams& parameters);
+  void OnRequestedResurrection(int32_t notiID, const NotiParams& parameters);
+  void OnCowboyShot(int32_t notiID, const NotiParams& parameters);
+  void OnNotifyingMessage(int32_t notiID, const NotiParams& parameters);
+  void OnStageClear(int32_t notiID, const NotiParams& parameters);
+
+  // --- Payouts ---
+  void ProcessRewardCoin();
+  void ShowStageClearReward();
 
  protected:
   // Whether the character in play is dead; false while there is none.
-  virtual bool IsPlayerDead() const { return false; }
+  virtual bool IsPlayerDead() const;
 
   eGameState _gameState = eGameState::Loaded;
   eGameMode _gameMode = eGameMode::To100F;
@@ -59,5 +118,22 @@ class GameSceneDirector : public SceneDirector {
 
  private:
   static GameSceneDirector& Require();
+  void StartRun();
+  void OnGameOverState(int32_t notiID, const NotiParams& parameters);
+  void OnRewardAdsRequested(int32_t notiID, const NotiParams& parameters);
   bool _paused = false;
+
+  engine::Handle<Player> _player;
+  std::unique_ptr<LevelController> _level;
+  std::unique_ptr<UserData> _user;
+  SecretInt _maxFloorOnThisGame{1};
+  std::vector<engine::SpriteRenderer*> _bgChildRenderers;
+  float _thresholdHeightToAdjustBg = 0;
+  float _bgTripleHeight = 0;
+  int _resurrectionCount = 0;
+  bool _reservedGameStart = false;
+  eCharacterType _selectedCharacter = eCharacterType::Pelko;
+  int _recentStageClearReward = 0;
+  bool _toggledGameOver = false;
+  Subscriptions _subscriptions{*this};
 };

@@ -1,0 +1,166 @@
+// The play-scene director's end of a run and its payouts: game over and the gift countdown, the gift,
+// stage clear and its reward, coins picked up or won by a skill, resurrection, the cowboy's shot at the
+// nearest stone, the delayed return of objects to the pool.
+#include <cmath>
+#include <vector>
+
+#include "core/delegation_worker.h"
+#include "core/notifications.h"
+#include "core/sound_manager.h"
+#include "engine/io/log.h"
+#include "gamedata/game_data.h"
+#include "items/item.h"
+#include "level/stone.h"
+#include "levelgen/level_controller.h"
+#include "player/player.h"
+#include "progress/user_data.h"
+#include "scene/game_scene_director.h"
+
+void GameSceneDirector::OnGameOver(int32_t, const NotiParams&) {
+  if (_toggledGameOver) return;
+  const int floorOnThisGame = std::min(PlayerFloor(), _maxFloorOnThisGame.Value());
+  _toggledGameOver = true;
+  _user->AddPlayRecord(floorOnThisGame);
+  // The countdown to the next gift is asked for now, so the game-over screen can show it; a failure here
+  // is silent, the gift button asks again.
+  _user->CheckTimeToRewardCoin([](int64_t, const std::string&) {}, [] {});
+}
+
+void GameSceneDirector::OnItemLooted(int32_t, const NotiParams& parameters) {
+  const eItemType type = parameters[0].AsEnum<eItemType>();
+  int coins = 0;
+  if (type == eItemType::Coin)
+    coins = 1;
+  else if (type == eItemType::CoinPocket)
+    coins = parameters[1].AsInt();
+  else
+    return;
+  _user->AddCoin(coins);
+  if (Player* player = _player.get(); player && _level) _level->ShowAcquiredCoinPopup(player->transform().position(), coins);
+}
+
+void GameSceneDirector::OnAcquiredCoinBySkill(int32_t, const NotiParams& parameters) {
+  const int coins = parameters[0].AsInt();
+  _user->AddCoin(coins);
+  if (Player* player = _player.get(); player && _level) _level->ShowAcquiredCoinPopup(player->transform().position(), coins);
+}
+
+void GameSceneDirector::OnNeedsToObjectPooling(int32_t, const NotiParams& parameters) {
+  engine::Handle<engine::GameObject> object = parameters[0].AsObject();
+  auto self = handle<GameSceneDirector>();
+  DelegationWorker::CreateReservedJob(4.f, [self, object] {
+    GameSceneDirector* d = self.get();
+    engine::GameObject* o = object.get();
+    if (d && o && d->_level) d->_level->KeepObjectToPool(o);
+  });
+}
+
+void GameSceneDirector::OnRequestedResurrection(int32_t, const NotiParams& parameters) {
+  Player* player = _player.get();
+  if (!player || player->SkillValue1 <= static_cast<float>(_resurrectionCount)) {
+    Notification().Send(Notifications::GameOver);
+    return;
+  }
+  _resurrectionCount += 1;
+  const float y = parameters[0].AsFloat();
+  const float target = PlayerStartPositionY + FloorInterval * static_cast<float>(GetFloorByPlayerPositionY(y) - 1);
+  auto self = handle<GameSceneDirector>();
+  DelegationWorker::CreateReservedJob(1.f, [self, target] {
+    GameSceneDirector* d = self.get();
+    if (!d) return;
+    d->_toggledGameOver = false;
+    d->LoadCharacter(d->_selectedCharacter, target);
+    Player* revived = d->_player.get();
+    if (!revived) return;
+    if (d->_level) d->_level->SetPlayer(revived);
+    revived->ShowResurrectionEffect(1.5f, 0.5f, 0.5f);
+    auto player = revived->handle<Player>();
+    DelegationWorker::CreateReservedJob(0.01f, [player] {
+      if (Player* p = player.get()) p->ChangeState(StateCodes::Player::Resurrection);
+    });
+  });
+}
+
+void GameSceneDirector::OnCowboyShot(int32_t, const NotiParams& parameters) {
+  Player* player = _player.get();
+  if (!player || !LevelRootObject || !_level) return;
+  const float shootVelocity = parameters[0].AsFloat();
+  const float flyAwayPower = parameters[1].AsFloat();
+  const float py = player->transform().position().y;
+  std::vector<Stone*> stones;
+  LevelRootObject->GetComponentsInChildren<Stone>(stones);
+  Stone* nearest = nullptr;
+  float best = 10.0f;
+  for (Stone* stone : stones) {
+    const float sy = stone->transform().position().y;
+    if (sy + 1.0f < py) continue;
+    const float distance = std::abs(sy - py);
+    if (distance <= best && (!nearest || distance < best)) {
+      nearest = stone;
+      best = distance;
+    }
+  }
+  if (!nearest) return;
+  SoundManager::Instance().PlayEffectSound("Sounds/SFX/Skill/CowboyShot");
+  _level->ShootCowboyShot(&nearest->gameObject(), shootVelocity, flyAwayPower);
+}
+
+void GameSceneDirector::OnNotifyingMessage(int32_t, const NotiParams&) {
+  // The HUD's notifying label shows these; the director has nothing of its own to do until it exists.
+}
+
+void GameSceneDirector::OnStageClear(int32_t, const NotiParams&) {
+  Player* player = _player.get();
+  const std::string name = player ? player->CharacterName() : std::string();
+  const eLanguage language = String().Language();
+  const std::string space = language == eLanguage::English || language == eLanguage::Russian ? " " : "";
+  const std::string message = String().Get("UI", "END_100F_MODE1") + "\n" + name + space +
+                              String().Get("UI", "END_100F_MODE2") + "\n" + name + space +
+                              String().Get("UI", "END_100F_MODE3") + "\n" + String().Get("UI", "END_100F_MODE4");
+  engine::Log::Info("[GameSceneDirector]stage clear - " + message);
+  _recentStageClearReward = GameData::BM::GetCoinForStageClear();
+  _user->AddCoin(_recentStageClearReward);
+  _user->Clear(_selectedCharacter);
+  _user->Save();
+  _gameState = eGameState::StageCleared;
+}
+
+void GameSceneDirector::ShowStageClearReward() {
+  auto self = handle<GameSceneDirector>();
+  // Confirming the reward ends the run.
+  Notification().Send(Notifications::SimpleMessagePopup,
+                      {String().Get("UI", "COIN_MESSAGE_FOR_STAGE_CLEAR"), NotiParam::Callback([self] {
+                         GameSceneDirector* d = self.get();
+                         if (!d || d->_gameState == eGameState::GameOver) return;
+                         d->_gameState = eGameState::GameOver;
+                         Notification().Send(Notifications::GameOver);
+                       })});
+}
+
+void GameSceneDirector::ProcessRewardCoin() {
+  auto self = handle<GameSceneDirector>();
+  _user->CheckTimeToRewardCoin(
+      [self](int64_t fileTime, const std::string& timeText) {
+        GameSceneDirector* d = self.get();
+        if (!d) return;
+        if (!timeText.empty()) {
+          Notification().Send(Notifications::YesOrNoMessagePopup,
+                              {String().Get("UI", "MORE_TIME_TO_NEXT_GIFT"), NotiParam::Callback([] {
+                                 if (SceneDirector::TryInstance()) Notification().Send(Notifications::RewardAdsRequested);
+                               }),
+                               NotiParam::Callback()});
+          return;
+        }
+        const int coins = d->_user->TakeGiftCoin(fileTime);
+        Notification().Send(Notifications::ItemLooted, {eItemType::RewardCoin, coins});
+      },
+      [] {
+        if (SceneDirector::TryInstance())
+          Notification().Send(Notifications::SimpleMessagePopup, {String().Get("UI", "NEWORK_STATE_BAD"), NotiParam::Callback()});
+      });
+}
+
+void GameSceneDirector::OnRewardAdsRequested(int32_t, const NotiParams&) {
+  Notification().Send(Notifications::SimpleMessagePopup,
+                      {String().Get("UI", "NOT_SUPPORTED_FEATURE"), NotiParam::Callback()});
+}
