@@ -9,7 +9,6 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
-#include "scene/scene_director.h"
 
 namespace {
 // The viewport point is taken this far in front of the camera.
@@ -42,7 +41,6 @@ void SpringCamera::Awake() {
   _cameraY = DefalutCameraY;
   _cameraYOffsetYLimit = CameraLimitY - DefalutCameraY;
   _following = false;
-  if (!SceneDirector::TryInstance()) return;
   for (int32_t code : {Notifications::StandByGame, Notifications::GameStart, Notifications::TutorialStart,
                        Notifications::PlayerKilledBySideAttacker, Notifications::PlayerKilledByPoison,
                        Notifications::GetOnAirballoon})

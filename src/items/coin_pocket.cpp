@@ -13,8 +13,6 @@
 
 void CoinPocket::Awake() {
   ItemType = eItemType::CoinPocket;
-  // Outside a scene with a bus (a template built on its own) the pocket simply never wakes.
-  if (!SceneDirector::TryInstance()) return;
   _subscriptions.Add<&CoinPocket::OnTestStart>(Notifications::TestStart, this);
   _subscriptions.Add<&CoinPocket::OnCoinPocketAnimation>(Notifications::CoinPocketJumped, this);
   _subscriptions.Add<&CoinPocket::OnCoinPocketAnimation>(Notifications::CoinPocketLanded, this);

@@ -15,7 +15,6 @@
 #include "fsm/state_codes.h"
 #include "hazards/toxic_mon.h"
 #include "player/player.h"
-#include "scene/scene_director.h"
 
 namespace {
 // A start anywhere in the middle part of the range, so floors placed one above the other do not line up.
@@ -28,9 +27,10 @@ bool IsCarriedState(int code) {
 }
 }  // namespace
 
-void MovingFloor::Awake() {
-  // What stands on the floor is carried by a body that moves, so the floor brings a kinematic one when
-  // its small floor has none (a plain small floor is a static collider).
+void MovingFloor::Start() {
+  transform().SetLocalScale({ScaleX, 1, 1});
+  // What stands on the floor is carried by a body that moves, so the floor brings a kinematic one (a
+  // plain small floor is a static collider). Made after the scale, so its box takes the new width.
   _body = GetComponent<engine::Rigidbody2D>();
   if (!_body) {
     _body = gameObject().AddComponent<engine::Rigidbody2D>();
@@ -38,10 +38,6 @@ void MovingFloor::Awake() {
   }
   _body->SetBodyType(engine::RigidbodyType2D::Kinematic);
   _body->SetVelocity({0, 0});
-}
-
-void MovingFloor::Start() {
-  transform().SetLocalScale({ScaleX, 1, 1});
   if (Direction == eDirection::Oneway) {
     Direction = engine::Random::Range(0, 2) == 1 ? eDirection::OnlyRight : eDirection::OnlyLeft;
     auto* sprite = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true);
@@ -60,9 +56,7 @@ void MovingFloor::Start() {
 }
 
 void MovingFloor::OnEnable() {
-  if (_body) _body->SetVelocity({0, 0});
-  if (SceneDirector::TryInstance())
-    _subscriptions.Add<&MovingFloor::OnSlowMovingFloors>(Notifications::SlowMovingFloorsBySkill, this);
+  _subscriptions.Add<&MovingFloor::OnSlowMovingFloors>(Notifications::SlowMovingFloorsBySkill, this);
 }
 
 void MovingFloor::OnDisable() { ReleaseForKeep(); }
@@ -95,7 +89,8 @@ void MovingFloor::FixedUpdate() {
   if (!_body) return;
   const float step = engine::Time::fixedDeltaTime();
   if (step <= 0) return;
-  const engine::Vec2 at = _body->position();
+  // The transform, not the body: a placement by the level between steps counts as where the floor is.
+  const engine::Vec3 at = transform().position();
   const float x = at.x;
   const float d = step * Velocity;
   const float m = _maxPositionX;

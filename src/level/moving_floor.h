@@ -34,7 +34,6 @@ class MovingFloor : public engine::Behaviour {
   Player* PlayerUpperSelf() const { return _playerUpperSelf.get(); }
   size_t ToxicMonCount() const { return _toxicMonList.size(); }
 
-  void Awake() override;
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;

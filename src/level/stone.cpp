@@ -27,8 +27,6 @@ void Stone::Awake() {
 
 void Stone::OnEnable() {
   if (_box) _box->SetEnabled(true);
-  // A body keeps the velocity it left the world with; a stone taken from the pool must not fly off again.
-  if (_rigidbody) _rigidbody->SetVelocity({0, 0});
   _broken = false;
 }
 

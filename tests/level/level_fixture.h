@@ -1,6 +1,7 @@
 #pragma once
-// A bare play scene for the level's objects: a play-scene director, the real physics world and the
-// fixed step, and helpers to place templates and read what was posted.
+// A bare scene for the level's objects: a director with its bus and nothing else (the play scene's own
+// director would build a whole run), the real physics world and the fixed step, and helpers to place
+// templates and read what was posted.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,13 +14,13 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/prefab_registry.h"
-#include "scene/game_scene_director.h"
+#include "scene/scene_director.h"
 #include "support/game_harness.h"
 #include "support/test_scenes.h"
 
 class LevelTest : public ::testing::Test {
  protected:
-  void SetUp() override { director = CreateDirectorObject<GameSceneDirector>("Director"); }
+  void SetUp() override { director = CreateDirectorObject<SceneDirector>("Director"); }
 
   engine::GameObject* Spawn(const std::string& path, engine::Vec3 at) {
     engine::GameObject* object = engine::Prefabs::Instantiate(path);
@@ -54,5 +55,5 @@ class LevelTest : public ::testing::Test {
   }
 
   GameHarness game;
-  GameSceneDirector* director = nullptr;
+  SceneDirector* director = nullptr;
 };

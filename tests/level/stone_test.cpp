@@ -5,6 +5,9 @@
 #include "engine/physics/rigidbody2d.h"
 #include "level/stone.h"
 #include "level_fixture.h"
+#include "player/player.h"
+#include "player/player_prefab.h"
+#include "scene/scene_director.h"
 
 namespace {
 
@@ -94,6 +97,34 @@ TEST_F(StoneTest, APooledStoneComesBackWholeAndStill) {
   EXPECT_LE(stone->transform().position().y, y) << "the old fly-away speed is gone";
   stone->OnStrike(false, false, 40);
   EXPECT_EQ(StrikeFlags(&stone->gameObject()).back(), false) << "a fresh stone holds its first blow";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StoneTest, TheCharactersHeadCracksItTwiceAndBreaksItOnTheThirdJump) {
+  Spawn(kFloorPath, {0, -4, 0});
+  Spawn(kFloorPath, {0, -2, 0});
+  Stone* stone = Spawn(kStonePath, {0, -2 + 0.8f, 0})->GetComponent<Stone>();
+  engine::GameObject* object = engine::Prefabs::Instantiate(kPlayerPrefabPath);
+  object->transform().SetPosition({0, -4 + 0.346f, 0});
+  Player* player = object->GetComponent<Player>();
+  game->StepSeconds(0.5f);
+  for (int jump = 0; jump < 3; ++jump) {
+    SCOPED_TRACE(jump);
+    for (int frame = 0; frame < 90 && !player->IsEnableJump(); ++frame) game->Step();
+    ASSERT_TRUE(player->IsEnableJump());
+    SceneDirector::Notification().Send(Notifications::ScreenTouchDown);
+    SceneDirector::Notification().Send(Notifications::ScreenTouchUp);
+    const size_t strikes = Posted(Notifications::StoneStrikedByJump).size();
+    for (int frame = 0; frame < 30 && Posted(Notifications::StoneStrikedByJump).size() == strikes; ++frame) game->Step();
+    EXPECT_LT(player->transform().position().y, stone->transform().position().y) << "the head stays below it";
+    game->StepSeconds(0.5f);
+  }
+  EXPECT_EQ(StrikeFlags(&stone->gameObject()), (std::vector<bool>{false, false, true}));
+  game->StepSeconds(1.f);
+  EXPECT_EQ(Posted(Notifications::NeedsToObjectPooling).size(), 1u);
 }
 
 }  // namespace
