@@ -10,6 +10,7 @@
 #include "engine/scene/scene_manager.h"
 #include "hazards/poison_river.h"
 #include "scene/game_scene_director.h"
+#include "scenes/game/game_report.h"
 
 using engine::GameObject;
 
@@ -38,4 +39,7 @@ void BuildGameScene() {
   engine::Prefabs::Instantiate(PoisonRiver::PrefabPath);
 }
 
-void RegisterGameScene() { engine::SceneManager::Register(kGameSceneName, BuildGameScene); }
+void RegisterGameScene() {
+  engine::SceneManager::Register(kGameSceneName, BuildGameScene);
+  RegisterGameReportSection();
+}
