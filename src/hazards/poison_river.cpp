@@ -32,8 +32,12 @@ void PoisonRiver::Awake() {
                        Notifications::PlayerKilledBySideAttacker, Notifications::PlayerKilledByPoison,
                        Notifications::Resurrected, Notifications::GameOver, Notifications::ArrivedStageEnd})
     _subscriptions.Add<&PoisonRiver::OnGameStateChanged>(code, this);
+}
 
-  // The course ends at a balloon above its last floor; the river waits one floor below that floor.
+void PoisonRiver::Start() {
+  // The course ends at a balloon above its last floor; the river stops a floor below that one. Read
+  // before the first frame rather than at creation, so the play-scene director has chosen the run's mode
+  // whichever of the two was made first.
   if (GameSceneDirector* director = GameSceneDirector::Current(); director && director->GameMode() == eGameMode::To100F)
     _limitToUpsending =
         director->Floor1F_PositionY + director->FloorInterval * static_cast<float>(GameData::Level::FloorsToClear - 3);

@@ -30,6 +30,7 @@ class PoisonRiver : public engine::Behaviour {
   float LimitToUpsending() const { return _limitToUpsending; }
 
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnTriggerEnter2D(engine::Collider2D& other) override;
 

@@ -135,6 +135,7 @@ TEST_F(PoisonRiverTest, OnTheHundredFloorCourseItStopsBelowTheLastFloor) {
     course->SetMode(mode);
     root->SetActive(true);
     PoisonRiver* river = River(189.f);
+    game->Step();
     if (mode == eGameMode::To100F) {
       EXPECT_FLOAT_EQ(river->LimitToUpsending(), 190.f);
     } else {

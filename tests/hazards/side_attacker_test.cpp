@@ -126,6 +126,19 @@ TEST_F(SideAttackerTest, KillsAStandingCharacterAndPassesOverACrouchingOne) {
   }
 }
 
+TEST_F(SideAttackerTest, ACrouchingCharacterIsHitTheMomentItStandsUpUnderTheMissile) {
+  Floor();
+  Player* player = Character(0);
+  ASSERT_NE(player, nullptr);
+  Crouch();
+  SideAttacker* missile = Missile(true, 1);
+  ASSERT_GE(StepUntil([&] { return missile->transform().position().x > -0.1f; }, 6), 0);
+  EXPECT_EQ(Count(Notifications::DamagedBySideAttacker), 0) << "right over the crouching character";
+  player->ChangeState(StateCodes::Player::Idle);
+  game->Step();
+  EXPECT_EQ(Count(Notifications::DamagedBySideAttacker), 1);
+}
+
 TEST_F(SideAttackerTest, AnEscapeSwingKnocksTheMissileAwayAndItIsReportedOnce) {
   struct Case {
     const char* name;
