@@ -2,6 +2,8 @@
 // The 2D physics world (Box2D) as an engine subsystem. Each fixed step it moves game-side transform
 // changes into the world, steps it, writes the bodies back to their transforms, and then hands the
 // contact reports of the step to the behaviours of both objects. A time scale of 0 takes no steps.
+// Before a frame is drawn it tells the renderer to draw each body between its last two steps, since
+// the 0.02 s step does not divide a 30 fps frame; transforms keep the stepped positions.
 #include <array>
 #include <limits>
 #include <memory>
