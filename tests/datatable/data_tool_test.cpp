@@ -174,7 +174,9 @@ TEST_F(DataToolTest, SaveCommandsEditThePlayersSaveThroughItsOwnCipher) {
     ToolRun run = Tool(c.args);
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
-    if (c.exitCode == 1) EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    if (c.exitCode == 1) {
+      EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    }
   }
   EXPECT_EQ(engine::Resources::ReadFile(reread.SaveFilePath()), before);
   EXPECT_FALSE(fs::exists(dir / "missing")) << "a missing data folder is not created";

@@ -17,6 +17,7 @@
 #include "progress/user_data.h"
 #include "support/game_harness.h"
 #include "support/test_scenes.h"
+#include "support_engine/loopback.h"
 
 using engine::LogLevel;
 
@@ -41,13 +42,12 @@ class ScriptedTimeService {
       res.set_content(body, "application/json");
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    thread_ = testsupport::StartListening(server_);
   }
   ~ScriptedTimeService() {
     stopping_ = true;
     server_.stop();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
   }
   void Answer(std::string body, int status = 200, int delayMs = 0) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -175,10 +175,8 @@ TEST_F(GiftTimerTest, EveryFailureEndsInTheErrorPathWithNothingStored) {
 }
 
 TEST_F(GiftTimerTest, AServiceThatIsDownIsAFailedRequest) {
-  httplib::Server probe;
-  int closed = probe.bind_to_any_port("127.0.0.1");
-  probe.stop();
-  setenv(TimeService::HostEnvironment, ("http://127.0.0.1:" + std::to_string(closed)).c_str(), 1);
+  testsupport::ClosedPort closed;
+  setenv(TimeService::HostEnvironment, ("http://127.0.0.1:" + std::to_string(closed.port())).c_str(), 1);
   auto data = Loaded();
   Outcome out = Check(*data);
   EXPECT_TRUE(out.failed);

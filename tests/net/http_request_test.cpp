@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,39 +18,16 @@
 #include "engine/net/http_request.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
+#include "support_engine/loopback.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
+using testsupport::ClosedPort;
+using testsupport::kSocketPatience;
+using testsupport::StartListening;
+using testsupport::WaitFor;
 
 namespace {
-
-// Real sockets wait on real time. Every wait below is bounded, and the bound is generous enough for a
-// sanitized build on a busy two-core machine: a slow machine makes these tests slower, never red.
-constexpr std::chrono::seconds kPatience{60};
-
-// Waits until `ready` holds or kPatience has passed; false on the timeout.
-bool WaitFor(const std::function<bool()>& ready) {
-  const auto deadline = Clock::now() + kPatience;
-  while (!ready()) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
-
-// Starts a server's accept loop on its own thread and returns once the server is listening: the port is
-// bound before the thread starts, and is_running() turns true only inside listen.
-template <class Server>
-std::thread StartListening(Server& server) {
-  std::thread thread([&server] { server.listen_after_bind(); });
-  if (!WaitFor([&] { return server.is_running(); })) {
-    server.stop();
-    thread.join();
-    ADD_FAILURE() << "the loopback server did not start listening";
-    return {};
-  }
-  return thread;
-}
 
 // A real server on loopback, answering the paths the tests ask for.
 class LoopbackServer {
@@ -114,33 +88,6 @@ class LoopbackServer {
   int port_ = 0;
 };
 
-// A loopback port that refuses connections for as long as this lives: bound, so nobody else can take it,
-// but not listening.
-class ClosedPort {
- public:
-  ClosedPort() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      ADD_FAILURE() << "cannot hold a closed loopback port";
-      return;
-    }
-    port_ = ntohs(address.sin_port);
-  }
-  ~ClosedPort() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
-
 struct Host : Behaviour {};
 
 struct Outcome {
@@ -186,7 +133,7 @@ int RunToEnd(Harness& h, Host& host, const std::string& url, Outcome& out, HttpS
   });
   h.Step(5);
   if (!called) {
-    ADD_FAILURE() << "no callback for " << url << " within " << kPatience.count() << " s";
+    ADD_FAILURE() << "no callback for " << url << " within " << kSocketPatience.count() << " s";
     return -1;
   }
   return frames;
@@ -275,7 +222,7 @@ TEST(HttpRequest, SilentServerTimesOutWhileFramesGoOn) {
     return out.successes + out.errors > 0;
   });
   const double waited = std::chrono::duration<double>(Clock::now() - start).count();
-  ASSERT_TRUE(called) << "the timeout never fired: no callback within " << kPatience.count() << " s";
+  ASSERT_TRUE(called) << "the timeout never fired: no callback within " << kSocketPatience.count() << " s";
   EXPECT_EQ(out.errors, 1);
   EXPECT_EQ(out.successes, 0);
   EXPECT_TRUE(out.network);
