@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game_layers.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -27,7 +28,7 @@ engine::BoxCollider2D* AddTriggerBox(engine::GameObject* object, const BoxLayout
 // Item (ItemType = Coin) joins here.
 engine::GameObject* BuildCoin(const std::string& path) {
   const std::string sheet = "Sprites/Items/Coin";
-  engine::GameObject* root = NewRoot(path, engine::Layers::Item);
+  engine::GameObject* root = NewRoot(path, GameLayers::Item);
   AddTriggerBox(root, kCoinBox);
   AddSprite(root, sheet + "#coin0", "Item");
   root->AddComponent<engine::Animator>()->SetController(LoopController("spin", sheet + "@spin"));
@@ -40,7 +41,7 @@ engine::GameObject* BuildCoin(const std::string& path) {
 // CoinPocketAniEvent the child "Pocket", which the pocket turns about y to run right.
 engine::GameObject* BuildCoinPocket(const std::string& path) {
   const std::string sheet = "Sprites/Items/CoinPocket";
-  engine::GameObject* root = NewRoot(path, engine::Layers::Item);
+  engine::GameObject* root = NewRoot(path, GameLayers::Item);
   AddTriggerBox(root, kCoinPocketBox);
   engine::GameObject* pocket = NewChild(root, "Pocket", {0, -kCoinPocketStandHeight, 0});
   AddSprite(pocket, sheet + "#hop0", "Item");
@@ -60,7 +61,7 @@ engine::GameObject* BuildCoinPocket(const std::string& path) {
 // by its own Create when missing).
 engine::GameObject* BuildCoinTrail(const std::string& path) {
   const std::string sheet = "Sprites/Items/CoinTrail";
-  engine::GameObject* root = NewRoot(path, engine::Layers::Effect);
+  engine::GameObject* root = NewRoot(path, GameLayers::Effect);
   AddSprite(root, sheet + "#trail0", "Foreground");
   root->AddComponent<engine::Animator>()->SetController(LoopController("sparkle", sheet + "@sparkle"));
   root->AddComponent<CoinTrail>();
@@ -70,7 +71,7 @@ engine::GameObject* BuildCoinTrail(const std::string& path) {
 
 // Airballoon joins here (it takes the box at creation).
 engine::GameObject* BuildAirBalloon(const std::string& path) {
-  engine::GameObject* root = NewRoot(path, engine::Layers::Item);
+  engine::GameObject* root = NewRoot(path, GameLayers::Item);
   AddTriggerBox(root, kAirBalloonBox);
   AddSprite(root, "Sprites/Items/AirBalloon#balloon", "Object");
   root->AddComponent<Airballoon>();

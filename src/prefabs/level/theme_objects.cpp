@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "app/game_layers.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/scene/game_object.h"
-#include "engine/scene/layers.h"
 #include "engine/scene/prefab_registry.h"
-#include "level/stone.h"
 #include "hazards/side_attacker.h"
+#include "level/stone.h"
 #include "prefabs/level/template_parts.h"
 
 namespace {
@@ -24,7 +24,7 @@ std::string SheetOf(const std::string& path) { return "Sprites/Maps/" + SegmentA
 // Stone joins here (it takes the box, the body and this animator at creation).
 engine::GameObject* BuildStone(const std::string& path) {
   const std::string sheet = SheetOf(path);
-  engine::GameObject* root = NewRoot(path, engine::Layers::Enemy, "Stone");
+  engine::GameObject* root = NewRoot(path, GameLayers::Enemy, "Stone");
   AddSprite(root, sheet + "#stone", "Object");
   root->AddComponent<engine::Animator>()->SetController(
       RestAndTriggerController("Idle", sheet + "@idle", "Block", sheet + "@block"));
@@ -40,7 +40,7 @@ engine::GameObject* BuildStone(const std::string& path) {
 // SideAttacker joins here, with LookObjectRoot = the child "Look".
 engine::GameObject* BuildSideAttacker(const std::string& path) {
   const std::string sheet = SheetOf(path);
-  engine::GameObject* root = NewRoot(path, engine::Layers::Enemy);
+  engine::GameObject* root = NewRoot(path, GameLayers::Enemy);
   AddBox(root, kSideAttacker.boxSize, kSideAttacker.boxOffset, true);
   root->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
   engine::GameObject* look = NewChild(root, "Look");
