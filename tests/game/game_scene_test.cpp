@@ -1,0 +1,205 @@
+// A whole run on the play scene as a player meets it: the ready screen, the first touch, landings into the
+// floor counter and new floors, coins, a death, the record on disk, the next run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/notifications.h"
+#include "engine/render/sprite_renderer.h"
+#include "fsm/state_codes.h"
+#include "gamedata/game_data.h"
+#include "items/item.h"
+#include "levelgen/level_controller.h"
+#include "player/player.h"
+#include "progress/user_data.h"
+#include "scene/game_scene_director.h"
+#include "scenes/game/game_scene.h"
+#include "support/game_harness.h"
+
+namespace {
+
+using State = GameSceneDirector::eGameState;
+const engine::Vec2 kCentre{360, 640};
+
+class GameSceneTest : public ::testing::Test {
+ protected:
+  GameHarness game;
+
+  void SetUp() override { Load(); }
+  void Load() {
+    game->LoadScene(kGameSceneName);
+    game->Step();
+    director = GameSceneDirector::Current();
+    ASSERT_NE(director, nullptr);
+  }
+  Player* player() const { return director->CurrentPlayer(); }
+  int Count(int32_t code) const {
+    auto codes = game.Codes(code, code);
+    return static_cast<int>(codes.size());
+  }
+  const NotiParams* Last(int32_t code) const {
+    for (auto it = game.events().rbegin(); it != game.events().rend(); ++it)
+      if (it->code == code) return &it->parameters;
+    return nullptr;
+  }
+  void StepUntil(const std::function<bool()>& done, float seconds) {
+    for (float t = 0; t < seconds && !done(); t += game->frameSeconds()) game->Step();
+  }
+  void StartRun() {
+    game->Tap(kCentre);
+    game->StepSeconds(0.3f);
+    ASSERT_EQ(GameSceneDirector::GameState(), State::PlayingGame);
+  }
+  void TapAndLand() {
+    const int landings = Count(Notifications::PlayerLandedOnFloor);
+    game->Tap(kCentre);
+    StepUntil([&] { return Count(Notifications::PlayerLandedOnFloor) > landings; }, 2.f);
+    game->StepSeconds(0.15f);
+  }
+
+  GameSceneDirector* director = nullptr;
+};
+
+TEST_F(GameSceneTest, TheReadyScreenWaitsForATouchAndStartsTheRunAQuarterSecondLater) {
+  EXPECT_EQ(GameSceneDirector::GameState(), State::ReadyToGame);
+  ASSERT_EQ(Count(Notifications::StandByGame), 1);
+  EXPECT_EQ((*Last(Notifications::StandByGame))[1].AsInt(), GameData::BM::CoinForNewUser()) << "the new player's coins";
+  EXPECT_EQ(director->User().CharacterCount(), 5);
+  EXPECT_EQ(director->Level()->NumberOnThisFloor(), 10);
+
+  game->Press(kCentre);
+  game->StepSeconds(0.15f);
+  EXPECT_EQ(GameSceneDirector::GameState(), State::ReadyToGame);
+  game->Release();
+  game->Tap(kCentre);  // a second touch inside the quarter second starts nothing more
+  game->StepSeconds(0.15f);
+  EXPECT_EQ(GameSceneDirector::GameState(), State::PlayingGame);
+  EXPECT_EQ(Count(Notifications::GameStart), 1);
+  EXPECT_EQ(player()->StateCode(), StateCodes::Player::Idle) << "the start touch does not jump";
+}
+
+TEST_F(GameSceneTest, EachNewHighestFloorGrowsTheTowerByOne) {
+  StartRun();
+  TapAndLand();
+  ASSERT_NE(Last(Notifications::ChangedFloor), nullptr);
+  EXPECT_EQ((*Last(Notifications::ChangedFloor))[0].AsInt(), 2) << "a tap climbs one floor";
+  EXPECT_EQ(director->Level()->NumberOnThisFloor(), 11) << "nine floors stay above the highest";
+
+  // Landings as the character reports them: the height of the floor object plus its standing height.
+  const float standing = player()->IntervalFromFloor;
+  auto land = [&](int floor) {
+    SceneDirector::Notification().Send(Notifications::PlayerLandedOnFloor, {director->GetFloorHeight(floor) + standing});
+  };
+  land(4);  // two floors at once still grow the tower by exactly one
+  EXPECT_EQ(director->MaxFloorOnThisGame(), 4);
+  EXPECT_EQ(director->Level()->NumberOnThisFloor(), 12);
+  land(3);  // back down: counted, nothing built
+  EXPECT_EQ(director->MaxFloorOnThisGame(), 4);
+  EXPECT_EQ(director->Level()->NumberOnThisFloor(), 12);
+  land(5);
+  EXPECT_EQ(director->Level()->NumberOnThisFloor(), 13);
+  EXPECT_EQ((*Last(Notifications::ChangedFloor))[0].AsInt(), director->PlayerFloor()) << "the floor shown is where the character is";
+}
+
+TEST_F(GameSceneTest, TheHundredthFloorIsTheStageEndOnceAndOnlyInTheCourse) {
+  StartRun();
+  const float standing = player()->IntervalFromFloor;
+  for (int floor : {99, 100, 101, 100})
+    SceneDirector::Notification().Send(Notifications::PlayerLandedOnFloor, {director->GetFloorHeight(floor) + standing});
+  EXPECT_EQ(Count(Notifications::ArrivedStageEnd), 1);
+  EXPECT_EQ(GameSceneDirector::GameState(), State::ArrivedStageEnd);
+  SceneDirector::Notification().Send(Notifications::StageClear);
+  EXPECT_EQ(GameSceneDirector::GameState(), State::StageCleared);
+  EXPECT_TRUE(director->User().IsCleared(eCharacterType::Pelko));
+  EXPECT_GT(director->RecentStageClearReward(), 0);
+
+  // Cleared, the same character's next run is the endless climb, where floor 100 is just a floor.
+  game->Back();
+  game->Step(2);
+  director = GameSceneDirector::Current();
+  ASSERT_EQ(director->GameMode(), eGameMode::Infinite);
+  StartRun();
+  SceneDirector::Notification().Send(Notifications::PlayerLandedOnFloor, {director->GetFloorHeight(100) + standing});
+  EXPECT_EQ(GameSceneDirector::GameState(), State::PlayingGame);
+}
+
+TEST_F(GameSceneTest, ADeathEndsTheRunAndTheRecordIsOnDiskForTheNextRun) {
+  StartRun();
+  TapAndLand();
+  TapAndLand();
+  ASSERT_EQ(director->MaxFloorOnThisGame(), 3);
+  SceneDirector::Notification().Send(Notifications::PlayerKilledByPoison);
+  game->StepSeconds(0.1f);
+  EXPECT_EQ(GameSceneDirector::GameState(), State::GameOver);
+  EXPECT_EQ(Count(Notifications::GameOver), 1);
+  EXPECT_EQ(Count(Notifications::ChangedBestRecord), 1);
+  EXPECT_EQ(director->User().PlayCount(), 1u);
+
+  UserData saved;
+  saved.Load();
+  EXPECT_EQ(saved.BestRecord(), 3);
+  EXPECT_EQ(saved.PlayCount(), 1u);
+
+  // The back key after the run restarts the scene, which reads the record back.
+  game->Back();
+  game->Step(2);
+  director = GameSceneDirector::Current();
+  ASSERT_NE(director, nullptr);
+  EXPECT_EQ(GameSceneDirector::GameState(), State::ReadyToGame);
+  EXPECT_EQ((*Last(Notifications::StandByGame))[0].AsInt(), 3);
+  EXPECT_EQ(director->User().PlayCount(), 1u);
+}
+
+TEST_F(GameSceneTest, ASecondGameOverInOneRunIsIgnored) {
+  StartRun();
+  SceneDirector::Notification().Send(Notifications::GameOver);
+  SceneDirector::Notification().Send(Notifications::GameOver);
+  EXPECT_EQ(director->User().PlayCount(), 1u);
+}
+
+TEST_F(GameSceneTest, CoinsPickedUpReachTheProgress) {
+  StartRun();
+  const int before = director->User().Coin();
+  SceneDirector::Notification().Send(Notifications::ItemLooted, {eItemType::Coin});
+  SceneDirector::Notification().Send(Notifications::ItemLooted, {eItemType::CoinPocket, 7});
+  SceneDirector::Notification().Send(Notifications::ItemLooted, {eItemType::RewardCoin, 40});
+  SceneDirector::Notification().Send(Notifications::AcquiredCoinBySkill, {2});
+  EXPECT_EQ(director->User().Coin(), before + 1 + 7 + 2) << "gift coins are counted where they are given";
+}
+
+TEST_F(GameSceneTest, TheBackgroundTilesLeapfrogToStayAroundTheCharacter) {
+  const auto& tiles = director->BgChildRenderers();
+  ASSERT_EQ(tiles.size(), 3u);
+  StartRun();
+  for (int i = 0; i < 6; ++i) TapAndLand();
+  const float p = player()->transform().position().y;
+  const float middle = tiles[1]->transform().position().y;
+  EXPECT_LT(tiles[2]->transform().position().y, middle);
+  EXPECT_GT(tiles[0]->transform().position().y, middle);
+  const float tile = tiles[0]->transform().position().y - middle;
+  // A tile moves once the character is 0.4 tiles past the middle one, which puts it 0.6 tiles the other way.
+  EXPECT_LE(std::abs(p - middle), 0.6f * tile + 0.01f) << "the middle tile stays near the character";
+}
+
+TEST_F(GameSceneTest, ADeadCowboyIsRevivedOnceAtTheFloorNearestWhereItDied) {
+  // A resurrection request with revivals left replaces the character one second later.
+  StartRun();
+  TapAndLand();
+  Player* before = player();
+  before->SkillValue1 = 1;
+  SceneDirector::Notification().Send(Notifications::RequedtedResurrection, {before->transform().position().y});
+  game->StepSeconds(1.1f);
+  Player* revived = player();
+  ASSERT_NE(revived, nullptr);
+  EXPECT_NE(revived, before);
+  EXPECT_EQ(director->ResurrectionCount(), 1);
+  EXPECT_NEAR(revived->transform().position().y, director->PlayerStartPositionY + director->FloorInterval, 0.05f);
+  EXPECT_EQ(revived->StateCode(), StateCodes::Player::Resurrection);
+
+  revived->SkillValue1 = 1;
+  const int overs = Count(Notifications::GameOver);
+  SceneDirector::Notification().Send(Notifications::RequedtedResurrection, {revived->transform().position().y});
+  EXPECT_EQ(Count(Notifications::GameOver), overs + 1) << "the revivals are used up";
+}
+
+}  // namespace
