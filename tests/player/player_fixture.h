@@ -24,8 +24,15 @@
 
 using PlayerCodes = StateCodes::Player;
 
+// The play scene's director without its run: no character, level or progress of its own, and every
+// touch forwarded whatever the game state.
 class PlayerTestDirector : public GameSceneDirector {
  public:
+  void Awake() override {
+    SceneDirector::Awake();
+    SetType(eDirectorType::Game);
+  }
+  void Start() override { SceneDirector::Start(); }
   void SetGameState(eGameState state) { _gameState = state; }
   void OnInput(eInputType inputType) override { BroadcastInputNotification(inputType); }
 };
