@@ -4,6 +4,7 @@
 
 #include "engine/physics/rigidbody2d.h"
 #include "render_fixture.h"
+#include "support_alloc/allocation_count.h"
 
 using namespace rendertest;
 
@@ -37,4 +38,22 @@ TEST_F(InterpolatedMotion, SpriteOnAMovingBodyAdvancesEvenlyOnScreen) {
     EXPECT_NEAR(edge - last, 5, 1) << "frame " << frame;
     last = edge;
   }
+}
+
+TEST_F(InterpolatedMotion, DrawingBodiesBetweenStepsAllocatesNothingPerFrame) {
+  for (int i = 0; i < 20; ++i) {
+    engine::SpriteRenderer* r = AddSprite("whole", {-3.f + 0.3f * static_cast<float>(i), -4, 0});
+    auto* body = r->gameObject().AddComponent<engine::Rigidbody2D>();
+    body->SetKinematic(i % 2 == 0);
+    body->SetVelocity({0, 0.5f});
+    // Pictures on a child of the body move with it.
+    engine::GameObject* look = engine::GameObject::Create("look", &r->transform(), false);
+    look->AddComponent<engine::SpriteRenderer>()->sprite = TestSheet()->Frame("dot");
+    look->SetActive(true);
+  }
+  Frame();
+  Frame();
+  AllocationCount count;
+  for (int i = 0; i < 60; ++i) Frame();
+  EXPECT_EQ(count.allocations(), 0u);
 }
