@@ -28,8 +28,7 @@
 namespace {
 
 constexpr float kFrameSeconds = 1.f / 30.f;
-// An hour of scene time; a longer scripted run is a typo, not a plan.
-constexpr double kMaxSeconds = 3600;
+constexpr double kMaxSeconds = InputScript::MaxSeconds;
 
 struct Options {
   std::string scene;

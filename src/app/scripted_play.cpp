@@ -64,6 +64,10 @@ bool ParseTime(std::string_view text, double& out, std::string& why) {
     why = "time is not a number";
     return false;
   }
+  if (out > InputScript::MaxSeconds) {
+    why = "time is past the longest run (3600 s)";
+    return false;
+  }
   return true;
 }
 

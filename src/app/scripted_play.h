@@ -29,6 +29,8 @@ struct ScriptEntry {
 class InputScript {
  public:
   static constexpr double TapSeconds = 0.1;
+  // The longest run there is; a later time is a typo, not a plan.
+  static constexpr double MaxSeconds = 3600;
   // A swipe is a press, this many frames of drag, and a release in the frame after.
   static constexpr int SwipeDragFrames = 3;
   // How far a swipe drags, in multiples of the scene's swipe threshold.

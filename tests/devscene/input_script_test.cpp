@@ -66,6 +66,7 @@ TEST(InputScript, RefusesMalformedScriptsWithOneLineReasons) {
       {"nan tap", "time is not a number"},
       {"1.2.3 tap", "time is not a number"},
       {". tap", "time is not a number"},
+      {"99999999999 tap", "past the longest run"},
       {"tap", "want TIME ACTION"},
       {"1tap", "want TIME ACTION"},
       {"1 tap tap", "want TIME ACTION"},

@@ -1,5 +1,6 @@
 #include "scenes/dev/dev_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -161,6 +162,26 @@ std::vector<DevFloor> DevSceneFloors() {
       {eObject::CoinPocket, 0, 2, -2.0f},     // 9F
       {eObject::None, 0, 0, 0},               // 10F
   };
+}
+
+std::vector<DevFloor> BusyTowerFloors(int floors, int hazards) {
+  constexpr eObject kCycle[] = {eObject::Stone, eObject::PoisonGas, eObject::SideAttacker, eObject::ToxicMon,
+                                eObject::MovingFloor};
+  constexpr float kSides[] = {-2.2f, 2.2f, -2.6f, 2.6f};
+  std::vector<DevFloor> tower(static_cast<size_t>(std::max(floors, 1)));
+  const int above = static_cast<int>(tower.size()) - 1;
+  hazards = std::min(hazards, above);
+  for (int h = 0; h < hazards; ++h) {
+    // Spread evenly over the floors above the ground floor, which stays clear for the character.
+    DevFloor& floor = tower[static_cast<size_t>(1 + h * above / std::max(hazards, 1))];
+    floor.object = kCycle[h % 5];
+    floor.objectX = kSides[h % 4];
+  }
+  for (size_t i = 2; i < tower.size(); i += 3) {
+    tower[i].coins = 2;
+    tower[i].coinX = tower[i].objectX > 0 ? -1.4f : 1.4f;
+  }
+  return tower;
 }
 
 void BuildDevTower(const std::vector<DevFloor>& floors, eCharacterType character) {

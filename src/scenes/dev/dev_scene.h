@@ -28,6 +28,9 @@ struct DevFloor {
 
 // Bottom up: the ground floor first.
 std::vector<DevFloor> DevSceneFloors();
+// A taller, busier tower for measuring a frame: `hazards` objects spread over the floors above the
+// ground floor (stones, vents, missiles, monsters and moving floors in turn) and coins on every third.
+std::vector<DevFloor> BusyTowerFloors(int floors, int hazards);
 // Builds a tower scene in the active scene: director, cameras, floors with their objects, river, player.
 void BuildDevTower(const std::vector<DevFloor>& floors, eCharacterType character = eCharacterType::Pelko);
 
