@@ -1,5 +1,6 @@
 #include "levelgen/level_controller.h"
 
+#include <array>
 #include <cmath>
 
 #include "core/delegation_worker.h"
@@ -32,6 +33,11 @@ LevelController::LevelController(Player* player, engine::GameObject* rootObject,
     : _gameMode(mode),
       _levelData(std::move(levelData)),
       _objectPool(std::make_unique<Oakhollow::ObjectPool>("ObjectPool")) {
+  // The floor dice keep their own generator, seeded from the game's shared one, so a seeded run (tests,
+  // scripted play) builds the same tower every time.
+  std::array<uint32_t, WellRandomizer::R> words{};
+  for (uint32_t& w : words) w = engine::Random::Source().NextU32();
+  Dice<LevelObjectInfo>::Randomizer().Seed(words);
   if (player) _player = player->handle<Player>();
   if (rootObject) _levelRootObject = rootObject->handle();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/notifications.h"
+#include "engine/app/random.h"
 #include "engine/render/sprite_renderer.h"
 #include "fsm/state_codes.h"
 #include "gamedata/game_data.h"
@@ -25,7 +26,10 @@ class GameSceneTest : public ::testing::Test {
  protected:
   GameHarness game;
 
-  void SetUp() override { Load(); }
+  void SetUp() override {
+    engine::Random::InitState(20261224);
+    Load();
+  }
   void Load() {
     game->LoadScene(kGameSceneName);
     game->Step();
