@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/render/camera.h"
 #include "engine/render/world_renderable.h"
@@ -39,7 +40,9 @@ void RenderSystem::Add(Camera* c) {
 
 void RenderSystem::Remove(Camera* c) { EraseOne(cameras_, c); }
 
-bool RenderSystem::RootBefore(const DrawOffset& e, const Transform* root) { return e.root < root; }
+bool RenderSystem::RootBefore(const DrawOffset& e, const Transform* root) {
+  return std::less<const Transform*>()(e.root, root);
+}
 
 void RenderSystem::SetDrawOffset(const Transform& root, Vec2 offset) {
   auto it = std::lower_bound(drawOffsets_.begin(), drawOffsets_.end(), &root, RootBefore);
