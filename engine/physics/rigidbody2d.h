@@ -53,9 +53,10 @@ class Rigidbody2D : public Component {
   Vec2 interpolatedPosition() const;
   // Reaches `target` at the end of the next physics step by a velocity held for that step only, so
   // what rides the body is carried by friction and contact. The last call before a step wins; after the
-  // step the body has its own velocity again. Meant for kinematic bodies (a dynamic one still feels
-  // gravity and contacts on the way). A target farther than a step may travel (kMaxMoveDistance) is a
-  // teleport, as is any move while the body is out of the world.
+  // step the body has its own velocity again. Meant for kinematic bodies moved from the per-step hook
+  // (called per frame, the whole frame's move falls into one step, which riders feel as a jolt); a
+  // dynamic body still feels gravity and contacts on the way. A target farther than a step may travel
+  // (kMaxMoveDistance) is a teleport, as is any move while the body is out of the world.
   void MovePosition(Vec2 target);
   static constexpr float kMaxMoveDistance = 2.f;
   void AddForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
