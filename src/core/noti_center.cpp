@@ -30,10 +30,14 @@ NotiHandler NotiHandler::Closure(Function function) {
 }
 
 void NotiHandler::operator()(int32_t notiID, const NotiParams& parameters) const {
-  if (_closure)
+  if (_closure) {
     (*_closure)(notiID, parameters);
-  else if (_invoke)
-    _invoke(_receiver, notiID, parameters);
+  } else if (_invoke) {
+    if (!_watched) return _invoke(_receiver, notiID, parameters);
+    // Held for the call, so a handler that ends its own receiver's life does not pull it from under itself.
+    std::shared_ptr<const void> receiver = _life.lock();
+    if (receiver) _invoke(_receiver, notiID, parameters);
+  }
 }
 
 bool NotiHandler::operator==(const NotiHandler& other) const {
@@ -101,19 +105,11 @@ void NotiCenter::Send(int32_t notiID, const NotiParams& parameters) {
   // walk itself erases, and the index stays valid.
   std::vector<NotiHandler>& handlers = entry->second;
   for (size_t i = 0; i < handlers.size();) {
-    NotiHandler& handler = handlers[i];
-    if (!handler._watched) {
-      handler(notiID, parameters);
-      ++i;
-      continue;
-    }
-    // Held for the call, so a handler that ends its own receiver's life does not pull it from under itself.
-    std::shared_ptr<const void> receiver = handler._life.lock();
-    if (!receiver) {
+    if (handlers[i].receiverGone()) {
       handlers.erase(handlers.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
-    handler(notiID, parameters);
+    handlers[i](notiID, parameters);
     ++i;
   }
 }

@@ -14,8 +14,9 @@
 
 // A handler bound either to a receiver and one of its member operations, or to a closure. Two bound
 // handlers are equal when receiver and operation match; a closure is equal only to its own copies.
-// A receiver that is a component is held weakly: once it is freed the handler is never called again,
-// even if its owner forgot to cancel. A closure cannot be checked; Subscriptions ends those.
+// A receiver that is a component is held weakly: once it is freed the handler does nothing, even if its
+// owner forgot to cancel (and a one-shot wrapping it is safe too). A closure cannot be checked;
+// Subscriptions ends those.
 class NotiHandler {
  public:
   using Function = std::function<void(int32_t notiID, const NotiParams& parameters)>;

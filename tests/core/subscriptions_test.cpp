@@ -178,7 +178,9 @@ TEST_F(BusFixture, FreedReceiverThatForgotToCancelIsSkippedAndDropped) {
   std::vector<std::string> calls;
   bus().AddObserver(kJump, [&](int32_t, const NotiParams&) { calls.push_back("before"); });
   engine::GameObject* pooled = engine::GameObject::Create("Forgetful");
-  NotiHandler stale = NotiHandler::Of<&Forgetful::OnJump>(pooled->AddComponent<Forgetful>(calls));
+  Forgetful* forgetful = pooled->AddComponent<Forgetful>(calls);
+  NotiHandler stale = NotiHandler::Of<&Forgetful::OnJump>(forgetful);
+  bus().AddObserverToOnlyOneNoti(kFloor, stale);  // wrapped in a closure, yet still checked
   bus().AddObserver(kJump, [&](int32_t, const NotiParams&) { calls.push_back("after"); });
   bus().Send(kJump);
   EXPECT_EQ(calls, (std::vector<std::string>{"before", "forgetful", "after"}));
@@ -189,6 +191,8 @@ TEST_F(BusFixture, FreedReceiverThatForgotToCancelIsSkippedAndDropped) {
   bus().Send(kJump);
   EXPECT_EQ(calls, (std::vector<std::string>{"before", "after"}));
   EXPECT_EQ(bus().HandlerCount(kJump), 2u) << "the dead registration leaves the table";
+  bus().Send(kFloor, {int32_t{2}});
+  EXPECT_EQ(calls, (std::vector<std::string>{"before", "after"}));
 
   // A stale handler (or canceller) never matches a newcomer, whatever address the allocator hands out.
   Forgetful* fresh = engine::GameObject::Create("Newcomer")->AddComponent<Forgetful>(calls);
