@@ -54,7 +54,8 @@ bool ToxicMon::ActsNow() const {
 }
 
 void ToxicMon::Update() {
-  if (!ActsNow()) return;
+  // A paused game (time scale 0) freezes the jitter too.
+  if (!ActsNow() || engine::Time::deltaTime() <= 0) return;
   engine::Vec3 position = transform().position();
   if (!ProcessingToDown) {
     _elasedSeconds += engine::Time::deltaTime();

@@ -4,6 +4,7 @@
 
 #include "core/notifications.h"
 #include "engine/physics/collider2d.h"
+#include "engine/time/time.h"
 #include "fsm/state_codes.h"
 #include "hazards/hazard_fixture.h"
 #include "hazards/toxic_mon.h"
@@ -149,6 +150,12 @@ TEST_F(ToxicMonTest, InThePlaySceneItMovesOnlyDuringPlay) {
   EXPECT_EQ(Count(Notifications::ToxicMonJumpToDown), 0);
   EXPECT_FLOAT_EQ(mon->transform().position().x, 1) << "not even a jitter";
   play->SetState(GameSceneDirector::eGameState::PlayingGame);
+  // Paused, it holds still as well.
+  engine::Time::SetTimeScale(0);
+  game->Step(8);
+  engine::Time::SetTimeScale(1);
+  EXPECT_FLOAT_EQ(mon->transform().position().x, 1);
+  EXPECT_FLOAT_EQ(mon->ElapsedSeconds(), 0);
   game->StepSeconds(2.5f);
   EXPECT_EQ(Count(Notifications::ToxicMonJumpToDown), 1);
 }
