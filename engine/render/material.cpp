@@ -1,8 +1,12 @@
 #include "engine/render/material.h"
 
+#include <map>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/io/log.h"
+#include "engine/io/paths.h"
 #include "engine/io/resources.h"
 
 namespace engine {
@@ -46,11 +50,8 @@ Material Defaults(MaterialKind kind, std::string name) {
   return m;
 }
 
-}  // namespace
-
-Material::Material(MaterialKind kind, std::string name) : kind_(kind), name_(std::move(name)) {}
-
-std::shared_ptr<Material> Material::Load(std::string_view path) {
+// The material a path describes, read from its description file if there is one.
+std::optional<Material> Describe(std::string_view path) {
   constexpr std::string_view kPrefix = "Materials/";
   std::string_view name = path.substr(0, kPrefix.size()) == kPrefix ? path.substr(kPrefix.size()) : path;
   MaterialKind kind{};
@@ -58,9 +59,9 @@ std::shared_ptr<Material> Material::Load(std::string_view path) {
   auto file = Resources::Resolve(path, {".json"});
   if (!file && !builtIn) {
     Log::Warning("[Material] not found : " + std::string(path));
-    return nullptr;
+    return std::nullopt;
   }
-  if (!file) return std::make_shared<Material>(Defaults(kind, std::string(name)));
+  if (!file) return Defaults(kind, std::string(name));
 
   // A description file picks a built-in kind and may give parameter defaults.
   auto bytes = Resources::ReadFile(*file);
@@ -69,10 +70,10 @@ std::shared_ptr<Material> Material::Load(std::string_view path) {
     std::string shader = json.value("shader", std::string(name));
     if (!KindFromName(shader, kind)) {
       Log::Warning("[Material] unknown shader : " + shader + " - " + std::string(path));
-      if (!builtIn) return nullptr;
+      if (!builtIn) return std::nullopt;
       KindFromName(name, kind);
     }
-    auto m = std::make_shared<Material>(Defaults(kind, std::string(name)));
+    std::optional<Material> m = Defaults(kind, std::string(name));
     const nlohmann::json floats = json.value("floats", nlohmann::json::object());
     const nlohmann::json colors = json.value("colors", nlohmann::json::object());
     for (auto& [k, v] : floats.items())
@@ -84,9 +85,41 @@ std::shared_ptr<Material> Material::Load(std::string_view path) {
     return m;
   } catch (const nlohmann::json::exception& e) {
     Log::Error("[Material] bad material description : " + file->string() + " - " + e.what());
-    if (!builtIn) return nullptr;
-    return std::make_shared<Material>(Defaults(kind, std::string(name)));
+    if (!builtIn) return std::nullopt;
+    return Defaults(kind, std::string(name));
   }
+}
+
+// Each path's description is read once per resource folder; every Load copies the kept template.
+struct Templates {
+  std::filesystem::path root;
+  std::map<std::string, Material, std::less<>> byPath;
+};
+
+Templates& TemplateCache() {
+  static Templates cache;
+  return cache;
+}
+
+}  // namespace
+
+Material::Material(MaterialKind kind, std::string name) : kind_(kind), name_(std::move(name)) {}
+
+std::shared_ptr<Material> Material::Load(std::string_view path) {
+  Templates& cache = TemplateCache();
+  std::filesystem::path root = Paths::ResourceRoot();
+  if (root != cache.root) {
+    cache.byPath.clear();
+    cache.root = std::move(root);
+  }
+  auto it = cache.byPath.find(path);
+  if (it == cache.byPath.end()) {
+    // Unknown names are not kept, so each failed load still says so.
+    std::optional<Material> described = Describe(path);
+    if (!described) return nullptr;
+    it = cache.byPath.emplace(std::string(path), std::move(*described)).first;
+  }
+  return std::make_shared<Material>(it->second);
 }
 
 void Material::SetFloat(std::string_view property, float value) {

@@ -2,7 +2,8 @@
 // Materials pick how a sprite is drawn and carry named float and colour parameters. The kinds are
 // built in: plain sprite, glow (the sprite, then its silhouette in "_Color" at alpha "_GlowStrength"),
 // gray (a desaturated copy) and dissolve (pixels vanish where a fixed noise is under "_DissolveAmount").
-// Load() hands out a fresh instance, so changing one renderer's glow leaves the others alone.
+// Load() hands out a fresh instance, so changing one renderer's glow leaves the others alone; the
+// description behind a path is read and parsed only the first time it is asked for.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -108,26 +108,33 @@ void GameObject::Destroy(GameObject* object) {
 
 namespace {
 
-// Breadth-first, so the shallowest active match wins.
-GameObject* FindByName(const std::vector<std::shared_ptr<GameObject>>& roots, std::string_view name) {
-  std::vector<GameObject*> level;
-  for (auto& o : roots)
-    if (o->activeInHierarchy()) level.push_back(o.get());
-  std::vector<GameObject*> next;
-  while (!level.empty()) {
-    for (GameObject* g : level)
-      if (g->name() == name) return g;
-    next.clear();
-    for (GameObject* g : level) {
-      Transform& t = g->transform();
-      for (int i = 0; i < t.childCount(); ++i) {
-        GameObject& child = t.GetChild(i)->gameObject();
-        if (child.activeInHierarchy()) next.push_back(&child);
-      }
-    }
-    level.swap(next);
+// The first active object named `name` exactly `depth` levels below `g`, in sibling order. `deeper`
+// turns true when some object at that depth has children, so the search must go on.
+GameObject* FindAtDepth(GameObject& g, std::string_view name, int depth, bool& deeper) {
+  Transform& t = g.transform();
+  if (depth == 0) {
+    if (t.childCount() > 0) deeper = true;
+    return g.name() == name ? &g : nullptr;
+  }
+  for (int i = 0; i < t.childCount(); ++i) {
+    GameObject& child = t.GetChild(i)->gameObject();
+    if (!child.activeInHierarchy()) continue;
+    if (GameObject* found = FindAtDepth(child, name, depth - 1, deeper)) return found;
   }
   return nullptr;
+}
+
+// Breadth-first, so the shallowest active match wins. One level at a time from the top, so a lookup needs
+// no queue and allocates nothing; the trees are shallow.
+GameObject* FindByName(const std::vector<std::shared_ptr<GameObject>>& roots, std::string_view name) {
+  for (int depth = 0;; ++depth) {
+    bool deeper = false;
+    for (auto& o : roots) {
+      if (!o->activeInHierarchy()) continue;
+      if (GameObject* g = FindAtDepth(*o, name, depth, deeper)) return g;
+    }
+    if (!deeper) return nullptr;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "core/delegation_worker.h"
 
-#include <algorithm>
+#include <deque>
 #include <exception>
 #include <string>
 
@@ -9,6 +9,42 @@
 #include "engine/time/time.h"
 
 DelegationWorker* DelegationWorker::s_instance = nullptr;
+
+namespace {
+
+// Job slots outlive every worker and every scene, so a cancel callback kept after its job or its scene
+// ended finds a slot whose generation moved on rather than freed memory. Ended jobs give their slot
+// back, so steady play makes and ends jobs without allocating.
+struct JobSlots {
+  std::deque<DelegationWorker::Job> slots;
+  std::vector<DelegationWorker::Job*> spare;
+
+  JobSlots() { spare.reserve(256); }
+
+  DelegationWorker::Job& Take() {
+    if (spare.empty()) return slots.emplace_back();
+    DelegationWorker::Job* job = spare.back();
+    spare.pop_back();
+    return *job;
+  }
+  void Give(DelegationWorker::Job& job) {
+    // The callback goes first: its captures may still reach the worker while they are released.
+    DelegationWorker::Action ended = std::move(job.ActionOnTime);
+    uint32_t next = job.generation + 1;
+    job = DelegationWorker::Job{};
+    job.generation = next;
+    job.queuedToDestroy = true;  // a stale pointer to the slot sees an ended job
+    spare.push_back(&job);
+  }
+};
+
+JobSlots& Slots() {
+  // Never destroyed: a cancel callback held by a static may run during program exit.
+  static JobSlots* slots = new JobSlots;
+  return *slots;
+}
+
+}  // namespace
 
 void DelegationWorker::CreateReservedJob(float waitingSeconds, Action job) {
   Instance()->AssignReservedJob(std::move(job), waitingSeconds);
@@ -38,57 +74,47 @@ void DelegationWorker::Awake() {
 }
 
 void DelegationWorker::AssignReservedJob(Action job, float waitingSeconds) {
-  auto j = std::make_shared<Job>();
-  j->ActionOnTime = std::move(job);
-  j->Type = eDelegationType::ReservedJob;
-  j->Life = waitingSeconds;
-  Append(std::move(j));
+  Append(std::move(job), eDelegationType::ReservedJob, waitingSeconds);
 }
 
 DelegationWorker::CancelCallback DelegationWorker::AssignJobOnUpdate(Action job, float life) {
-  auto j = std::make_shared<Job>();
-  j->ActionOnTime = std::move(job);
-  j->Type = eDelegationType::JobOnUpdate;
-  j->Life = life;
-  CancelCallback cancel = MakeCancel(j);
-  Append(std::move(j));
-  return cancel;
+  return MakeCancel(Append(std::move(job), eDelegationType::JobOnUpdate, life));
 }
 
 DelegationWorker::CancelCallback DelegationWorker::AssignJobOnPeriod(Action job, float period, float life) {
-  auto j = std::make_shared<Job>();
-  j->ActionOnTime = std::move(job);
-  j->Type = eDelegationType::JobOnPeriod;
-  j->PeriodSeconds = period;
-  j->Life = life;
-  CancelCallback cancel = MakeCancel(j);
-  Append(std::move(j));
-  return cancel;
+  Job& j = Append(std::move(job), eDelegationType::JobOnPeriod, life);
+  j.PeriodSeconds = period;
+  return MakeCancel(j);
 }
 
-void DelegationWorker::Append(std::shared_ptr<Job> job) { _jobList.push_back(std::move(job)); }
+DelegationWorker::Job& DelegationWorker::Append(Action action, eDelegationType type, float life) {
+  Job& j = Slots().Take();
+  j.ActionOnTime = std::move(action);
+  j.Type = type;
+  j.Life = life;
+  j.queuedToDestroy = false;
+  _jobList.push_back(&j);
+  return j;
+}
 
-DelegationWorker::CancelCallback DelegationWorker::MakeCancel(const std::shared_ptr<Job>& job) {
-  // Weak: a cancel callback kept by an object must not keep the job (and its captures) alive.
-  return [weak = std::weak_ptr<Job>(job)]() {
-    if (auto j = weak.lock()) j->Life = 0;
+DelegationWorker::CancelCallback DelegationWorker::MakeCancel(Job& job) {
+  // A slot and its generation: small enough for the callback to hold without allocating, and it never
+  // keeps the job (or its captures) alive.
+  return [slot = &job, generation = job.generation]() {
+    if (slot->generation == generation) slot->Life = 0;
   };
 }
 
 void DelegationWorker::Update() {
   const float d = engine::Time::deltaTime();
-  // Jobs made by this pass's callbacks wait for the next pass.
+  // Jobs made by this pass's callbacks wait for the next pass. Slots are given back only after the pass,
+  // so a job stays whole while its callback runs, whatever the callback does.
   const size_t n = _jobList.size();
-  for (size_t i = 0; i < n && i < _jobList.size(); ++i) {
-    // A local reference keeps the job alive while its callback runs, whatever the callback does.
-    std::shared_ptr<Job> job = _jobList[i];
-    UpdateJobStates(job, d);
-  }
+  for (size_t i = 0; i < n && i < _jobList.size(); ++i) UpdateJobStates(*_jobList[i], d);
   RemoveNoLifeJobs();
 }
 
-void DelegationWorker::UpdateJobStates(const std::shared_ptr<Job>& job, float deltaSeconds) {
-  Job& j = *job;
+void DelegationWorker::UpdateJobStates(Job& j, float deltaSeconds) {
   if (j.queuedToDestroy) return;
   j.Life -= deltaSeconds;
   if (j.Life <= 0) {
@@ -124,19 +150,32 @@ void DelegationWorker::RunSafely(Job& job) {
 
 void DelegationWorker::RemoveNoLifeJobs() {
   if (_jobsToDestroy.empty()) return;
-  // Every queued job carries the flag, so one sweep removes them all by identity and keeps the order.
-  _jobList.erase(std::remove_if(_jobList.begin(), _jobList.end(),
-                                [](const std::shared_ptr<Job>& j) { return j->queuedToDestroy; }),
-                 _jobList.end());
+  // Every queued job carries the flag, so one sweep removes them all and keeps the order.
+  size_t kept = 0;
+  for (Job* j : _jobList)
+    if (!j->queuedToDestroy) _jobList[kept++] = j;
+  _jobList.resize(kept);
+  // Released after the sweep: a closure's captures may make new jobs as they go.
+  for (size_t i = 0; i < _jobsToDestroy.size(); ++i) Slots().Give(*_jobsToDestroy[i]);
   _jobsToDestroy.clear();
 }
 
-void DelegationWorker::OnDestroy() {
+void DelegationWorker::ReleaseAllJobs() {
   _jobsToDestroy.clear();
-  _jobList.clear();
+  // Captures released here may still make jobs on this worker; those go too.
+  while (!_jobList.empty()) {
+    Job* j = _jobList.back();
+    _jobList.pop_back();
+    Slots().Give(*j);
+  }
+}
+
+void DelegationWorker::OnDestroy() {
+  ReleaseAllJobs();
   if (s_instance == this) s_instance = nullptr;
 }
 
 DelegationWorker::~DelegationWorker() {
+  ReleaseAllJobs();
   if (s_instance == this) s_instance = nullptr;
 }

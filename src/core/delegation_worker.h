@@ -2,8 +2,8 @@
 // Runs callbacks later, on scaled game time: once after a delay, every frame for a while, or at a period
 // for a while. The only timer the game logic uses, so everything it runs stops while the game is paused
 // and is dropped with the scene.
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "engine/scene/behaviour.h"
@@ -23,6 +23,8 @@ class DelegationWorker : public engine::Behaviour {
     float PeriodSeconds = 0;
     float Life = 0;
     bool queuedToDestroy = false;
+    // Jobs live in slots that are reused; a cancel callback only reaches its slot while this matches.
+    uint32_t generation = 0;
   };
 
   // The largest float: a job that only its cancel callback ends.
@@ -48,13 +50,14 @@ class DelegationWorker : public engine::Behaviour {
   ~DelegationWorker() override;
 
  private:
-  void Append(std::shared_ptr<Job> job);
-  CancelCallback MakeCancel(const std::shared_ptr<Job>& job);
-  void UpdateJobStates(const std::shared_ptr<Job>& job, float deltaSeconds);
+  Job& Append(Action action, eDelegationType type, float life);
+  static CancelCallback MakeCancel(Job& job);
+  void UpdateJobStates(Job& job, float deltaSeconds);
   void RunSafely(Job& job);
   void RemoveNoLifeJobs();
+  void ReleaseAllJobs();
 
   static DelegationWorker* s_instance;
-  std::vector<std::shared_ptr<Job>> _jobList;
+  std::vector<Job*> _jobList;
   std::vector<Job*> _jobsToDestroy;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "support_alloc/allocation_count.h"
@@ -126,4 +127,66 @@ TEST(SteadyState, TouchDispatchThroughTheDirectorAllocatesNothing) {
   }
   EXPECT_EQ(allocations, 0u);
   EXPECT_EQ(heard, 2 + 1000);
+}
+
+TEST(SteadyState, MakingAndEndingJobsAllocatesNothingOnceWarm) {
+  engine::Harness h;
+  DelegationWorker* worker = DelegationWorker::Instance();
+  h.Step();  // a frame time for the passes below
+  int runs = 0;
+  std::array<DelegationWorker::CancelCallback, 20> cancels;
+  // Every kind of job made, run and ended: reserved ones by their wait, the others by their cancel.
+  auto cycle = [&] {
+    for (int i = 0; i < 20; ++i) DelegationWorker::CreateReservedJob(0.f, [&runs] { ++runs; });
+    for (int i = 0; i < 10; ++i) cancels[i] = DelegationWorker::CreateJobOnUpdate(DelegationWorker::Endless, [&runs] { ++runs; });
+    for (int i = 10; i < 20; ++i)
+      cancels[i] = DelegationWorker::CreateJobOnPeriod(0.01f, DelegationWorker::Endless, [&runs] { ++runs; });
+    worker->Update();
+    for (auto& cancel : cancels) cancel();
+    worker->Update();
+  };
+  cycle();
+  size_t allocations;
+  {
+    AllocationCount count;
+    for (int i = 0; i < 100; ++i) cycle();
+    allocations = count.allocations();
+  }
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_EQ(worker->JobCount(), 0u);
+  EXPECT_EQ(runs, 101 * 40);
+}
+
+TEST(SteadyState, FindingObjectsByNameOrPathAllocatesNothing) {
+  engine::Harness h;
+  engine::GameObject* root = engine::GameObject::Create("Canvas");
+  for (int i = 0; i < 5; ++i) {
+    engine::GameObject* panel = engine::GameObject::Create("Panel", &root->transform());
+    engine::GameObject::Create("Label", &panel->transform());
+  }
+  engine::GameObject* deep = engine::GameObject::Create("Deep", &root->transform().GetChild(4)->GetChild(0)->gameObject().transform());
+  engine::GameObject* hidden = engine::GameObject::Create("Hidden", nullptr, false);
+  engine::GameObject::Create("Label", &hidden->transform());
+  // The shallowest match wins, whichever tree it is in.
+  engine::GameObject::Create("Twin", &root->transform().GetChild(0)->gameObject().transform());
+  engine::GameObject* shallowTwin = engine::GameObject::Create("Twin", &engine::GameObject::Create("Other")->transform());
+  size_t allocations;
+  engine::GameObject *byName, *byPath, *rooted, *missing, *twin;
+  {
+    AllocationCount count;
+    for (int i = 0; i < 100; ++i) {
+      byName = engine::GameObject::Find("Deep");
+      byPath = engine::GameObject::Find("Canvas/Panel/Label");
+      rooted = engine::GameObject::Find("/Canvas");
+      missing = engine::GameObject::Find("Nowhere");
+      twin = engine::GameObject::Find("Twin");
+    }
+    allocations = count.allocations();
+  }
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_EQ(byName, deep);
+  EXPECT_EQ(byPath, &root->transform().GetChild(0)->GetChild(0)->gameObject());
+  EXPECT_EQ(rooted, root);
+  EXPECT_EQ(missing, nullptr);
+  EXPECT_EQ(twin, shallowTwin);
 }
