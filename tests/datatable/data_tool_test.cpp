@@ -35,8 +35,9 @@ struct DataToolTest : ::testing::Test {
     fs::copy(datatest::SourceDir() / "tests/datatable/fixtures/GameInfoTable", dir);
   }
 
-  ToolRun Tool(const std::string& args) const {
-    std::string command = "SKYRUNG_RESOURCES='" + (datatest::SourceDir() / "resources").string() + "' '" +
+  // `env` goes in front of the command line ("env -u NAME " to clear a variable).
+  ToolRun Tool(const std::string& args, const std::string& env = "") const {
+    std::string command = env + "SKYRUNG_RESOURCES='" + (datatest::SourceDir() / "resources").string() + "' '" +
                           ToolPath().string() + "' " + args + " 2>&1";
     ToolRun run{-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
@@ -182,4 +183,12 @@ TEST_F(DataToolTest, SaveCommandsEditThePlayersSaveThroughItsOwnCipher) {
   EXPECT_FALSE(fs::exists(dir / "missing")) << "a missing data folder is not created";
   EXPECT_EQ(engine::Resources::ReadFile(damaged / "UserData_Quillon.txt").value_or(std::vector<uint8_t>{}).size(), 7u)
       << "an unreadable save is never replaced";
+}
+
+TEST_F(DataToolTest, WithoutADataFolderGivenTheSaveIsInTheGamesOwnFolder) {
+  const fs::path xdg = dir / "xdg";
+  fs::create_directories(xdg);
+  ToolRun run = Tool("save set COIN 5", "env -u SKYRUNG_DATA_DIR XDG_DATA_HOME='" + xdg.string() + "' ");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(fs::exists(xdg / "skyrung" / "UserData_Quillon.txt")) << "the folder the game itself reads";
 }
