@@ -204,8 +204,10 @@ engine::GameObject* LevelController::TakeFloor(const LevelObjectInfo& info, bool
       engine::GameObject* floor = _objectPool->Get(_smallFloorPath);
       if (!floor) return nullptr;
       floor->SetTag("MovingFloor");
+      // A floor pooled and taken again within one frame still carries its old behaviour, already on its
+      // way out; it gets a fresh one.
       MovingFloor* moving = floor->GetComponent<MovingFloor>();
-      if (!moving) moving = floor->AddComponent<MovingFloor>();
+      if (!moving || moving->isDestroyed()) moving = floor->AddComponent<MovingFloor>();
       moving->Direction = info.Type == eLevelObjectType::MovingFloor_Zigzag ? MovingFloor::eDirection::Zigzag
                                                                              : MovingFloor::eDirection::Oneway;
       moving->Velocity = info.PropertyValue1;
