@@ -5,9 +5,10 @@
 // Gravity is tripled (29.43 down): the tap has to feel immediate, so the rise is fast and short and the
 // drop onto the floor above follows at once. With a take-off of 11.8 the feet peak about 2.25 above the
 // floor left (Box2D's step shaves a little off the textbook 2.37), a quarter above the floor above, and the
-// whole climb lands in about 0.55 s. The hop goes up only 0.26 so that the head, 1.0 above the feet,
-// stays a quarter unit under the slab above; it lasts about 0.29 s and covers about 2.3 units sideways,
-// enough to clear a monster or a missile's lane and to sweep a coin hanging one unit over the floor.
+// whole climb lands in about 0.57 s. The hop goes up only 0.26 so that the head, 1.0 above the feet,
+// stays a quarter unit under the slab above; it lasts about 0.27 s and covers about 2.2 units sideways,
+// enough to clear a monster's width twice over and to sweep a coin hanging one unit over the floor.
+// A drop through the floor takes about 0.37 s.
 //
 // The box is taller than the drawn figure (0.72) so that a missile flying one unit above the floor
 // meets a standing character; its bottom is the feet, IntervalFromFloor under the position.

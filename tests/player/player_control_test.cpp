@@ -174,6 +174,7 @@ TEST_F(PlayerTest, PoisonTakesTheBodyAndDissolvesTheLookOverTwoSeconds) {
   EXPECT_FALSE(player->IsEnablePhysics());
   EXPECT_EQ(player->RigidBody, nullptr);
   EXPECT_EQ(Count(Notifications::GameOver), 1);
+  ASSERT_FALSE(player->spriteRenderers().empty());
   for (const auto& renderer : player->spriteRenderers())
     EXPECT_EQ(renderer.get()->sharedMaterial(), player->MaterialOnPoison);
 
