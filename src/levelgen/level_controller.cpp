@@ -243,9 +243,10 @@ void LevelController::PlaceExtraObject(const LevelObjectInfo& info, engine::Game
     case eLevelObjectType::PoisonGas: {
       const char* path = info.PropertyValue1 > 2.0f ? LongPoisonGasPath : PoisonGasPath;
       if (PoisonGas* gas = _objectPool->Get<PoisonGas>(path)) {
+        // Placed first: the vent picks its wall while it is scaled, from where it stands.
+        Place(&gas->gameObject(), {-3.7f, h + 0.8f, 0});
         gas->SetScale(info.PropertyValue1);
         gas->ActivatePeriodSeconds = info.PropertyValue2;
-        Place(&gas->gameObject(), {-3.7f, h + 0.8f, 0});
       }
       break;
     }

@@ -114,8 +114,9 @@ void PlaceObject(DevLevelPool& level, const Theme& theme, const DevFloor& floor,
       const bool right = floor.objectX > 0;
       if (GameObject* g = level.Take(level_templates::kGasVents[0].path, {right ? kWallX : -kWallX, y + kGasHeight, 0}))
         if (auto* gas = g->GetComponent<PoisonGas>()) {
-          gas->FlipToRight(right);
+          // Scaling turns a vent to its default wall outside a run, so the side is chosen after it.
           gas->SetScale(1.f);
+          gas->FlipToRight(right);
           gas->ActivatePeriodSeconds = 2.f;
         }
       break;
