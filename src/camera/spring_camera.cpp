@@ -5,6 +5,7 @@
 
 #include "core/delegation_worker.h"
 #include "core/notifications.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -65,7 +66,14 @@ void SpringCamera::Update() {
 
   const engine::Vec3 cameraPosition = transform().position();
   const engine::Vec3 w = _camera->ViewportToWorldPoint({0, _cameraY, kViewportDepth});
-  const engine::Vec3 desired = cameraPosition + (target->transform().position() - w);
+  // A body is drawn between its last two physics steps; following where it is drawn, not where the last
+  // step left it, keeps a climbing character still on screen at a frame rate the step does not divide.
+  engine::Vec3 targetPosition = target->transform().position();
+  if (const auto* body = target->GetComponent<engine::Rigidbody2D>()) {
+    const engine::Vec2 drawn = body->interpolatedPosition();
+    targetPosition = {drawn.x, drawn.y, targetPosition.z};
+  }
+  const engine::Vec3 desired = cameraPosition + (targetPosition - w);
 
   // x stays on the world's centre line: the tower never scrolls sideways.
   engine::Vec3 next{_positionWithoutX.x, cameraPosition.y, cameraPosition.z};

@@ -61,10 +61,22 @@ void NotiCenter::AddCallbackToTable(HandlerTable& targetTable, int32_t notiID, N
   targetTable[notiID].push_back(std::move(callback));
 }
 
+NotiCenter::Registration NotiCenter::Register(int32_t notiID, NotiHandler callback) {
+  if (IsPosting(notiID)) ThrowPostingLimit("registering", notiID);
+  AddCallbackToTable(_tables->observerTable, notiID, callback);
+  return Registration(_tables, notiID, std::move(callback));
+}
+
+void NotiCenter::Registration::Cancel() {
+  if (auto t = _tables.lock()) AddCallbackToTable(t->observerTableToDelete, _notiID, std::move(_handler));
+  _tables.reset();
+}
+
 Canceller NotiCenter::AddObserver(int32_t notiID, NotiHandler callback) {
   if (IsPosting(notiID)) ThrowPostingLimit("registering", notiID);
   AddCallbackToTable(_tables->observerTable, notiID, callback);
   std::weak_ptr<Tables> tables = _tables;
+  // Each call queues one removal, as the bus has always done for its cancellers.
   return [tables, notiID, callback = std::move(callback)]() {
     if (auto t = tables.lock()) AddCallbackToTable(t->observerTableToDelete, notiID, callback);
   };

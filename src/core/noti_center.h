@@ -74,7 +74,27 @@ class NotiHandler {
 using Canceller = std::function<void()>;
 
 class NotiCenter {
+  struct Tables;
+
  public:
+  // One registration, withdrawn by Cancel(). Keeping these instead of cancellers costs no heap: a canceller
+  // closure is too large for std::function to hold inline, and registrations come and go with every state
+  // change and pooled object.
+  class Registration {
+   public:
+    Registration() = default;
+    // Safe after the bus is gone, and a second time; both do nothing.
+    void Cancel();
+
+   private:
+    friend class NotiCenter;
+    Registration(std::weak_ptr<Tables> tables, int32_t notiID, NotiHandler handler)
+        : _tables(std::move(tables)), _notiID(notiID), _handler(std::move(handler)) {}
+    std::weak_ptr<Tables> _tables;
+    int32_t _notiID = 0;
+    NotiHandler _handler;
+  };
+
   // Sees every post on every bus before its handlers run; tests record the traffic through it.
   using PostObserver = std::function<void(const NotiCenter& bus, int32_t notiID, const NotiParams& parameters)>;
 
@@ -85,6 +105,7 @@ class NotiCenter {
 
   // The canceller stays safe to call after the bus is gone; it then does nothing.
   Canceller AddObserver(int32_t notiID, NotiHandler callback);
+  Registration Register(int32_t notiID, NotiHandler callback);
   // Runs once, on the first post of the code; it cannot be withdrawn before that.
   void AddObserverToOnlyOneNoti(int32_t notiID, NotiHandler callback);
   void Send(int32_t notiID, const NotiParams& parameters);

@@ -20,18 +20,14 @@ void Subscriptions::Add(int32_t notiID, NotiHandler handler) {
   // Templates are also built outside a playing scene (previews, the gallery, content checks). Without a
   // director there is no bus to hear and nothing that could post on one.
   if (!SceneDirector::TryInstance()) return;
-  _cancellers.push_back(SceneDirector::Notification().AddObserver(notiID, std::move(handler)));
+  _registrations.push_back(SceneDirector::Notification().Register(notiID, std::move(handler)));
 }
 
 void Subscriptions::CancelAll() {
-  // A canceller may run code that registers again; take the list first.
-  std::vector<Canceller> cancellers;
-  cancellers.swap(_cancellers);
-  for (auto& cancel : cancellers)
-    if (cancel) cancel();
-  cancellers.clear();
-  // Keeps the room for the next enable of a pooled owner.
-  if (_cancellers.empty()) _cancellers.swap(cancellers);
+  // Cancelling only queues removals on the bus, so nothing can register on this list meanwhile; the
+  // room is kept for the next enable of a pooled owner.
+  for (auto& registration : _registrations) registration.Cancel();
+  _registrations.clear();
 }
 
 void Subscriptions::OnComponentDisabled() {

@@ -28,7 +28,7 @@ class Subscriptions : private engine::ComponentLifetimeListener {
     Add(notiID, NotiHandler::Of<Method>(receiver));
   }
   void CancelAll();
-  size_t size() const { return _cancellers.size(); }
+  size_t size() const { return _registrations.size(); }
   eLifetime lifetime() const { return _lifetime; }
 
  private:
@@ -37,5 +37,5 @@ class Subscriptions : private engine::ComponentLifetimeListener {
 
   eLifetime _lifetime;
   bool _ownerDestroyed = false;
-  std::vector<Canceller> _cancellers;
+  std::vector<NotiCenter::Registration> _registrations;
 };

@@ -77,12 +77,14 @@ TEST_F(MovingFloorTest, AOneWayFloorLeavesTheScreenWholeAndComesBackOnTheOtherSi
   ASSERT_TRUE(right || floor->Direction == Direction::OnlyLeft);
   float previous = X(floor);
   bool wrapped = false;
+  // A frame takes one or two 0.02 s steps at 3 units a second: the wrap lands within 0.12 of each edge.
+  const float frameReach = 2 * 0.02f * 3 + 0.005f;
   for (int i = 0; i < 200 && !wrapped; ++i) {
     game->Step();
     const float x = X(floor);
     if (right ? x < previous : x > previous) {
-      EXPECT_NEAR(previous, right ? 3.6f : -3.6f, 0.11f) << "wraps only at the far edge";
-      EXPECT_NEAR(x, right ? -3.6f : 3.6f, 0.11f);
+      EXPECT_NEAR(previous, right ? 3.6f : -3.6f, frameReach) << "wraps only at the far edge";
+      EXPECT_NEAR(x, right ? -3.6f : 3.6f, frameReach);
       wrapped = true;
     }
     previous = x;
