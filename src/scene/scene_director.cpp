@@ -40,6 +40,30 @@ void SceneDirector::Awake() {
   _stringTable.SetDefaultLanguage();
   _stringTable.LoadStringTable("UI");
   _stringTable.LoadStringTable("Character");
+
+  // For as long as the scene: the bus goes with the director.
+  _notiCenter->AddObserver(Notifications::SimpleMessagePopup, NotiHandler::Of<&SceneDirector::OnMessagePopup>(this));
+  _notiCenter->AddObserver(Notifications::YesOrNoMessagePopup, NotiHandler::Of<&SceneDirector::OnMessagePopup>(this));
+}
+
+namespace {
+// A slot of the wrong kind counts as missing, so a malformed request still shows its text.
+std::string TextAt(const NotiParams& parameters, size_t index) {
+  if (parameters.size() <= index || parameters[index].kind() != NotiParam::Kind::Text) return {};
+  return parameters[index].AsText();
+}
+MessagePopup::Action ActionAt(const NotiParams& parameters, size_t index) {
+  if (parameters.size() <= index || parameters[index].kind() != NotiParam::Kind::Callback) return {};
+  return parameters[index].AsCallback();
+}
+}  // namespace
+
+void SceneDirector::OnMessagePopup(int32_t notiID, const NotiParams& parameters) {
+  if (notiID == Notifications::SimpleMessagePopup) {
+    Popup.Show(TextAt(parameters, 0), parameters.size() == 2 ? ActionAt(parameters, 1) : MessagePopup::Action());
+  } else if (notiID == Notifications::YesOrNoMessagePopup) {
+    Popup.ShowYesOrNo(TextAt(parameters, 0), ActionAt(parameters, 1), ActionAt(parameters, 2));
+  }
 }
 
 void SceneDirector::Start() {

@@ -10,6 +10,7 @@
 #include "core/string_table.h"
 #include "datatable/game_info_table_factory.h"
 #include "pool/object_pool.h"
+#include "ui/popups/message_popup.h"
 #include "engine/render/camera.h"
 #include "engine/scene/behaviour.h"
 
@@ -59,6 +60,14 @@ class SceneDirector : public engine::Behaviour {
   // --- Localised strings: the scene's string table, set up at creation ---
   // The current director's table; throws like Instance() before any director exists.
   static StringTable& String();
+
+  // --- The scene's message popup: any object raises it through 11000 / 11001 ---
+  // Set by the scene's builder; without a root the requests show nothing.
+  MessagePopup Popup;
+  void OnMessagePopup(int32_t notiID, const NotiParams& parameters);
+  void OnConfirmByMessagePopup() { Popup.OnConfirm(); }
+  void OnYesByMessagePopup() { Popup.OnYes(); }
+  void OnNoByMessagePopup() { Popup.OnNo(); }
 
   // --- Dust effects of the character's movement ---
   // Only directors that show dust call it; until then the dust requests are ignored with a warning.

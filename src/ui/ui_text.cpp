@@ -1,0 +1,70 @@
+#include "ui/ui_text.h"
+
+#include <algorithm>
+
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "scene/scene_director.h"
+#include "text/string_helper.h"
+
+namespace ui {
+
+std::string GroupedNumber(int64_t number, eLanguage language) {
+  std::string grouped = Oakhollow::StringHelper::GetNumberStringWithMonetaryExpression(number);
+  if (language != eLanguage::Russian) return grouped;
+  // A no-break space, so a count never breaks over two lines.
+  std::string out;
+  for (char c : grouped) {
+    if (c == ',')
+      out += "\xC2\xA0";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string GroupedNumber(int64_t number) {
+  SceneDirector* director = SceneDirector::TryInstance();
+  return GroupedNumber(number, director ? SceneDirector::String().Language() : eLanguage::English);
+}
+
+std::string PaddedNumber(int64_t number, int digits) {
+  std::string text = std::to_string(number < 0 ? -number : number);
+  if (static_cast<int>(text.size()) < digits) text.insert(0, static_cast<size_t>(digits) - text.size(), '0');
+  return number < 0 ? "-" + text : text;
+}
+
+std::string HudFloorUnit() {
+  if (SceneDirector::String().Language() == eLanguage::Korean) return SceneDirector::String().Get("UI", "FLOOR_UNIT");
+  return "F";
+}
+
+}  // namespace ui
+
+void TextFitter::Awake() {
+  if (auto* label = GetComponent<engine::Text>()) _designedFontSize = label->fontSize;
+}
+
+void TextFitter::Update() {
+  engine::Text* label = GetComponent<engine::Text>();
+  if (!label) return;
+  if (_fitted && label->text == _fittedText && label->font == _fittedFont) return;
+  Fit();
+}
+
+void TextFitter::Fit() {
+  engine::Text* label = GetComponent<engine::Text>();
+  auto* rect = GetComponent<engine::RectTransform>();
+  if (!label || !rect) return;
+  if (_designedFontSize <= 0) _designedFontSize = label->fontSize;
+  const engine::Vec2 box = rect->size();
+  label->fontSize = _designedFontSize;
+  while (label->fontSize > MinFontSize) {
+    const engine::Vec2 laid = label->preferredSize();
+    if (laid.x <= box.x + 0.5f && laid.y <= box.y + 0.5f) break;
+    label->fontSize = std::max(MinFontSize, label->fontSize - 2);
+  }
+  _fittedText = label->text;
+  _fittedFont = label->font;
+  _fitted = true;
+}
