@@ -175,14 +175,18 @@ std::string PickScene(const Options& o) {
   return start;
 }
 
-// Both windowless runs: a fresh data folder (no save, no preferences), so a run depends only on the
-// scene, the seed and the script.
+// Both windowless runs: the fixed frame time, and a fresh data folder (no save, no preferences) unless
+// $SKYRUNG_DATA_DIR names the player's, so a run depends only on the scene, the seed, the script and that
+// folder.
 engine::HarnessOptions WindowlessOptions(const Options& o) {
   engine::HarnessOptions h;
   h.frameSeconds = kFrameSeconds;
   h.screenWidth = o.width;
   h.screenHeight = o.height;
   h.muteConsoleLog = false;
+  // A named data folder is the player's own, as in a real run, so runs in a row see each other's
+  // progress; without one every run starts from a fresh folder.
+  if (const char* dir = std::getenv("SKYRUNG_DATA_DIR"); dir && *dir) h.dataFolder = dir;
   return h;
 }
 
