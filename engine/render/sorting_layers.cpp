@@ -1,5 +1,6 @@
 #include "engine/render/sorting_layers.h"
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -38,10 +39,15 @@ Order& TheOrder() {
 
 void SortingLayers::Define(const std::vector<std::string_view>& backToFront) {
   Order& order = TheOrder();
-  order.names.clear();
+  std::vector<std::string_view> names;
+  auto has = [&](std::string_view name) { return std::find(names.begin(), names.end(), name) != names.end(); };
   for (std::string_view name : backToFront)
-    if (!name.empty() && order.Find(name) < 0) order.names.push_back(order.Keep(name));
-  if (order.Find(kDefault) < 0) order.names.insert(order.names.begin(), order.Keep(kDefault));
+    if (!name.empty() && !has(name)) names.push_back(order.Keep(name));
+  if (!has(kDefault)) names.insert(names.begin(), order.Keep(kDefault));
+  // Defining the same order again (start-up code run twice) keeps the layers added in front since, so
+  // renderers already on them stay where they are.
+  if (order.names.size() >= names.size() && std::equal(names.begin(), names.end(), order.names.begin())) return;
+  order.names = std::move(names);
 }
 
 int SortingLayers::IdOf(std::string_view name) {

@@ -10,7 +10,7 @@ namespace engine {
 class SortingLayers {
  public:
   // Replaces the order, back to front. "Default" is kept even when left out (renderers start on it):
-  // at the back. A repeated name counts once.
+  // at the back. A repeated name counts once. The order already in force is left as it is.
   static void Define(const std::vector<std::string_view>& backToFront);
   // The position of a named layer, back to front; unknown names are added in front and logged.
   static int IdOf(std::string_view name);

@@ -73,6 +73,8 @@ TEST(SortingLayerOrder, AGameDefinesTheOrderAndDefaultIsAlwaysThere) {
   EXPECT_EQ(SortingLayers::IdOf("Clouds"), 2) << "an unknown name goes in front";
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "[SortingLayers] new sorting layer in front : Clouds"));
   EXPECT_EQ(SortingLayers::NameOf(3), "");
+  SortingLayers::Define({"Sky", "Default"});
+  EXPECT_EQ(SortingLayers::IdOf("Clouds"), 2) << "the same order defined again keeps what was added since";
 
   std::vector<std::string_view> restore(before.begin(), before.end());
   SortingLayers::Define(restore);
