@@ -22,6 +22,6 @@ if [ "${SKYRUNG_SKIP_SANITIZE:-0}" != "1" ]; then
   cmake --build build-sanitize -j "$jobs"
   # Leaks inside third-party libraries only are suppressed (scripts/lsan.supp); ours fail the test.
   (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 \
-     LSAN_OPTIONS="suppressions=$PWD/../scripts/lsan.supp:print_suppressions=0" \
+     LSAN_OPTIONS="suppressions=$(pwd)/../scripts/lsan.supp:print_suppressions=0" \
      UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs" --timeout 600 -LE bench)
 fi
