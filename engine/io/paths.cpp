@@ -3,11 +3,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/io/log.h"
 
@@ -32,7 +39,10 @@ std::string& Name() {
 // "$<NAME>_<suffix>", or nullptr when it is unset or empty.
 const char* Variable(const char* suffix) {
   std::string variable;
-  for (char c : Name()) variable += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : '_';
+  for (char c : Name()) {
+    const auto u = static_cast<unsigned char>(c);
+    variable += std::isalnum(u) ? static_cast<char>(std::toupper(u)) : '_';
+  }
   variable += suffix;
   const char* value = std::getenv(variable.c_str());
   return value && *value ? value : nullptr;
@@ -92,9 +102,18 @@ bool Paths::WriteFileAtomically(const fs::path& target, const void* data, size_t
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   fs::path temp = target;
   temp += ".tmp";
+  // Callers name the reason from errno, so it is kept across the clean-up below.
+  auto fail = [&](const std::string& what, int err) {
+    fs::remove(temp, ec);
+    Log::Error("[Paths] " + what + " : " + std::strerror(err));
+    errno = err;
+    return false;
+  };
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    Log::Error("[Paths] cannot write " + temp.string());
+    int err = errno;
+    Log::Error("[Paths] cannot write " + temp.string() + " : " + std::strerror(err));
+    errno = err;
     return false;
   }
   const auto* bytes = static_cast<const char*>(data);
@@ -102,20 +121,17 @@ bool Paths::WriteFileAtomically(const fs::path& target, const void* data, size_t
   while (written < size) {
     ssize_t n = ::write(fd, bytes + written, size - written);
     if (n <= 0) {
+      int err = n < 0 ? errno : ENOSPC;
       ::close(fd);
-      fs::remove(temp, ec);
-      Log::Error("[Paths] write failed for " + temp.string());
-      return false;
+      return fail("write failed for " + temp.string(), err);
     }
     written += static_cast<size_t>(n);
   }
   bool synced = ::fsync(fd) == 0;
+  int err = errno;
   ::close(fd);
-  if (!synced || std::rename(temp.c_str(), target.c_str()) != 0) {
-    fs::remove(temp, ec);
-    Log::Error("[Paths] cannot replace " + target.string());
-    return false;
-  }
+  if (!synced) return fail("cannot replace " + target.string(), err);
+  if (std::rename(temp.c_str(), target.c_str()) != 0) return fail("cannot replace " + target.string(), errno);
   // The rename itself must reach the disk too, or a power cut could bring back the old file.
   fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   if (int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
@@ -125,17 +141,68 @@ bool Paths::WriteFileAtomically(const fs::path& target, const void* data, size_t
   return true;
 }
 
+namespace {
+
+// The numbers of the copies of `file` kept aside so far, oldest (lowest) first.
+std::vector<unsigned long> KeptAsideNumbers(const fs::path& file) {
+  std::vector<unsigned long> numbers;
+  const std::string prefix = file.filename().string() + ".corrupt-";
+  fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    unsigned long n = 0;
+    const char* first = name.data() + prefix.size();
+    const char* last = name.data() + name.size();
+    auto r = std::from_chars(first, last, n);
+    if (r.ec == std::errc() && r.ptr == last) numbers.push_back(n);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+fs::path AsideName(const fs::path& file, unsigned long n) {
+  fs::path aside = file;
+  aside += ".corrupt-" + std::to_string(n);
+  return aside;
+}
+
+// Past the limit the oldest copies go: a failed removal is no reason to refuse the new one.
+void PruneKeptAside(const fs::path& file) {
+  std::vector<unsigned long> numbers = KeptAsideNumbers(file);
+  std::error_code ec;
+  for (size_t i = 0; i + Paths::kKeptAsideLimit < numbers.size(); ++i) fs::remove(AsideName(file, numbers[i]), ec);
+}
+
+fs::path NextAsideName(const fs::path& file) {
+  std::vector<unsigned long> numbers = KeptAsideNumbers(file);
+  return AsideName(file, numbers.empty() ? 1 : numbers.back() + 1);
+}
+
+}  // namespace
+
 fs::path Paths::KeepAside(const fs::path& file) {
   std::error_code ec;
-  for (int n = 1; n < 1000; ++n) {
-    fs::path aside = file;
-    aside += ".corrupt-" + std::to_string(n);
-    if (fs::exists(aside, ec)) continue;
-    fs::rename(file, aside, ec);
-    if (ec) return {};
-    return aside;
+  fs::path aside = NextAsideName(file);
+  fs::rename(file, aside, ec);
+  if (ec) return {};
+  PruneKeptAside(file);
+  return aside;
+}
+
+fs::path Paths::CopyAside(const fs::path& file) {
+  std::vector<uint8_t> bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return {};
   }
-  return {};
+  fs::path aside = NextAsideName(file);
+  if (!WriteFileAtomically(aside, bytes.data(), bytes.size())) return {};
+  PruneKeptAside(file);
+  return aside;
 }
 
 }  // namespace engine
