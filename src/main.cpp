@@ -4,6 +4,7 @@
 //   skyrung --scene Game            opens the window on another scene
 //   skyrung --scene Game --frames 60 --screenshot out.png [--size 720x1280] [--input SCRIPT]
 //   skyrung --scene Dev --headless --seconds 5 [--input SCRIPT] [--seed N] [--report FILE|-]
+//   skyrung --autoplay [--runs N] [--seed S] [--character NAME|all] [--mode 100f|infinite]
 //   skyrung --list-scenes
 #include <SDL.h>
 
@@ -17,6 +18,7 @@
 
 #include "app/game_registry.h"
 #include "app/scripted_play.h"
+#include "autoplay/autoplay_run.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/app/engine.h"
 #include "engine/backend/headless/headless_backend.h"
@@ -46,6 +48,11 @@ struct Options {
   bool inputGiven = false;
   uint32_t seed = 1;
   std::string report;
+  bool autoplay = false;
+  int runs = 1;
+  std::string characters = "Pelko";
+  std::string mode = "100f";
+  bool window = false;
 };
 
 void Usage(FILE* to) {
@@ -53,6 +60,7 @@ void Usage(FILE* to) {
                "usage: skyrung [--scene NAME] [--fullscreen]\n"
                "       skyrung --scene NAME --frames N --screenshot OUT.png [--size WxH] [--input SCRIPT] [--seed N]\n"
                "       skyrung --scene NAME --headless --seconds S [--input SCRIPT] [--seed N] [--report FILE|-]\n"
+               "       skyrung --autoplay [--runs N] [--seed S] [--character NAME|all] [--mode 100f|infinite]\n"
                "       skyrung --list-scenes\n"
                "SCRIPT: \"TIME ACTION; ...\", TIME in seconds of scene time, ACTION one of\n"
                "        tap, press, release, left, right, down, back\n");
@@ -122,6 +130,19 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         error = "--report wants a file name, or - for standard output";
         return false;
       }
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--runs" && hasValue) {
+      if (!ParseInt(argv[++i], o.runs) || o.runs < 1) {
+        error = "--runs wants a whole number of at least 1";
+        return false;
+      }
+    } else if (a == "--character" && hasValue) {
+      o.characters = argv[++i];
+    } else if (a == "--mode" && hasValue) {
+      o.mode = argv[++i];
+    } else if (a == "--window") {
+      o.window = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--scene" && hasValue) {
@@ -150,6 +171,13 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
   }
   // Options that only mean something in one mode are refused elsewhere rather than silently ignored.
   const bool offscreen = !o.screenshot.empty();
+  if (o.autoplay) {
+    if (o.headless || offscreen || !o.scene.empty() || o.inputGiven || !o.report.empty() || o.secondsGiven)
+      error = "--autoplay plays \"Game\" on its own; it takes --runs, --seed, --character, --mode and --window";
+    else if (o.window)
+      error = "--autoplay --window is not built yet; the bot plays without a window";
+    return error.empty();
+  }
   if (o.headless && offscreen) error = "--headless and --screenshot are two different runs; pick one";
   else if (o.headless && !o.secondsGiven) error = "--headless wants --seconds S";
   else if (o.headless && o.scene.empty()) error = "--headless wants --scene NAME";
@@ -236,6 +264,27 @@ int Headless(const Options& o, const std::string& scene, InputScript script, FIL
   return 0;
 }
 
+// One JSON line per run as it ends, then the summary.
+int Autoplay(const Options& o) {
+  std::vector<eCharacterType> characters;
+  if (!autoplay::ParseCharacters(o.characters, characters))
+    return Refuse("unknown character: " + o.characters + " (a character's name, or all)");
+  autoplay::RunOptions run;
+  if (!autoplay::ParseMode(o.mode, run.mode)) return Refuse("--mode wants 100f or infinite");
+  std::vector<autoplay::RunResult> results;
+  for (eCharacterType character : characters) {
+    for (int i = 0; i < o.runs; ++i) {
+      run.character = character;
+      run.seed = o.seed + static_cast<uint32_t>(i);
+      results.push_back(autoplay::PlayRun(run));
+      std::printf("%s\n", autoplay::ToJson(results.back()).dump().c_str());
+      std::fflush(stdout);
+    }
+  }
+  std::printf("%s\n", autoplay::Summary(results).dump().c_str());
+  return 0;
+}
+
 int Window(const Options& o, const std::string& scene) {
   std::string error;
   engine::SdlBackend::Options wo;
@@ -264,6 +313,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   RegisterGame();
+  if (o.autoplay) return Autoplay(o);
   if (o.listScenes) {
     for (auto& name : engine::SceneManager::RegisteredNames()) std::printf("%s\n", name.c_str());
     return 0;

@@ -1,0 +1,189 @@
+#include "autoplay/autoplay_run.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+
+#include "autoplay/autoplay_bot.h"
+#include "core/noti_center.h"
+#include "core/notifications.h"
+#include "engine/app/random.h"
+#include "engine/backend/headless/harness.h"
+#include "engine/time/time.h"
+#include "progress/user_data.h"
+#include "scene/scene_director.h"
+
+namespace autoplay {
+namespace {
+
+constexpr float kFrameSeconds = 1.f / 30.f;
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The save a player would have before such a run: the character owned and chosen, the lesson played,
+// and for the endless climb the course already cleared with it.
+void PrepareSave(const RunOptions& options) {
+  UserData user;
+  user.Load();
+  if (!user.HasCharacter(options.character)) user.AddCharacter(options.character);
+  user.SetPlayedTutorial(true);
+  if (options.mode == eGameMode::Infinite) user.Clear(options.character);
+  user.SetCharacter(options.character);
+  user.Save();
+}
+
+// What ended the run, from the blows the character took and where the river stood.
+class CauseWatch {
+ public:
+  explicit CauseWatch(const View& view) : _view(view) {
+    NotiCenter& bus = SceneDirector::Notification();
+    bus.AddObserver(Notifications::DamagedBySideAttacker, [this](int32_t, const NotiParams&) { _hit = "missile"; });
+    bus.AddObserver(Notifications::DamagedByPoisonGas, [this](int32_t, const NotiParams&) { _hit = "gas"; });
+    bus.AddObserver(Notifications::PlayerKilledBySideAttacker, [this](int32_t, const NotiParams&) { Settle("missile"); });
+    bus.AddObserver(Notifications::PlayerKilledByPoison, [this](int32_t, const NotiParams&) {
+      // The river and a monster both poison; the river is where the character stands when it is the one.
+      const bool river = _view.riverTop() >= _view.player().feet - 0.5f;
+      Settle(river ? "river" : _hit == "gas" ? "gas" : "monster");
+    });
+    bus.AddObserver(Notifications::GetOnAirballoon, [this](int32_t, const NotiParams&) { _cleared = true; });
+  }
+  const std::string& cause() const { return _cause; }
+  bool cleared() const { return _cleared; }
+
+ private:
+  void Settle(const char* cause) {
+    if (_cause == "none") _cause = cause;
+  }
+  const View& _view;
+  std::string _hit;
+  std::string _cause = "none";
+  bool _cleared = false;
+};
+
+int Quantile(std::vector<int> sorted, double q) {
+  if (sorted.empty()) return 0;
+  const size_t i = static_cast<size_t>(std::lround(q * static_cast<double>(sorted.size() - 1)));
+  return sorted[i];
+}
+
+}  // namespace
+
+std::string_view ModeName(eGameMode mode) { return mode == eGameMode::Infinite ? "infinite" : "100f"; }
+
+bool ParseMode(std::string_view text, eGameMode& out) {
+  if (SameName(text, "100f")) out = eGameMode::To100F;
+  else if (SameName(text, "infinite")) out = eGameMode::Infinite;
+  else return false;
+  return true;
+}
+
+bool ParseCharacters(std::string_view text, std::vector<eCharacterType>& out) {
+  out.clear();
+  for (int i = 0; i < kCharacterTypeCount; ++i) {
+    const auto type = static_cast<eCharacterType>(i);
+    if (SameName(text, "all") || SameName(text, Oakhollow::EnumName(type))) out.push_back(type);
+  }
+  return !out.empty();
+}
+
+RunResult PlayRun(const RunOptions& options, const FrameHook& afterFrame) {
+  RunResult result;
+  result.character = options.character;
+  result.mode = options.mode;
+  result.seed = options.seed;
+
+  engine::HarnessOptions harnessOptions;
+  harnessOptions.frameSeconds = kFrameSeconds;
+  engine::Harness harness(harnessOptions);
+  PrepareSave(options);
+  engine::Random::InitState(options.seed);
+  harness.LoadScene("Game");
+  GameSceneDirector* director = GameSceneDirector::Current();
+  if (!director) {
+    result.cause = "no play scene";
+    return result;
+  }
+  Bot bot(harness);
+  CauseWatch watch(bot.view());
+  using State = GameSceneDirector::eGameState;
+  const int maxFrames = static_cast<int>(std::ceil(options.maxSeconds / kFrameSeconds));
+  int startCoins = director->User().Coin();
+  double startTime = -1;
+  for (int frame = 0; frame < maxFrames; ++frame) {
+    bot.Tick();
+    ++result.frames;
+    const State state = GameSceneDirector::GameState();
+    if (startTime < 0 && state == State::PlayingGame) {
+      startTime = engine::Time::time();
+      startCoins = director->User().Coin();
+    }
+    result.floor = director->MaxFloorOnThisGame();
+    if (afterFrame) afterFrame(result.floor);
+    if (state == State::GameOver || state == State::StageCleared) break;
+    if (options.stopAtFloor > 0 && result.floor >= options.stopAtFloor) break;
+  }
+  const State end = GameSceneDirector::GameState();
+  result.seconds = startTime < 0 ? 0 : std::round((engine::Time::time() - startTime) * 1000.0) / 1000.0;
+  result.coins = director->User().Coin() - startCoins;
+  result.cleared = watch.cleared() || end == State::StageCleared;
+  result.cause = result.cleared ? "none" : end == State::GameOver ? watch.cause() : "time";
+  if (!result.cleared && end == State::GameOver && result.cause == "none") result.cause = "unknown";
+  return result;
+}
+
+nlohmann::ordered_json ToJson(const RunResult& r) {
+  nlohmann::ordered_json j;
+  j["character"] = Oakhollow::EnumName(r.character);
+  j["mode"] = ModeName(r.mode);
+  j["seed"] = r.seed;
+  j["floor"] = r.floor;
+  j["coins"] = r.coins;
+  j["seconds"] = r.seconds;
+  j["cleared"] = r.cleared;
+  j["cause"] = r.cause;
+  return j;
+}
+
+nlohmann::ordered_json Summary(const std::vector<RunResult>& results) {
+  std::map<int, std::vector<const RunResult*>> byCharacter;
+  for (const RunResult& r : results) byCharacter[static_cast<int>(r.character)].push_back(&r);
+  nlohmann::ordered_json characters = nlohmann::ordered_json::object();
+  int runs = 0, clears = 0;
+  for (auto& [type, list] : byCharacter) {
+    std::vector<int> floors;
+    int cleared = 0;
+    nlohmann::ordered_json causes = nlohmann::ordered_json::object();
+    for (const RunResult* r : list) {
+      floors.push_back(r->floor);
+      cleared += r->cleared ? 1 : 0;
+      if (!r->cleared) causes[r->cause] = causes.value(r->cause, 0) + 1;
+    }
+    std::sort(floors.begin(), floors.end());
+    nlohmann::ordered_json c;
+    c["runs"] = list.size();
+    c["cleared"] = cleared;
+    c["clear_rate"] = std::round(1000.0 * cleared / static_cast<double>(list.size())) / 1000.0;
+    c["floors"] = {{"min", floors.front()},
+                   {"p25", Quantile(floors, 0.25)},
+                   {"median", Quantile(floors, 0.5)},
+                   {"p75", Quantile(floors, 0.75)},
+                   {"max", floors.back()}};
+    c["ends"] = causes;
+    characters[Oakhollow::EnumName(static_cast<eCharacterType>(type))] = c;
+    runs += static_cast<int>(list.size());
+    clears += cleared;
+  }
+  nlohmann::ordered_json s;
+  s["runs"] = runs;
+  s["cleared"] = clears;
+  s["clear_rate"] = runs ? std::round(1000.0 * clears / runs) / 1000.0 : 0.0;
+  s["characters"] = characters;
+  return {{"summary", s}};
+}
+
+}  // namespace autoplay

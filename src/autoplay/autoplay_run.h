@@ -1,0 +1,59 @@
+#pragma once
+// Runs of "Game" played by the bot without a window, on the fixed frame time, as fast as the machine
+// allows: one JSON line per run and a summary per character, the same for the same seed.
+//   skyrung --autoplay [--runs N] [--seed S] [--character NAME|all] [--mode 100f|infinite]
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "gamedata/character_type.h"
+#include "scene/game_scene_director.h"
+
+namespace autoplay {
+
+struct RunOptions {
+  eCharacterType character = eCharacterType::Pelko;
+  eGameMode mode = eGameMode::To100F;
+  uint32_t seed = 1;
+  // Game time a run may take before it is called off; the endless climb may otherwise never end.
+  double maxSeconds = 3600;
+  // Stops an endless climb on this floor (0: never); benchmarks use it.
+  int stopAtFloor = 0;
+};
+
+struct RunResult {
+  eCharacterType character = eCharacterType::Pelko;
+  eGameMode mode = eGameMode::To100F;
+  uint32_t seed = 0;
+  int floor = 1;
+  int coins = 0;
+  double seconds = 0;
+  int frames = 0;
+  bool cleared = false;
+  // "missile", "gas", "monster", "river", or "none" for a cleared run, "time" for one called off.
+  std::string cause = "none";
+};
+
+// Called after every frame of play with the floor reached so far; benchmarks time stretches of a run.
+using FrameHook = std::function<void(int floor)>;
+
+// One run on a fresh data folder that owns the character (and has cleared it for the endless mode).
+RunResult PlayRun(const RunOptions& options, const FrameHook& afterFrame = {});
+
+nlohmann::ordered_json ToJson(const RunResult& result);
+// Per character: runs, clears, clear rate, the floors reached (lowest, quartiles, highest) and the
+// causes of the ends.
+nlohmann::ordered_json Summary(const std::vector<RunResult>& results);
+
+// "Pelko", "pelko" or "all" (every character); false for a name that is none of them.
+bool ParseCharacters(std::string_view text, std::vector<eCharacterType>& out);
+// "100f" or "infinite".
+bool ParseMode(std::string_view text, eGameMode& out);
+std::string_view ModeName(eGameMode mode);
+
+}  // namespace autoplay

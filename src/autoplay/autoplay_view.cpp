@@ -1,0 +1,175 @@
+#include "autoplay/autoplay_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "app/game_layers.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/camera.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "hazards/poison_gas.h"
+#include "hazards/side_attacker.h"
+#include "hazards/toxic_mon.h"
+#include "items/airballoon.h"
+#include "items/item.h"
+#include "level/stone.h"
+#include "player/player.h"
+#include "scene/game_scene_director.h"
+
+namespace autoplay {
+namespace {
+
+constexpr float kScreenHalfWidth = 3.6f;
+// Level objects sit no deeper than a floor's child's child (a missile under its floor's spot).
+constexpr int kDepth = 2;
+
+bool BoxOf(const engine::GameObject& object, Box& out) {
+  const auto* collider = object.GetComponent<engine::Collider2D>();
+  if (!collider || !collider->enabled()) return false;
+  const engine::Rect r = collider->bounds();
+  out = {r.x, r.x + r.width, r.y, r.y + r.height};
+  return r.width > 0 && r.height > 0;
+}
+
+}  // namespace
+
+int View::FloorOf(float height) const {
+  // A little slack: a body resting on a floor stands a skin above it.
+  return static_cast<int>(std::floor((height - _floor1 + 0.05f) / _interval)) + 1;
+}
+
+const View::GasRhythm* View::RhythmOf(const engine::GameObject* gas) const {
+  for (const GasRhythm& g : _gas)
+    if (g.object == gas) return &g;
+  return nullptr;
+}
+
+void View::See(eSeen kind, const engine::GameObject& object, Box box, bool active, bool dropping) {
+  Seen s;
+  s.kind = kind;
+  s.box = box;
+  s.active = active;
+  s.dropping = dropping;
+  s.object = &object;
+  s.floor = FloorOf(kind == eSeen::Floor ? box.top : box.bottom);
+  const double dt = _now - _then;
+  for (const Seen& b : _before) {
+    if (b.object != &object || b.kind != kind) continue;
+    const float dx = box.centreX() - b.box.centreX();
+    // A pooled object taken again somewhere else has jumped, not moved.
+    if (dt > 0 && std::fabs(dx) < 1.f) s.speedX = static_cast<float>(dx / dt);
+    break;
+  }
+  _seen.push_back(s);
+  if (kind == eSeen::Gas) TrackGas(s);
+}
+
+void View::TrackGas(const Seen& s) {
+  GasRhythm* rhythm = nullptr;
+  for (GasRhythm& g : _gas)
+    if (g.object == s.object) rhythm = &g;
+  if (!rhythm) {
+    _gas.push_back({s.object, s.active, _now, 0, 0, 0, false});
+    return;
+  }
+  if (rhythm->active != s.active) {
+    // The first change seen only starts the clock; a phase is known once seen from start to end.
+    if (rhythm->since > 0 || rhythm->period > 0) rhythm->period = _now - rhythm->since;
+    rhythm->active = s.active;
+    rhythm->since = _now;
+  }
+  if (s.active) {
+    if (!rhythm->reachKnown) {
+      rhythm->reachLeft = s.box.left;
+      rhythm->reachRight = s.box.right;
+      rhythm->reachKnown = true;
+    }
+    rhythm->reachLeft = std::min(rhythm->reachLeft, s.box.left);
+    rhythm->reachRight = std::max(rhythm->reachRight, s.box.right);
+  }
+}
+
+void View::Walk(const engine::GameObject& object, int depth) {
+  if (!object.activeInHierarchy() || object.isDestroyed()) return;
+  Box box;
+  if (BoxOf(object, box) && box.right > -kScreenHalfWidth - 2 && box.left < kScreenHalfWidth + 2 &&
+      box.top > _sightBottom && box.bottom < _sightTop) {
+    if (const auto* stone = object.GetComponent<Stone>()) {
+      if (!stone->Broken()) See(eSeen::Stone, object, box, false, false);
+    } else if (const auto* missile = object.GetComponent<SideAttacker>()) {
+      if (!missile->KnockedAway()) See(eSeen::Missile, object, box, missile->LookToRight(), false);
+    } else if (const auto* gas = object.GetComponent<PoisonGas>()) {
+      See(eSeen::Gas, object, box, gas->Activated(), false);
+    } else if (const auto* mon = object.GetComponent<ToxicMon>()) {
+      See(eSeen::Monster, object, box, false, mon->ProcessingToDown);
+    } else if (object.GetComponent<Item>()) {
+      See(eSeen::Coin, object, box, false, false);
+    } else if (object.layer() == GameLayers::Floor) {
+      See(eSeen::Floor, object, box, false, false);
+    }
+  }
+  if (object.name() == "SideAttackerSignal") {
+    const engine::Vec3 p = object.transform().position();
+    See(eSeen::Sign, object, {p.x - 0.3f, p.x + 0.3f, p.y - 0.9f, p.y}, p.x < 0, false);
+  }
+  if (depth >= kDepth) return;
+  const engine::Transform& t = object.transform();
+  for (int i = 0; i < t.childCount(); ++i) Walk(t.GetChild(i)->gameObject(), depth + 1);
+}
+
+void View::Look(double now) {
+  std::swap(_before, _seen);
+  _seen.clear();
+  _then = _now;
+  _now = now;
+  _hasPlayer = false;
+  GameSceneDirector* director = GameSceneDirector::Current();
+  if (!director) return;
+  _floor1 = director->Floor1F_PositionY;
+  _interval = director->FloorInterval;
+  // What the camera frames, and a little more: a sign at the screen's edge is seen as it comes in.
+  _sightBottom = -1e9f;
+  _sightTop = 1e9f;
+  if (const engine::Camera* camera = director->LinkedMainCamera) {
+    const float y = camera->transform().position().y;
+    _sightBottom = y - camera->orthographicSize - 0.5f;
+    _sightTop = y + camera->orthographicSize + 0.5f;
+  }
+
+  // The ground floor stays outside the level root: it is the whole width, always.
+  Seen ground;
+  ground.kind = eSeen::Floor;
+  ground.box = {-kScreenHalfWidth, kScreenHalfWidth, _floor1 - 0.48f, _floor1};
+  ground.floor = 1;
+  _seen.push_back(ground);
+  if (engine::GameObject* root = director->LevelRootObject) {
+    const engine::Transform& t = root->transform();
+    for (int i = 0; i < t.childCount(); ++i) Walk(t.GetChild(i)->gameObject(), 0);
+  }
+  if (engine::GameObject* balloon = engine::GameObject::Find("AirBalloon")) {
+    Box box;
+    if (balloon->GetComponent<Airballoon>() && BoxOf(*balloon, box)) See(eSeen::Balloon, *balloon, box, false, false);
+  }
+  _riverTop = -1e9f;
+  if (engine::GameObject* river = engine::GameObject::Find("PoisonRiver")) {
+    Box box;
+    if (BoxOf(*river, box)) _riverTop = box.top;
+  }
+
+  Player* player = director->CurrentPlayer();
+  if (!player) return;
+  _hasPlayer = true;
+  const engine::Vec3 at = player->transform().position();
+  _player.x = at.x;
+  _player.feet = at.y - player->IntervalFromFloor;
+  _player.speedY = player->RigidBody ? player->RigidBody->velocity().y : 0.f;
+  _player.state = player->StateCode();
+  _player.dead = player->IsDead();
+  _player.inputLocked = player->LockInput;
+  _player.floor = FloorOf(_player.feet);
+}
+
+}  // namespace autoplay

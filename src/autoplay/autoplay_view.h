@@ -1,0 +1,90 @@
+#pragma once
+// What the bot sees of the play scene in one frame: the boxes a player makes out on screen (floors,
+// stones, missiles and their warning signs, gas, monsters, coins, the balloon, the river) and how each
+// moved since the frame before. Nothing here reads a timer or a setting the screen does not show; the
+// bot learns rhythms (a vent's period, a monster's drops) by watching them.
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/vec.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace autoplay {
+
+struct Box {
+  float left = 0, right = 0, bottom = 0, top = 0;
+  float centreX() const { return (left + right) * 0.5f; }
+  bool OverlapsX(float a, float b) const { return right > a && left < b; }
+};
+
+enum class eSeen : uint8_t { Floor, Stone, Missile, Sign, Gas, Monster, Coin, Balloon };
+
+struct Seen {
+  eSeen kind = eSeen::Floor;
+  Box box;
+  // Sideways speed over the last frame, units per second; 0 for the first frame an object is seen.
+  float speedX = 0;
+  // The floor it stands on or flies over (1 = ground floor).
+  int floor = 0;
+  // Gas: blowing its blast now. Missile: its picture faces right.
+  bool active = false;
+  // Monster: falling to the floor below right now.
+  bool dropping = false;
+  const engine::GameObject* object = nullptr;
+};
+
+struct PlayerView {
+  float x = 0;
+  float feet = 0;
+  float speedY = 0;
+  int state = 0;
+  int floor = 1;
+  bool dead = false;
+  bool inputLocked = false;
+};
+
+class View {
+ public:
+  // Looks at the scene as it stands after the last frame. `now` is the scene's game time.
+  void Look(double now);
+
+  const std::vector<Seen>& seen() const { return _seen; }
+  const PlayerView& player() const { return _player; }
+  bool hasPlayer() const { return _hasPlayer; }
+  float riverTop() const { return _riverTop; }
+  double now() const { return _now; }
+  float FloorHeight(int floor) const { return _floor1 + static_cast<float>(floor - 1) * _interval; }
+  int FloorOf(float height) const;
+
+  // How long a vent's puff or blast has lasted so far and how long its last full phase lasted (0 while
+  // none has been seen whole).
+  struct GasRhythm {
+    const engine::GameObject* object = nullptr;
+    bool active = false;
+    double since = 0;
+    double period = 0;
+    float reachLeft = 0, reachRight = 0;  // the widest blast seen
+    bool reachKnown = false;
+  };
+  const GasRhythm* RhythmOf(const engine::GameObject* gas) const;
+
+ private:
+  void See(eSeen kind, const engine::GameObject& object, Box box, bool active, bool dropping);
+  void Walk(const engine::GameObject& object, int depth);
+  void TrackGas(const Seen& s);
+
+  std::vector<Seen> _seen;
+  std::vector<Seen> _before;
+  std::vector<GasRhythm> _gas;
+  PlayerView _player;
+  bool _hasPlayer = false;
+  float _riverTop = -1e9f;
+  float _sightBottom = -1e9f, _sightTop = 1e9f;
+  float _floor1 = -4.f, _interval = 2.f;
+  double _now = 0, _then = 0;
+};
+
+}  // namespace autoplay
