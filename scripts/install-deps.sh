@@ -11,6 +11,7 @@ packages=(
   libcpp-httplib-dev libbrotli-dev openssl
   fonts-nanum fonts-ipafont-gothic fonts-dejavu-core
   python3
+  clang-14 libc++-14-dev libc++abi-14-dev libclang-rt-14-dev
 )
 
 missing=()

@@ -100,8 +100,8 @@ void Preferences::DeleteAll() {
 bool Preferences::Save() {
   EnsureLoaded();
   nlohmann::json doc = nlohmann::json::object();
-  for (auto& [key, v] : Values()) {
-    std::visit([&](auto&& x) { doc[key] = x; }, v);
+  for (auto& entry : Values()) {
+    std::visit([&](auto&& x) { doc[entry.first] = x; }, entry.second);
   }
   std::string text = doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
   return Paths::WriteFileAtomically(FilePath(), text.data(), text.size());

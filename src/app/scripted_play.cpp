@@ -12,6 +12,7 @@
 #include "engine/app/engine.h"
 #include "engine/app/random.h"
 #include "engine/backend/headless/headless_backend.h"
+#include "engine/io/number_text.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/game_object.h"
 #include "items/item.h"
@@ -59,7 +60,7 @@ bool ParseTime(std::string_view text, double& out, std::string& why) {
     why = "time is not a number";
     return false;
   }
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::fixed);
+  auto [end, ec] = engine::number_text::FromChars(text.data(), text.data() + text.size(), out, std::chars_format::fixed);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(out)) {
     why = "time is not a number";
     return false;

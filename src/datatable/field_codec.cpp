@@ -5,6 +5,7 @@
 
 #include "datatable/enum_registry.h"
 #include "datatable/game_info_record.h"
+#include "engine/io/number_text.h"
 #include "text/string_helper.h"
 #include "datatable/table_error.h"
 
@@ -77,7 +78,7 @@ FieldValue FieldValueFromText(eGameDataType type, std::string_view text) {
 
 std::string FormatFloatGeneral(float value) {
   char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
+  auto r = engine::number_text::ToChars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
   std::string out(buf, r.ptr);
   for (char& c : out) {
     if (c == 'e') c = 'E';
@@ -89,7 +90,7 @@ std::string FormatFixed(float value, int digits) {
   if (!std::isfinite(value)) return FormatFloatGeneral(value);
   // The exact decimal expansion of the float, then a decimal rounding of halves away from zero.
   char buf[512];
-  auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::fixed, 160);
+  auto r = engine::number_text::ToChars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::fixed, 160);
   std::string exact(buf, r.ptr);
   bool negative = !exact.empty() && exact[0] == '-';
   if (negative) exact.erase(0, 1);

@@ -7,6 +7,7 @@
 
 #include "engine/app/application.h"
 #include "engine/app/random.h"
+#include "engine/io/number_text.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
@@ -45,7 +46,7 @@ void AppendFloat(std::string& out, float value) {
   char buffer[64];
   float magnitude = std::fabs(value);
   bool plain = magnitude == 0 || (magnitude >= 1e-5f && magnitude < 1e15f) || !std::isfinite(value);
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+  auto result = engine::number_text::ToChars(buffer, buffer + sizeof buffer, value,
                               plain ? std::chars_format::fixed : std::chars_format::scientific);
   out.append(buffer, result.ptr);
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <regex>
 
+#include "engine/io/number_text.h"
 #include "text/base64.h"
 #include "datatable/table_error.h"
 #include "engine/io/log.h"
@@ -106,7 +107,7 @@ bool StringHelper::TryParseFloat(std::string_view text, float& value) {
   if (text.empty()) return false;
   size_t start = text.front() == '-' ? 1 : 0;
   if (start >= text.size() || !((text[start] >= '0' && text[start] <= '9') || text[start] == '.')) return false;
-  auto r = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  auto r = engine::number_text::FromChars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
