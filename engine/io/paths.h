@@ -21,10 +21,18 @@ class Paths {
   static void SetResourceRoot(std::filesystem::path path);
 
   // Writes the bytes to a temporary file beside `target`, flushes it and renames it over `target`, so a
-  // crash mid-write leaves either the old file or the new one, never half of one. Returns false on failure.
+  // crash mid-write leaves either the old file or the new one, never half of one. Returns false on
+  // failure, with errno naming the reason.
   static bool WriteFileAtomically(const std::filesystem::path& target, const void* data, size_t size);
-  // Moves an unreadable file out of the way (name + ".corrupt-<n>") and returns the new path, or empty.
+
+  // Copies of unreadable files are kept as name + ".corrupt-<n>", n counting up; only the newest few stay,
+  // so a file that keeps breaking cannot fill the folder, and the limit never stops a new copy.
+  static constexpr size_t kKeptAsideLimit = 5;
+  // Moves an unreadable file out of the way and returns the new path, or empty.
   static std::filesystem::path KeepAside(const std::filesystem::path& file);
+  // Keeps a copy aside and leaves the file in place, for a caller that replaces it next: until then a
+  // crash still finds it where it was. Returns the copy's path, or empty.
+  static std::filesystem::path CopyAside(const std::filesystem::path& file);
 };
 
 }  // namespace engine

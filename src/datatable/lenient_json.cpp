@@ -3,7 +3,11 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdint>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
 
+#include "engine/io/number_text.h"
 #include "engine/io/text_encoding.h"
 
 namespace Oakhollow {
@@ -141,6 +145,9 @@ class Parser {
     CheckDepth(depth);
     ++pos_;
     Json object = Json::object();
+    // An ordered object finds a member by walking its list, so a large one (a bloated save) would take
+    // quadratic time to read; an index of the names read so far keeps it linear.
+    std::unordered_map<std::string, size_t> seen;
     SkipSpace();
     while (true) {
       if (pos_ >= s_.size()) Fail("unexpected end of input in an object");
@@ -154,7 +161,18 @@ class Parser {
       if (pos_ >= s_.size() || s_[pos_] != ':') Fail("expected ':' after member name \"" + name + "\"");
       ++pos_;
       SkipSpace();
-      object[name] = ParseValue(depth);
+      if constexpr (std::is_same_v<Json, nlohmann::ordered_json>) {
+        auto& members = object.template get_ref<typename Json::object_t&>();
+        auto [at, fresh] = seen.try_emplace(name, members.size());
+        Json value = ParseValue(depth);
+        if (fresh) {
+          members.emplace_back(std::move(name), std::move(value));
+        } else {
+          (members.begin() + static_cast<std::ptrdiff_t>(at->second))->second = std::move(value);
+        }
+      } else {
+        object[name] = ParseValue(depth);
+      }
       SkipSeparator();
     }
   }
@@ -297,10 +315,10 @@ class Parser {
       }
     }
     double d = 0;
-    auto r = std::from_chars(first, last, d);
-    if (r.ptr != last || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range)) {
-      Fail("invalid number");
-    }
+    auto r = engine::number_text::FromChars(first, last, d);
+    // A number no double can hold is an error, never a silent 0 or infinity.
+    if (r.ec == std::errc::result_out_of_range) Fail("number out of range");
+    if (r.ptr != last || r.ec != std::errc()) Fail("invalid number");
     return Json(d);
   }
 

@@ -114,34 +114,46 @@ bool UserDataTable::Save() {
 }
 
 void UserDataTable::Load() {
-  if (_encryptionFree || !HasFile()) return;
-  fs::path main = SaveFilePath();
-  auto text = ReadFileText(main);
-  if (text && LoadFromString(*text)) return;
-  if (!text) engine::Log::Error(kLoadFailure + std::string("cannot read ") + main.string());
-
-  fs::path aside = engine::Paths::KeepAside(main);
-  if (aside.empty()) {
-    engine::Log::Error("[UserDataTable]cannot move the unreadable save aside - " + main.string());
-    return;
+  if (_encryptionFree) return;
+  const fs::path main = SaveFilePath();
+  const bool mainPresent = HasFile();
+  if (mainPresent) {
+    auto text = ReadFileText(main);
+    if (text && LoadFromString(*text)) return;
+    if (!text) engine::Log::Error(kLoadFailure + std::string("cannot read ") + main.string());
   }
-  engine::Log::Warning("[UserDataTable]unreadable save kept aside - " + aside.string());
 
+  // The main file is absent or unreadable: the backup, when it reads, is the last good save. A crash
+  // between moving a damaged file away and restoring the backup leaves exactly an absent main file.
   std::error_code ec;
-  fs::path backup = BackupFilePath();
-  if (!fs::is_regular_file(backup, ec)) return;
-  auto backupText = ReadFileText(backup);
+  const fs::path backup = BackupFilePath();
+  std::optional<std::vector<uint8_t>> backupBytes;
   nlohmann::ordered_json parsed;
-  std::string error;
-  if (backupText && TryParse(*backupText, parsed, error)) {
-    _table = std::move(parsed);
-    // Put the good copy back in place, so the save still counts as present.
-    auto bytes = engine::Resources::ReadFile(backup);
-    if (bytes) engine::Paths::WriteFileAtomically(main, bytes->data(), bytes->size());
-    engine::Log::Warning("[UserDataTable]save restored from backup - " + backup.string());
-  } else {
-    engine::Log::Error("[UserDataTable]backup unreadable too - " + backup.string() + " : " + error);
+  bool backupGood = false;
+  if (fs::is_regular_file(backup, ec)) {
+    backupBytes = engine::Resources::ReadFile(backup);
+    std::string error = "cannot read it";
+    backupGood = backupBytes && TryParse(engine::text::DecodeText(*backupBytes), parsed, error);
+    if (!backupGood) engine::Log::Error("[UserDataTable]backup unreadable too - " + backup.string() + " : " + error);
   }
+
+  bool mayReplaceMain = !mainPresent;
+  if (mainPresent) {
+    // With a good backup the damaged file is copied aside and stays in place until the backup replaces
+    // it, so every crash point still has the backup; without one it is simply moved out of the way.
+    fs::path aside = backupGood ? engine::Paths::CopyAside(main) : engine::Paths::KeepAside(main);
+    if (aside.empty()) {
+      engine::Log::Error("[UserDataTable]cannot move the unreadable save aside - " + main.string());
+    } else {
+      engine::Log::Warning("[UserDataTable]unreadable save kept aside - " + aside.string());
+      mayReplaceMain = true;
+    }
+  }
+  if (!backupGood) return;
+  _table = std::move(parsed);
+  // Put the good copy back in place, so the save still counts as present.
+  if (mayReplaceMain) engine::Paths::WriteFileAtomically(main, backupBytes->data(), backupBytes->size());
+  engine::Log::Warning("[UserDataTable]save restored from backup - " + backup.string());
 }
 
 std::optional<std::vector<uint8_t>> UserDataTable::GetSaveFileBytes() const {
