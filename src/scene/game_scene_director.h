@@ -18,6 +18,7 @@
 namespace engine {
 class SpriteRenderer;
 }
+class InGameUI;
 class LevelController;
 class Player;
 class UserData;
@@ -65,6 +66,9 @@ class GameSceneDirector : public SceneDirector {
   // --- Set by the scene's builder ---
   engine::GameObject* LevelRootObject = nullptr;
   engine::GameObject* BgObject = nullptr;
+  // The scene's interface, built asleep: it wakes with the director, so its registrations land on this
+  // director's bus.
+  InGameUI* GameUI = nullptr;
 
   GameSceneDirector();
   ~GameSceneDirector() override;
@@ -107,6 +111,15 @@ class GameSceneDirector : public SceneDirector {
   // --- Payouts ---
   void ProcessRewardCoin();
   void ShowStageClearReward();
+  // Counts the game-over screen's gift label down from `remaining` (a file-time span; whole days drop).
+  void ElapseTimeToNextReward(int64_t remaining);
+
+  // --- The interface ---
+  // Wakes the interface and hands it the director's hooks; at creation, before the coin effects look
+  // for their anchors in it.
+  void ConnectGameUI();
+  // A popup or page in front of the ready screen takes the touch instead of the tower.
+  bool IsInterfaceBlockingStart() const;
 
  protected:
   // Whether the character in play is dead; false while there is none.

@@ -15,15 +15,29 @@
 #include "player/player.h"
 #include "progress/user_data.h"
 #include "scene/game_scene_director.h"
+#include "ui/ingame/in_game_ui.h"
 
 void GameSceneDirector::OnGameOver(int32_t, const NotiParams&) {
   if (_toggledGameOver) return;
   const int floorOnThisGame = std::min(PlayerFloor(), _maxFloorOnThisGame.Value());
   _toggledGameOver = true;
   _user->AddPlayRecord(floorOnThisGame);
+  if (GameUI) {
+    GameUI->GameOverUI.SetRecord(floorOnThisGame, *_user);
+    if (_user->IsCompletedCollectingCharacters())
+      if (engine::GameObject* button = GameUI->GameOverUI.NewCharacterButtonObject.get()) button->SetActive(false);
+  }
   // The countdown to the next gift is asked for now, so the game-over screen can show it; a failure here
   // is silent, the gift button asks again.
-  _user->CheckTimeToRewardCoin([](int64_t, const std::string&) {}, [] {});
+  auto self = handle<GameSceneDirector>();
+  _user->CheckTimeToRewardCoin(
+      [self](int64_t remaining, const std::string& timeText) {
+        GameSceneDirector* d = self.get();
+        if (!d || timeText.empty()) return;
+        if (d->GameUI) d->GameUI->GameOverUI.DisableRewardCoinButton(timeText);
+        d->ElapseTimeToNextReward(remaining);
+      },
+      [] {});
 }
 
 void GameSceneDirector::OnItemLooted(int32_t, const NotiParams& parameters) {
@@ -105,8 +119,11 @@ void GameSceneDirector::OnCowboyShot(int32_t, const NotiParams& parameters) {
   _level->ShootCowboyShot(&nearest->gameObject(), shootVelocity, flyAwayPower);
 }
 
-void GameSceneDirector::OnNotifyingMessage(int32_t, const NotiParams&) {
-  // The HUD's notifying label shows these; the director has nothing of its own to do until it exists.
+void GameSceneDirector::OnNotifyingMessage(int32_t, const NotiParams& parameters) {
+  if (!GameUI || parameters.empty()) return;
+  const bool show = parameters[0].AsBool();
+  GameUI->InGameHUD.ToggleNotifyingLabel(show, false);
+  if (show && parameters.size() > 1) GameUI->InGameHUD.SetNotifyingText(parameters[1].AsText());
 }
 
 void GameSceneDirector::OnStageClear(int32_t, const NotiParams&) {
@@ -117,8 +134,12 @@ void GameSceneDirector::OnStageClear(int32_t, const NotiParams&) {
   const std::string message = String().Get("UI", "END_100F_MODE1") + "\n" + name + space +
                               String().Get("UI", "END_100F_MODE2") + "\n" + name + space +
                               String().Get("UI", "END_100F_MODE3") + "\n" + String().Get("UI", "END_100F_MODE4");
-  engine::Log::Info("[GameSceneDirector]stage clear - " + message);
+  if (GameUI) {
+    GameUI->InGameHUD.ToggleNotifyingLabel(true, false);
+    GameUI->InGameHUD.SetNotifyingText(message);
+  }
   _recentStageClearReward = GameData::BM::GetCoinForStageClear();
+  if (GameUI) GameUI->InGameHUD.OnCoin(_recentStageClearReward);
   _user->AddCoin(_recentStageClearReward);
   _user->Clear(_selectedCharacter);
   _user->Save();
@@ -128,22 +149,31 @@ void GameSceneDirector::OnStageClear(int32_t, const NotiParams&) {
 void GameSceneDirector::ShowStageClearReward() {
   auto self = handle<GameSceneDirector>();
   // Confirming the reward ends the run.
-  Notification().Send(Notifications::SimpleMessagePopup,
-                      {String().Get("UI", "COIN_MESSAGE_FOR_STAGE_CLEAR"), NotiParam::Callback([self] {
-                         GameSceneDirector* d = self.get();
-                         if (!d || d->_gameState == eGameState::GameOver) return;
-                         d->_gameState = eGameState::GameOver;
-                         Notification().Send(Notifications::GameOver);
-                       })});
+  auto confirm = [self] {
+    GameSceneDirector* d = self.get();
+    if (!d || d->_gameState == eGameState::GameOver) return;
+    d->_gameState = eGameState::GameOver;
+    Notification().Send(Notifications::GameOver);
+  };
+  if (!GameUI) {
+    Notification().Send(Notifications::SimpleMessagePopup,
+                        {String().Get("UI", "COIN_MESSAGE_FOR_STAGE_CLEAR"), NotiParam::Callback(confirm)});
+    return;
+  }
+  GameUI->InGameHUD.ToggleNotifyingLabel(false, false);
+  GameUI->BonusCoinPopup.Show(String().Get("UI", "COIN_MESSAGE_FOR_STAGE_CLEAR"), _recentStageClearReward, confirm);
 }
 
 void GameSceneDirector::ProcessRewardCoin() {
   auto self = handle<GameSceneDirector>();
+  if (GameUI) GameUI->ToggleLoadingScreen(true, "Loading");
   _user->CheckTimeToRewardCoin(
       [self](int64_t fileTime, const std::string& timeText) {
         GameSceneDirector* d = self.get();
         if (!d) return;
+        if (d->GameUI) d->GameUI->ToggleLoadingScreen(false, "");
         if (!timeText.empty()) {
+          if (d->GameUI) d->GameUI->GameOverUI.DisableRewardCoinButton(timeText);
           Notification().Send(Notifications::YesOrNoMessagePopup,
                               {String().Get("UI", "MORE_TIME_TO_NEXT_GIFT"), NotiParam::Callback([] {
                                  if (SceneDirector::TryInstance()) Notification().Send(Notifications::RewardAdsRequested);
@@ -152,11 +182,15 @@ void GameSceneDirector::ProcessRewardCoin() {
           return;
         }
         const int coins = d->_user->TakeGiftCoin(fileTime);
+        if (coins > 0 && d->GameUI) d->GameUI->BonusCoinPopup.Show(String().Get("UI", "GIFT_COIN_MESSAGE"), coins, {});
+        d->ElapseTimeToNextReward(d->_user->RemainTimeToRewardCoin(fileTime));
         Notification().Send(Notifications::ItemLooted, {eItemType::RewardCoin, coins});
       },
-      [] {
-        if (SceneDirector::TryInstance())
-          Notification().Send(Notifications::SimpleMessagePopup, {String().Get("UI", "NEWORK_STATE_BAD"), NotiParam::Callback()});
+      [self] {
+        GameSceneDirector* d = self.get();
+        if (!d) return;
+        if (d->GameUI) d->GameUI->ToggleLoadingScreen(false, "");
+        Notification().Send(Notifications::SimpleMessagePopup, {String().Get("UI", "NEWORK_STATE_BAD"), NotiParam::Callback()});
       });
 }
 

@@ -19,6 +19,7 @@
 #include "player/player.h"
 #include "progress/user_data.h"
 #include "scene/game_scene_director.h"
+#include "ui/ingame/in_game_ui.h"
 #include "ui/popups/acquired_coin_popup.h"
 
 GameSceneDirector::GameSceneDirector() = default;
@@ -42,6 +43,7 @@ bool GameSceneDirector::IsPlayerDead() const {
 }
 
 void GameSceneDirector::ReadyToHandleUserData() {
+  ConnectGameUI();
   if (!_user) {
     _user = std::make_unique<UserData>();
     _user->Load();
@@ -114,6 +116,12 @@ void GameSceneDirector::Start() {
   _subscriptions.Add<&GameSceneDirector::OnStageClear>(Notifications::StageClear, this);
   _subscriptions.Add<&GameSceneDirector::OnRewardAdsRequested>(Notifications::RewardAdsRequested, this);
   _maxFloorOnThisGame = 1;
+  if (_user->IsActivatedEasterEgg()) {
+    auto self = handle<GameSceneDirector>();
+    DelegationWorker::CreateReservedJob(1.f, [self] {
+      if (GameSceneDirector* d = self.get(); d && d->GameUI) d->GameUI->ReadyUI.ActivateEasterEgg();
+    });
+  }
 }
 
 void GameSceneDirector::OnGameOverState(int32_t, const NotiParams&) { _gameState = eGameState::GameOver; }
@@ -137,7 +145,7 @@ void GameSceneDirector::OnInput(eInputType inputType) {
   if (Paused()) return;
   switch (_gameState) {
     case eGameState::ReadyToGame: {
-      if (_reservedGameStart) return;
+      if (IsInterfaceBlockingStart() || _reservedGameStart) return;
       _reservedGameStart = true;
       auto self = handle<GameSceneDirector>();
       DelegationWorker::CreateReservedJob(0.25f, [self] {
@@ -175,7 +183,16 @@ void GameSceneDirector::StartRun() {
 
 void GameSceneDirector::OnApplicationPause(bool paused) {
   if (_gameState != eGameState::PlayingGame) return;
-  // Leaving the app mid-run freezes the run; coming back goes on where it stopped.
+  if (GameUI) {
+    // Leaving the app mid-run pauses it; coming back, the player resumes through the countdown.
+    if (paused) {
+      GameUI->OnPause();
+    } else if (engine::GameObject* pause = GameUI->InGameHUD.PauseButton.get(); pause && !pause->activeSelf()) {
+      pause->SetActive(true);
+    }
+    return;
+  }
+  // Without an interface there is no resume button: coming back goes on where it stopped.
   if (paused && !Paused()) {
     SetPaused(true);
     engine::Time::SetTimeScale(0);

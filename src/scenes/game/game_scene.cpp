@@ -11,6 +11,7 @@
 #include "hazards/poison_river.h"
 #include "scene/game_scene_director.h"
 #include "scenes/game/game_report.h"
+#include "scenes/game/game_ui_layout.h"
 
 using engine::GameObject;
 
@@ -27,6 +28,7 @@ void BuildGameScene() {
   auto* director = directorObject->AddComponent<GameSceneDirector>();
   director->LinkedMainCamera = camera;
   director->LevelRootObject = levelRoot;
+  BuildGameUI(*director, camera);
   directorObject->SetActive(true);
 
   // Where the spring holds a character standing on the ground floor, so the first frame does not swoop.
