@@ -4,6 +4,7 @@
 //   skyrung --scene Game            opens the window on another scene
 //   skyrung --scene Game --frames 60 --screenshot out.png [--size 720x1280] [--input SCRIPT]
 //   skyrung --scene Dev --headless --seconds 5 [--input SCRIPT] [--seed N] [--report FILE|-]
+//   either windowless run also takes [--language Korean|English|Japanese|Russian]
 //   skyrung --autoplay [--runs N] [--seed S] [--character NAME|all] [--mode 100f|infinite]
 //   skyrung --list-scenes
 #include <SDL.h>
@@ -48,6 +49,7 @@ struct Options {
   bool inputGiven = false;
   uint32_t seed = 1;
   std::string report;
+  eLanguage language = eLanguage::Unknown;
   bool autoplay = false;
   int runs = 1;
   std::string characters = "Pelko";
@@ -60,6 +62,7 @@ void Usage(FILE* to) {
                "usage: skyrung [--scene NAME] [--fullscreen]\n"
                "       skyrung --scene NAME --frames N --screenshot OUT.png [--size WxH] [--input SCRIPT] [--seed N]\n"
                "       skyrung --scene NAME --headless --seconds S [--input SCRIPT] [--seed N] [--report FILE|-]\n"
+               "       either windowless run also takes --language Korean|English|Japanese|Russian\n"
                "       skyrung --autoplay [--runs N] [--seed S] [--character NAME|all] [--mode 100f|infinite]\n"
                "       skyrung --list-scenes\n"
                "SCRIPT: \"TIME ACTION; ...\", TIME in seconds of scene time, ACTION one of\n"
@@ -130,6 +133,11 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         error = "--report wants a file name, or - for standard output";
         return false;
       }
+    } else if (a == "--language" && hasValue) {
+      if (!ParseLanguageName(argv[++i], o.language)) {
+        error = "--language wants Korean, English, Japanese or Russian";
+        return false;
+      }
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--runs" && hasValue) {
@@ -172,7 +180,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
   // Options that only mean something in one mode are refused elsewhere rather than silently ignored.
   const bool offscreen = !o.screenshot.empty();
   if (o.autoplay) {
-    if (o.headless || offscreen || !o.scene.empty() || o.inputGiven || !o.report.empty() || o.secondsGiven)
+    if (o.headless || offscreen || !o.scene.empty() || o.inputGiven || !o.report.empty() || o.secondsGiven ||
+        o.language != eLanguage::Unknown)
       error = "--autoplay plays \"Game\" on its own; it takes --runs, --seed, --character, --mode and --window";
     else if (o.window)
       error = "--autoplay --window is not built yet; the bot plays without a window";
@@ -185,6 +194,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
   else if (o.framesGiven && !offscreen) error = "--frames belongs to --screenshot (a headless run counts --seconds)";
   else if (o.inputGiven && !o.headless && !offscreen) error = "--input plays only in a --headless run or before a --screenshot";
   else if (!o.report.empty() && !o.headless) error = "--report belongs to --headless";
+  else if (o.language != eLanguage::Unknown && !o.headless && !offscreen)
+    error = "--language plays only in a --headless run or before a --screenshot";
   return error.empty();
 }
 
@@ -229,7 +240,7 @@ int Screenshot(const Options& o, const std::string& scene, InputScript script) {
     engine::Harness harness(WindowlessOptions(o));
     auto& render = harness.engine().GetSubsystem<engine::RenderSystem>();
     render.SetTarget(target->renderer());
-    ScriptedRun run(harness.engine(), harness.backend(), {scene, o.frames, kFrameSeconds, o.seed}, std::move(script));
+    ScriptedRun run(harness.engine(), harness.backend(), {scene, o.frames, kFrameSeconds, o.seed, o.language}, std::move(script));
     run.Run();
     saved = target->SavePng(o.screenshot);
     render.SetTarget(nullptr);
@@ -249,7 +260,7 @@ int Headless(const Options& o, const std::string& scene, InputScript script, FIL
   {
     engine::Harness harness(WindowlessOptions(o));
     ScriptedRun run(harness.engine(), harness.backend(),
-                    {scene, FramesForSeconds(o.seconds, kFrameSeconds), kFrameSeconds, o.seed}, std::move(script));
+                    {scene, FramesForSeconds(o.seconds, kFrameSeconds), kFrameSeconds, o.seed, o.language}, std::move(script));
     run.Run();
     result = run.Report();
   }

@@ -12,6 +12,10 @@
 #include "scenes/dev_render_scene.h"
 #include "scenes/gallery/gallery_scene.h"
 #include "scenes/gallery/theme_preview_scene.h"
+#include "scenes/gacha/gacha_scene.h"
+#include "scenes/intro/intro_scene.h"
+#include "scenes/select/character_select_scene.h"
+#include "tutorial/guide_finger_template.h"
 
 // Each subsystem adds its registration call here, in dependency order.
 void RegisterGame() {
@@ -22,7 +26,11 @@ void RegisterGame() {
   RegisterDustEffectPrefabs();
   RegisterLevelTemplates();
   RegisterHazards();
+  RegisterGuideFingerTemplate();
   RegisterGameScene();
+  RegisterIntroScene();
+  RegisterCharacterSelectScene();
+  RegisterGachaScene();
   RegisterDevScene();
   RegisterDevRenderScene();
   RegisterGalleryScenes();

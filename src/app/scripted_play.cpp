@@ -9,12 +9,14 @@
 #include "core/input_broadcaster.h"
 #include "core/noti_center.h"
 #include "core/notifications.h"
+#include "core/string_table.h"
 #include "engine/app/engine.h"
 #include "engine/app/random.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/io/number_text.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene_manager.h"
 #include "items/item.h"
 #include "player/player.h"
 #include "scene/game_scene_director.h"
@@ -346,7 +348,25 @@ ScriptedRun::ScriptedRun(engine::Engine& engine, engine::HeadlessBackend& backen
       if (auto section = factory()) _sections.emplace_back(name, std::move(section));
 }
 
+bool ParseLanguageName(std::string_view text, eLanguage& out) {
+  static constexpr std::pair<std::string_view, eLanguage> kNames[] = {
+      {"Korean", eLanguage::Korean}, {"English", eLanguage::English},
+      {"Japanese", eLanguage::Japanese}, {"Russian", eLanguage::Russian}};
+  for (const auto& [name, language] : kNames) {
+    if (text == name) {
+      out = language;
+      return true;
+    }
+  }
+  return false;
+}
+
 void ScriptedRun::Run() {
+  // Every scene the run passes through reads its language afresh, so the override lasts the whole run.
+  struct LanguageScope {
+    explicit LanguageScope(eLanguage language) { StringTable::OverrideLanguage(language); }
+    ~LanguageScope() { StringTable::OverrideLanguage(eLanguage::Unknown); }
+  } languageScope(_options.language);
   engine::Random::InitState(_options.seed);
   _engine.LoadSceneNow(_options.scene);
   SceneDirector* director = nullptr;
@@ -369,7 +389,8 @@ void ScriptedRun::Run() {
 
 nlohmann::ordered_json ScriptedRun::Report() const {
   nlohmann::ordered_json report;
-  report["scene"] = _options.scene;
+  const std::string& running = engine::SceneManager::ActiveSceneName();
+  report["scene"] = running.empty() ? _options.scene : running;
   report["seed"] = _options.seed;
   report["seconds"] = std::round(_framesRun * static_cast<double>(_options.frameSeconds) * 10000.0) / 10000.0;
   report["frames"] = _framesRun;

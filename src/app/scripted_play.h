@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/language.h"
 #include "engine/math/vec.h"
 
 namespace engine {
@@ -79,10 +80,16 @@ struct ScriptedRunOptions {
   int frames = 0;
   float frameSeconds = 1.f / 30.f;
   uint32_t seed = 1;
+  // Unknown plays in the stored language; any other plays in that one and leaves the stored choice be.
+  eLanguage language = eLanguage::Unknown;
 };
 
+// "Korean", "English", "Japanese" or "Russian"; false for anything else.
+bool ParseLanguageName(std::string_view text, eLanguage& out);
+
 // Plays `script` on an engine whose backend is the headless one: seeds the shared random source, loads
-// the scene, runs the frames, and collects the report sections.
+// the scene, runs the frames, and collects the report sections. The report names the scene running at
+// the end, which need not be the one the run began with.
 class ScriptedRun {
  public:
   ScriptedRun(engine::Engine& engine, engine::HeadlessBackend& backend, ScriptedRunOptions options,

@@ -33,6 +33,10 @@ std::string UnescapeLineBreaks(std::string_view value) {
 }  // namespace
 
 void StringTable::SetDefaultLanguage() {
+  if (s_overriddenLanguage != eLanguage::Unknown) {
+    _language = s_overriddenLanguage;
+    return;
+  }
   if (engine::Preferences::HasKey(kLanguageKey)) {
     _language = static_cast<eLanguage>(engine::Preferences::GetInt(kLanguageKey));
     return;

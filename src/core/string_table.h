@@ -13,6 +13,9 @@ class StringTable {
 
   // The stored "LANGUAGE" setting, or the device's language on first run (then stored at once).
   void SetDefaultLanguage();
+  // A language for this process only, in place of the stored one, which stays as it is (scripted play
+  // in another language). Unknown lifts it.
+  static void OverrideLanguage(eLanguage language) { s_overriddenLanguage = language; }
   // Switches language, stores it, and forgets every loaded table; they reload in the new language.
   void ChangeLanguage(eLanguage language);
   eLanguage Language() const { return _language; }
@@ -35,6 +38,7 @@ class StringTable {
   // The loaded table, loading it first when needed; nullptr when it has no file in this language.
   const Table* FindOrLoad(const std::string& tableName);
 
+  static inline eLanguage s_overriddenLanguage = eLanguage::Unknown;
   eLanguage _language = eLanguage::Korean;
   std::string _usingTableName;
   std::map<std::string, Table, std::less<>> _stringTables;

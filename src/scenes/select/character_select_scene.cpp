@@ -1,0 +1,200 @@
+#include "scenes/select/character_select_scene.h"
+
+#include "app/scripted_play.h"
+#include "core/input_broadcaster.h"
+#include "core/notifications.h"
+#include "datatable/enum_registry.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "player/character.h"
+#include "scenes/select/character_screen.h"
+#include "scenes/select/character_select_ui.h"
+#include "ui/popups/message_popup.h"
+
+using engine::GameObject;
+using engine::Text;
+using engine::Vec2;
+
+CharacterSelectSceneDirector* CharacterSelectSceneDirector::Current() {
+  return dynamic_cast<CharacterSelectSceneDirector*>(SceneDirector::TryInstance());
+}
+
+void CharacterSelectSceneDirector::Awake() {
+  SceneDirector::Awake();
+  SetType(eDirectorType::CharacterSelection);
+  _user = std::make_unique<UserData>();
+  _user->Load();
+  if (CharacterSelectUI* ui = UI.get()) {
+    ui->SetUser(_user.get());
+    ui->OnSelect(_user->SelectedCharacter());
+  }
+  _notiCenter->AddObserver(Notifications::PurchaseCharacter,
+                           NotiHandler::Of<&CharacterSelectSceneDirector::OnPurchaseCharacter>(this));
+}
+
+void CharacterSelectSceneDirector::OnInput(eInputType inputType) {
+  if (inputType == eInputType::Escape) StartGame();
+}
+
+void CharacterSelectSceneDirector::OnPurchaseCharacter(int32_t, const NotiParams& parameters) {
+  if (parameters.empty() || parameters[0].kind() != NotiParam::Kind::Enum) return;
+  _typeOnPurchase = parameters[0].AsEnum<eCharacterType>();
+  OnPurchaseCompleted();
+}
+
+void CharacterSelectSceneDirector::OnPurchaseCompleted() {
+  if (!_user->HasCoin(CharacterSelectUI::UnlockPrice())) {
+    RefuseUnlock();
+    return;
+  }
+  engine::Handle<CharacterSelectSceneDirector> self = handle<CharacterSelectSceneDirector>();
+  MessagePopup::SimpleMessage(String().Get("UI", "BM_SUCCESS"), [self] {
+    if (CharacterSelectSceneDirector* director = self.get()) director->UnlockCharacter();
+  });
+}
+
+void CharacterSelectSceneDirector::RefuseUnlock() {
+  engine::Handle<CharacterSelectSceneDirector> self = handle<CharacterSelectSceneDirector>();
+  auto giveBack = [self] {
+    if (CharacterSelectSceneDirector* director = self.get()) director->ShowStartButton();
+  };
+  MessagePopup::YesOrNo(
+      String().Get("UI", "MESSAGE_SHORT_MONEY_TO_GET_CHARACTER"),
+      [giveBack] { MessagePopup::SimpleMessage(SceneDirector::String().Get("UI", "NOT_SUPPORTED_FEATURE"), giveBack); },
+      giveBack);
+}
+
+void CharacterSelectSceneDirector::ShowStartButton() {
+  if (CharacterSelectUI* ui = UI.get()) ui->ShowStartButton();
+}
+
+void CharacterSelectSceneDirector::UnlockCharacter() {
+  // The save is the truth: another screen may have spent or earned since this one opened.
+  auto user = std::make_unique<UserData>();
+  user->Load();
+  if (!user->UseCoin(CharacterSelectUI::UnlockPrice())) {
+    _user = std::move(user);
+    if (CharacterSelectUI* ui = UI.get()) ui->SetUser(_user.get());
+    RefuseUnlock();
+    return;
+  }
+  user->AddCharacter(_typeOnPurchase);
+  user->SetCharacter(_typeOnPurchase);
+  user->Save();
+  _user = std::move(user);
+  CharacterSelectUI* ui = UI.get();
+  if (!ui) return;
+  ui->SetUser(_user.get());
+  ui->OnSelect(_typeOnPurchase);
+  ui->ChangeCharacter(_typeOnPurchase, true);
+  ui->RefreshCharacterButton(_typeOnPurchase);
+}
+
+namespace {
+
+using namespace character_screen;
+
+constexpr Vec2 kTop{0.5f, 1.f};
+constexpr engine::Color kLight = engine::Color::FromRgba8(255, 248, 230);
+// The grid's portraits come out at four screen units per art pixel, like everything else.
+constexpr float kGridScale = 4.f / 3.f;
+
+}  // namespace
+
+void BuildCharacterSelectScene() {
+  Screen screen = MakeScreen();
+  CharacterSelectUI* ui = screen.ui;
+  engine::Handle<CharacterSelectUI> uiHandle = ui->handle<CharacterSelectUI>();
+  engine::Transform* canvas = &screen.canvas->transform();
+
+  MakeTopBar(screen, "UI_CHARACTERS", [uiHandle] {
+    if (CharacterSelectUI* u = uiHandle.get()) u->OnClose();
+  });
+
+  // The big view: the figure on the left of the upper half, its speech to the right.
+  Character* figure = MakeFigure({-1.75f, 2.5f, 0}, 3.6f);
+  ui->SelectedCharacterObject = figure->handle<Character>();
+  ui->SelectedCharacterRoot = figure->gameObject().handle();
+  Text* name = MakeText("SelectedCharacterName", canvas, kTop, {-175, -416}, {330, 60}, 40, kLight);
+  name->bold = true;
+  Fit(name);
+  ui->SelectedCharacterName = name->handle<Text>();
+  MakeSpeechBalloon(screen, kTop, {180, -228}, {340, 210});
+
+  Text* collected = MakeText("CollectedTitle", canvas, kTop, {180, -372}, {330, 44}, 30, kLight);
+  Fit(collected);
+  Localize(screen, collected, "UI_COLLECTED");
+  Text* owned = MakeText("CollectCountLabel", canvas, kTop, {140, -418}, {110, 54}, 40, kLight);
+  owned->alignment = engine::TextAnchor::MiddleRight;
+  owned->bold = true;
+  ui->CollectCountLabel = owned->handle<Text>();
+  MakeText("CountSlash", canvas, kTop, {212, -418}, {30, 54}, 40, kLight)->SetText("/");
+  Text* total = MakeText("TotalCountLabel", canvas, kTop, {284, -418}, {110, 54}, 40, kLight);
+  total->alignment = engine::TextAnchor::MiddleLeft;
+  total->bold = true;
+  ui->TotalCountLabel = total->handle<Text>();
+
+  GameObject* skillPanel = MakePanel("SkillPanel", canvas, kTop, {0, -502}, {704, 104}, "panel");
+  Text* skill = MakeText("SkillDescLabel", &skillPanel->transform(), {0.5f, 0.5f}, {0, 2}, {660, 88}, 30, kInk);
+  Fit(skill);
+  ui->SkillDescLabel = skill->handle<Text>();
+
+  GameObject* random = MakeButton(screen, "RandomButton", canvas, kTop, {-186, -614}, {316, 96}, "orange_wide", "random",
+                                  "UI_RANDOM", [uiHandle] {
+                                    if (CharacterSelectUI* u = uiHandle.get()) u->OnRandomSelection();
+                                  });
+  ui->RandomButtonObject = random->handle();
+  MakeStartButton(screen, canvas, kTop, {180, -614}, [uiHandle] {
+    if (CharacterSelectUI* u = uiHandle.get()) u->OnGameStart();
+  });
+
+  // The grid: four to a row, the default character first.
+  MakePanel("GridPanel", canvas, kTop, {0, -970}, {704, 616}, "panel_dark");
+  GameObject* contents = GameObject::Create("Contents", canvas, false);
+  auto* contentsRect = contents->AddComponent<engine::RectTransform>();
+  contentsRect->anchorMin = contentsRect->anchorMax = kTop;
+  contentsRect->pivot = {0.5f, 1.f};
+  contentsRect->sizeDelta = {4 * 91, 455};
+  contentsRect->SetAnchoredPosition({0, -668});
+  contents->transform().SetLocalScale({kGridScale, kGridScale, 1});
+  contents->SetActive(true);
+  CharacterSelectButton* first = CharacterSelectButton::Build(&contents->transform(), ui);
+  first->GetComponent<engine::RectTransform>()->SetAnchoredPosition({-1.5f * 91, 0});
+  ui->ScrollViewContentsRect = contentsRect->handle<engine::RectTransform>();
+  ui->SelectButtonToCopy = first->handle<CharacterSelectButton>();
+
+  GameObject* directorObject = GameObject::Create("CharacterSelectSceneDirector", nullptr, false);
+  directorObject->AddComponent<InputBroadcaster>();
+  auto* director = directorObject->AddComponent<CharacterSelectSceneDirector>();
+  director->LinkedMainCamera = screen.camera;
+  director->UI = uiHandle;
+  MakeMessagePopup(screen, director->Popup);
+  directorObject->SetActive(true);
+  ApplyLanguageFont(screen);
+}
+
+namespace {
+
+class CharacterSelectReportSection : public ReportSection {
+ public:
+  bool Write(nlohmann::ordered_json& section) const override {
+    CharacterSelectSceneDirector* director = CharacterSelectSceneDirector::Current();
+    if (!director) return false;
+    UserData& user = director->User();
+    CharacterSelectUI* ui = director->UI.get();
+    section["selected"] = Oakhollow::EnumName(ui ? ui->SelectedType() : user.SelectedCharacter());
+    section["owned"] = user.CharacterCount();
+    section["coins"] = user.Coin();
+    section["random_mode"] = UserData::IsRandomCharacterSelectionMode();
+    return true;
+  }
+};
+
+}  // namespace
+
+void RegisterCharacterSelectScene() {
+  engine::SceneManager::Register(kCharacterSelectSceneName, BuildCharacterSelectScene);
+  RegisterReportSection("character_select", [] { return std::make_unique<CharacterSelectReportSection>(); });
+}
