@@ -28,6 +28,12 @@ class GameSceneTest : public ::testing::Test {
 
   void SetUp() override {
     engine::Random::InitState(20261224);
+    // A new player who has been through the first-run lesson: its own tests are in tests/tutorial.
+    UserData user;
+    user.Load();
+    user.GiveBonusToFirstPlayer();
+    user.SetPlayedTutorial(true);
+    user.Save();
     Load();
   }
   void Load() {
