@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "engine/scene/behaviour.h"
+#include "engine/util/inplace_function.h"
 
 enum class eDelegationType { Unknown = 0, ReservedJob = 1, JobOnUpdate = 2, JobOnPeriod = 3 };
 
 class DelegationWorker : public engine::Behaviour {
  public:
-  using Action = std::function<void()>;
+  // Held in place: jobs capture a few handles and numbers, and making one must not touch the heap.
+  using Action = engine::InplaceFunction<void(), 64>;
   // Ends a job on update or on period; safe to call again, after the job ended, or after the scene is gone.
   using CancelCallback = std::function<void()>;
 

@@ -68,7 +68,19 @@ NotiCenter::Registration NotiCenter::Register(int32_t notiID, NotiHandler callba
 }
 
 void NotiCenter::Registration::Cancel() {
-  if (auto t = _tables.lock()) AddCallbackToTable(t->observerTableToDelete, _notiID, std::move(_handler));
+  if (auto t = _tables.lock()) {
+    const bool posting = std::find(t->posting.begin(), t->posting.end(), _notiID) != t->posting.end();
+    if (posting) {
+      // The walk of this code is running: the removal waits for its next post.
+      AddCallbackToTable(t->observerTableToDelete, _notiID, std::move(_handler));
+    } else {
+      // Pooled objects register and cancel codes that may not be posted for a long while; queued, their
+      // removals (and the registrations themselves) would pile up until then.
+      std::vector<NotiHandler>& handlers = t->observerTable[_notiID];
+      auto it = std::find(handlers.begin(), handlers.end(), _handler);
+      if (it != handlers.end()) handlers.erase(it);
+    }
+  }
   _tables.reset();
 }
 

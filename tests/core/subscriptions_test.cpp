@@ -116,6 +116,22 @@ TEST_F(BusFixture, DisabledPooledObjectIsNotPostedToAndEachReEnableRegistersOnce
   }
 }
 
+TEST_F(BusFixture, ObjectsComingAndGoingLeaveNothingBehindOnCodesNobodyPosts) {
+  // A pooled hazard registers on a code that may not be posted for a whole run (a skill's); a removal
+  // queued until the next post would pile up with every use.
+  Heard heard;
+  Listener& l = *engine::GameObject::Create("Pooled")->AddComponent<Listener>(heard, eLifetime::UntilDisabled);
+  for (int cycle = 0; cycle < 200; ++cycle) {
+    l.gameObject().SetActive(false);
+    l.gameObject().SetActive(true);
+  }
+  EXPECT_EQ(bus().HandlerCount(kJump), 1u);
+  EXPECT_EQ(bus().PendingRemovalCount(kJump), 0u);
+  PostBoth();
+  EXPECT_EQ(heard.bound, 1);
+  EXPECT_EQ(heard.closure, 1);
+}
+
 TEST_F(BusFixture, SceneLongListOutlastsDisableAndEndsWithItsComponentOrObject) {
   struct Ending {
     const char* name;
