@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <map>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
 #include "engine/io/log.h"
@@ -25,6 +28,41 @@ void EnsureImageInit() {
     IMG_Init(IMG_INIT_PNG);
     done = true;
   }
+}
+
+// A sidecar is outside input: a number its field cannot hold is a load error, never a wrapped value.
+int IntNumber(const nlohmann::json& v, const std::string& what) {
+  if (v.is_number()) {
+    double d = v.is_number_unsigned()  ? static_cast<double>(v.get<uint64_t>())
+               : v.is_number_integer() ? static_cast<double>(v.get<int64_t>())
+                                       : v.get<double>();
+    if (d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) {
+      return v.is_number_float() ? static_cast<int>(d) : static_cast<int>(v.get<int64_t>());
+    }
+    throw std::out_of_range(what + " is outside the int range");
+  }
+  return v.get<int>();  // not a number: the reader's own type error
+}
+
+float FloatNumber(const nlohmann::json& v, const std::string& what) {
+  if (v.is_number()) {
+    double d = v.get<double>();
+    if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
+    throw std::out_of_range(what + " is outside the float range");
+  }
+  return v.get<float>();
+}
+
+int IntMember(const nlohmann::json& object, const char* key, const std::string& where) {
+  if (!object.is_object()) return object.value(key, 0);  // the reader's own type error
+  auto it = object.find(key);
+  return it == object.end() ? 0 : IntNumber(*it, where + " " + key);
+}
+
+float FloatMember(const nlohmann::json& object, const char* key, float fallback, const std::string& where) {
+  if (!object.is_object()) return object.value(key, fallback);
+  auto it = object.find(key);
+  return it == object.end() ? fallback : FloatNumber(*it, where + " " + key);
 }
 
 }  // namespace
@@ -73,24 +111,24 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Create(std::string path, SDL_Surface* 
   }
   try {
     auto json = nlohmann::json::parse(sidecar);
-    sheet->pixelsPerUnit_ = json.value("pixelsPerUnit", 25.f);
+    sheet->pixelsPerUnit_ = FloatMember(json, "pixelsPerUnit", 25.f, "pixelsPerUnit");
     if (sheet->pixelsPerUnit_ <= 0) sheet->pixelsPerUnit_ = 25.f;
     if (auto frames = json.find("frames"); frames != json.end() && frames->is_object()) {
       for (auto& [name, f] : frames->items()) {
         auto s = std::make_unique<Sprite>();
         s->sheet = sheet.get();
         s->name = name;
-        s->x = f.value("x", 0);
-        s->y = f.value("y", 0);
-        s->w = f.value("w", 0);
-        s->h = f.value("h", 0);
+        s->x = IntMember(f, "x", name);
+        s->y = IntMember(f, "y", name);
+        s->w = IntMember(f, "w", name);
+        s->h = IntMember(f, "h", name);
         s->pixelsPerUnit = sheet->pixelsPerUnit_;
         if (auto p = f.find("pivot"); p != f.end() && p->is_array() && p->size() == 2)
-          s->pivot = {(*p)[0].get<float>(), (*p)[1].get<float>()};
+          s->pivot = {FloatNumber((*p)[0], name + " pivot"), FloatNumber((*p)[1], name + " pivot")};
         // Sidecars list the borders as [left, top, right, bottom]; the sprite keeps them bottom-up.
         if (auto b = f.find("border"); b != f.end() && b->is_array() && b->size() == 4) {
           static constexpr int kFromSidecar[4] = {0, 3, 2, 1};
-          for (int i = 0; i < 4; ++i) s->border[i] = (*b)[static_cast<size_t>(kFromSidecar[i])].get<int>();
+          for (int i = 0; i < 4; ++i) s->border[i] = IntNumber((*b)[static_cast<size_t>(kFromSidecar[i])], name + " border");
         }
         // A frame that reaches outside the image would read past the pixels; clip it to the image,
         // comparing by subtraction, as a huge offset plus a size would overflow.
@@ -108,7 +146,7 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Create(std::string path, SDL_Surface* 
       for (auto& [name, a] : anims->items()) {
         auto anim = std::make_unique<SpriteAnimation>();
         anim->name = name;
-        anim->fps = a.value("fps", 10.f);
+        anim->fps = FloatMember(a, "fps", 10.f, name);
         anim->loop = a.value("loop", true);
         for (auto& fname : a.value("frames", nlohmann::json::array())) {
           const Sprite* frame = fname.is_string() ? sheet->Frame(fname.get<std::string>()) : nullptr;
@@ -134,7 +172,7 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Create(std::string path, SDL_Surface* 
         sheet->animations_.push_back(std::move(anim));
       }
     }
-  } catch (const nlohmann::json::exception& e) {
+  } catch (const std::exception& e) {
     Log::Error("[Sprites] bad sheet description : " + sheet->path_ + " - " + e.what());
     sheet->frames_.clear();
     sheet->animations_.clear();
