@@ -3,6 +3,7 @@
 // its moves, the translation of touches into moves, floor and stone contacts, the kill reactions, its
 // sounds, and the character's skill (what is counted, what fires, which hits a skill escapes, and whether
 // a death ends the game or asks for a revival).
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -139,7 +140,16 @@ class Player : public Character {
   void OnToxicMonJumpToDownSound(int32_t notiID, const NotiParams& parameters);
   void OnEndingBGM(int32_t notiID, const NotiParams& parameters);
   // A "Character" record field holding a sound path, without its extension; empty without a record.
-  std::string CharacterSound(const char* field) const;
+  // The character's own four are read once per record, so a jump or a landing builds no text.
+  const std::string& CharacterSound(const char* field) const;
+  struct CharacterSoundPath {
+    const char* field;
+    std::string path;
+  };
+  mutable std::array<CharacterSoundPath, 4> _characterSounds{
+      {{"BGM", {}}, {"JumpSound", {}}, {"MoveSound", {}}, {"DeadSound", {}}}};
+  mutable const Oakhollow::GameInfoRecord* _characterSoundsOf = nullptr;
+  mutable std::string _otherSound;
 
   FSMSystem<Player> _fsm;
   Subscriptions _subscriptions{*this};

@@ -1,5 +1,6 @@
 // The sounds of the character and of the hazards near it.
 #include <cmath>
+#include <cstring>
 
 #include "core/notifications.h"
 #include "core/sound_manager.h"
@@ -31,8 +32,16 @@ void PlayIfAny(const std::string& path) {
 
 }  // namespace
 
-std::string Player::CharacterSound(const char* field) const {
-  return CharacterInfo ? CharacterInfo->GetResourcePath(field) : std::string();
+const std::string& Player::CharacterSound(const char* field) const {
+  if (_characterSoundsOf != CharacterInfo) {
+    for (CharacterSoundPath& sound : _characterSounds)
+      sound.path = CharacterInfo ? CharacterInfo->GetResourcePath(sound.field) : std::string();
+    _characterSoundsOf = CharacterInfo;
+  }
+  for (const CharacterSoundPath& sound : _characterSounds)
+    if (std::strcmp(sound.field, field) == 0) return sound.path;
+  _otherSound = CharacterInfo ? CharacterInfo->GetResourcePath(field) : std::string();
+  return _otherSound;
 }
 
 void Player::ReadyToPlaySound() {

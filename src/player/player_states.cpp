@@ -271,7 +271,7 @@ void PlayerEscapeDangerState::Enter(Player* player) {
       break;
     case eSkillShow::UpperDragonJump: {
       player->ShowRollingDragonJump();
-      const std::string jumpSound = player->CharacterSound("JumpSound");
+      const std::string& jumpSound = player->CharacterSound("JumpSound");
       if (!jumpSound.empty()) sound.PlayEffectSound(jumpSound);
       sound.PlayEffectSound("Sounds/SFX/LevelObjects/StoneDestroy");
       break;
