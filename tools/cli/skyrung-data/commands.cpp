@@ -1,5 +1,8 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,17 +39,52 @@ struct Failure {
 
 int Fail(const std::string& reason) { return DataToolFail(reason); }
 
-std::string ReadText(const std::string& file) {
+// The reason a file cannot be read, in a few words; empty when it can.
+std::string UnreadableReason(const std::string& file) {
   std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) throw Failure{"cannot read " + file + ": no such file"};
-  auto bytes = engine::Resources::ReadFile(file);
-  if (!bytes) throw Failure{"cannot read " + file};
-  return engine::text::DecodeText(*bytes);
+  fs::file_status status = fs::status(file, ec);
+  if (!fs::exists(status)) return "no such file";
+  if (fs::is_directory(status)) return "is a directory";
+  if (!fs::is_regular_file(status)) return "not a regular file";
+  return {};
+}
+
+std::string ReadText(const std::string& file) {
+  if (std::string why = UnreadableReason(file); !why.empty()) throw Failure{"cannot read " + file + ": " + why};
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (!in) throw Failure{"cannot read " + file + ": " + std::strerror(errno)};
+  std::vector<uint8_t> bytes;
+  uint8_t buf[65536];
+  while (size_t n = std::fread(buf, 1, sizeof buf, in)) bytes.insert(bytes.end(), buf, buf + n);
+  const bool failed = std::ferror(in) != 0;
+  const int err = errno;
+  std::fclose(in);
+  if (failed) throw Failure{"cannot read " + file + ": " + std::strerror(err)};
+  return engine::text::DecodeText(bytes);
+}
+
+// Writes only into a folder that exists: a mistyped output path is an error, not a new folder tree.
+void CheckWritable(const std::string& file) {
+  fs::path folder = fs::path(file).parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) throw Failure{"cannot write " + file + ": is a directory"};
+  if (!fs::exists(folder, ec)) throw Failure{"cannot write " + file + ": no such folder " + folder.string()};
+  if (!fs::is_directory(folder, ec)) throw Failure{"cannot write " + file + ": " + folder.string() + " is not a folder"};
+}
+
+// The engine's writer leaves the reason in errno.
+void WriteBytes(const std::string& file, const std::function<bool()>& write) {
+  CheckWritable(file);
+  errno = 0;
+  const bool ok = write();
+  const int err = errno;
+  if (!ok) throw Failure{"cannot write " + file + ": " + (err ? std::strerror(err) : "unknown reason")};
 }
 
 void WriteText(const std::string& file, const std::string& text) {
   std::vector<uint8_t> bytes = engine::text::Utf8ToUtf16LeBytes(text, true);
-  if (!engine::Paths::WriteFileAtomically(file, bytes.data(), bytes.size())) throw Failure{"cannot write " + file};
+  WriteBytes(file, [&] { return engine::Paths::WriteFileAtomically(file, bytes.data(), bytes.size()); });
 }
 
 // The schema of the table named like the file (Character.txt -> "Character").
@@ -71,11 +109,9 @@ int Validate(const std::string& file, const std::optional<std::string>& settings
   std::string text = ReadText(file);
   auto problems = Oakhollow::ValidateTableText(text, SchemaFor(file, settings));
   for (const auto& p : problems) std::printf("%s: %s\n", file.c_str(), p.ToString().c_str());
-  if (problems.empty()) {
-    std::printf("%s: ok\n", file.c_str());
-    return 0;
-  }
-  return Fail(std::to_string(problems.size()) + " problem(s) in " + file);
+  if (!problems.empty()) throw Failure{std::to_string(problems.size()) + " problem(s) in " + file};
+  std::printf("%s: ok\n", file.c_str());
+  return 0;
 }
 
 int Canon(const std::string& file, const std::optional<std::string>& settings) {
@@ -99,7 +135,12 @@ int Canon(const std::string& file, const std::optional<std::string>& settings) {
   if (check.BuildTableText(schema) != rewritten) {
     throw Failure{file + " would not read back once rewritten, left unchanged: a value holds a quote or backslash"};
   }
-  if (!table.SaveTableTo(file, schema)) throw Failure{"cannot write " + file};
+  // The loader forgives what validate reports; a table validate rejects is never rewritten as if fine.
+  if (auto problems = Oakhollow::ValidateTableText(text, schema); !problems.empty()) {
+    throw Failure{file + " fails validation, left unchanged: " + problems.front().ToString() + " (" +
+                  std::to_string(problems.size()) + " problem(s); validate lists them)"};
+  }
+  WriteBytes(file, [&] { return table.SaveTableTo(file, schema); });
   std::printf("%s: %d record(s) rewritten\n", file.c_str(), table.RecordCount());
   return 0;
 }
@@ -151,8 +192,9 @@ int RunDataTool(int argc, char** argv) {
       break;
     }
   }
-  // Errors go to stderr as one line each; the engine's own log lines would repeat them.
-  engine::Log::SetConsoleMinimumLevel(engine::LogLevel::Warning);
+  // Errors go to stderr as one line each, naming the reason; the engine's own log lines would repeat
+  // them (a failed write) or bury them (a warning per record of a table being checked).
+  engine::Log::SetConsoleEnabled(false);
   const std::string command = args.empty() ? "" : args[0];
   try {
     if (command == "validate" && args.size() == 2) return Validate(args[1], settings);
