@@ -14,6 +14,7 @@
 namespace {
 
 constexpr float kStartLabelSeconds = 3.f;
+constexpr float kSpotAboveCharacter = 0.9f;
 
 }  // namespace
 
@@ -65,10 +66,11 @@ SideAttackerSpot* GameSceneDirector::CreateSideAttackerSpotForTutorial() {
   SideAttackerSpot* spot = _level->CreateManualedSideAttackSpot();
   if (!spot) return nullptr;
   spot->Velocity = DownTutorial::MissileVelocity;
-  // On the character's own floor, as a floor's spot stands: the missile then flies where every missile
-  // does, through a standing character and over a crouching one.
+  // The step begins as the character leaves 1F, so this is just above 2F: the missile flies where a
+  // floor's own missiles do, over a crouching character and through a standing one.
   engine::Vec3 position = spot->transform().position();
-  position.y = GetFloorHeight(PlayerFloor());
+  if (const engine::GameObject* player = _playerObject.get())
+    position.y = player->transform().position().y + FloorInterval * kSpotAboveCharacter;
   spot->transform().SetPosition(position);
   return spot;
 }

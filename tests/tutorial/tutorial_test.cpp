@@ -177,7 +177,13 @@ TEST_F(TutorialTest, TheCrouchStepFiresOnlyAfterMoreThanASecondOfHolding) {
   ASSERT_NE(spot, nullptr);
   EXPECT_EQ(spot->Velocity, 12.f);
   game->StepSeconds(0.6f);
-  EXPECT_GT(spot->transform().childCount(), 0) << "a second after the warning the missile flies";
+  ASSERT_GT(spot->transform().childCount(), 1) << "a second after the warning the missile flies";
+  // Sign and missile keep to the character's floor, at the height that would meet a standing character.
+  for (int i = 0; i < spot->transform().childCount(); ++i) {
+    const float aboveFloor = spot->transform().GetChild(i)->position().y - director->GetFloorHeight(2);
+    EXPECT_GT(aboveFloor, 0.6f) << i;
+    EXPECT_LT(aboveFloor, 1.4f) << i;
+  }
   ASSERT_TRUE(StepUntil([&] { return stepCode() == Step::ReadyToSideMove; }, 1.5f));
   EXPECT_EQ(Count(Notifications::SideAttackerShooted), 1);
   EXPECT_EQ(Count(Notifications::PlayerKilledBySideAttacker), 0) << "it passed over the crouching character";

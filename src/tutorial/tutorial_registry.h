@@ -1,0 +1,3 @@
+#pragma once
+// The lesson's templates and its section of the scripted-play report.
+void RegisterTutorial();
