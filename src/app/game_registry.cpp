@@ -15,7 +15,7 @@
 #include "scenes/gacha/gacha_scene.h"
 #include "scenes/intro/intro_scene.h"
 #include "scenes/select/character_select_scene.h"
-#include "tutorial/guide_finger_template.h"
+#include "tutorial/tutorial_registry.h"
 
 // Each subsystem adds its registration call here, in dependency order.
 void RegisterGame() {
@@ -26,7 +26,7 @@ void RegisterGame() {
   RegisterDustEffectPrefabs();
   RegisterLevelTemplates();
   RegisterHazards();
-  RegisterGuideFingerTemplate();
+  RegisterTutorial();
   RegisterGameScene();
   RegisterIntroScene();
   RegisterCharacterSelectScene();

@@ -6,10 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "core/delegation_worker.h"
 #include "core/noti_param.h"
 #include "core/subscriptions.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/handle.h"
+#include "fsm/fsm_system.h"
 #include "gamedata/character_type.h"
 #include "gamedata/map_theme.h"
 #include "progress/secret_int.h"
@@ -21,6 +23,7 @@ class SpriteRenderer;
 class InGameUI;
 class LevelController;
 class Player;
+class SideAttackerSpot;
 class UserData;
 
 enum class eGameMode : int32_t { To100F = 0, Infinite = 1 };
@@ -108,6 +111,15 @@ class GameSceneDirector : public SceneDirector {
   void OnNotifyingMessage(int32_t notiID, const NotiParams& parameters);
   void OnStageClear(int32_t notiID, const NotiParams& parameters);
 
+  // --- The first-run lesson ---
+  void PlayTutorial();
+  // The next step, or the end of the lesson after the last one.
+  void ProgressNextTutorialStep();
+  SideAttackerSpot* CreateSideAttackerSpotForTutorial();
+  // The current step's code; 0 before the lesson starts.
+  int TutorialStepCode() const { return _tutorialFSM.CurrentStateID(); }
+  FSMSystem<GameSceneDirector>& TutorialFSM() { return _tutorialFSM; }
+
   // --- Payouts ---
   void ProcessRewardCoin();
   void ShowStageClearReward();
@@ -148,5 +160,7 @@ class GameSceneDirector : public SceneDirector {
   eCharacterType _selectedCharacter = eCharacterType::Pelko;
   int _recentStageClearReward = 0;
   bool _toggledGameOver = false;
+  FSMSystem<GameSceneDirector> _tutorialFSM;
+  DelegationWorker::CancelCallback _tutorialFsmUpdateCanceller;
   Subscriptions _subscriptions{*this};
 };

@@ -80,9 +80,7 @@ void GameSceneDirector::Awake() {
   } else {
     engine::Log::Error("[GameSceneDirector]Unregistered Character - " + Oakhollow::EnumName(_selectedCharacter));
   }
-  // The lesson floors come with the tutorial; until a run is played through the lesson, every run starts
-  // from the ready screen like any other.
-  _level->IncludeTutorial = false;
+  _level->IncludeTutorial = !_user->PlayedTutorial();
   _level->SetMapTheme(theme, LinkedMainCamera);
   _level->CreateLevel(Floor1F_PositionY, FloorInterval, static_cast<int>(_user->LevelIndexOnStart()));
   SetBackground(theme);
@@ -172,6 +170,12 @@ void GameSceneDirector::OnInput(eInputType inputType) {
 
 void GameSceneDirector::StartRun() {
   if (_gameState != eGameState::ReadyToGame) return;
+  if (!_user->PlayedTutorial()) {
+    PlayTutorial();
+    _gameState = eGameState::Tutorial;
+    Notification().Send(Notifications::TutorialStart);
+    return;
+  }
   _gameState = eGameState::PlayingGame;
   Notification().Send(Notifications::GameStart);
   const char* key = _gameMode == eGameMode::Infinite ? "START_INFINITE_MODE" : "START_100F_MODE";
