@@ -62,6 +62,14 @@ void TutorialStep::ShowMessage(const char* key) {
 
 void TutorialStep::PostInput(int32_t code) { SceneDirector::Notification().Send(code); }
 
+void TutorialStep::PutBackOnFloorLater(GameSceneDirector* director, int floor) {
+  const int step = StateID();
+  Later(director, kFloorCheckDelay, [step, floor](GameSceneDirector* d) {
+    // A step already left has moved the character on by itself.
+    if (d->TutorialStepCode() == step && d->PlayerFloor() != floor) d->SetPlayerPositionToFloor(floor);
+  });
+}
+
 void TutorialStep::IdlePlayer(const engine::Handle<Player>& player) {
   if (Player* p = player.get()) p->ChangeState(StateCodes::Player::Idle);
 }
@@ -93,9 +101,7 @@ void DownTutorial::Enter(GameSceneDirector* director) {
   if (SideAttackerSpot* spot = director->CreateSideAttackerSpotForTutorial())
     _manualedSideAttackerSpot = spot->handle<SideAttackerSpot>();
   ListenToInput(director);
-  Later(director, kFloorCheckDelay, [](GameSceneDirector* d) {
-    if (d->PlayerFloor() != 2) d->SetPlayerPositionToFloor(2);
-  });
+  PutBackOnFloorLater(director, 2);
 }
 
 void DownTutorial::OnTutorialInput(GameSceneDirector*, eInputType type) {
@@ -172,9 +178,7 @@ void SideMoveTutorial::Enter(GameSceneDirector* director) {
         if (parameters.empty() || parameters[0].AsEnum<eItemType>() != eItemType::Coin) return;
         if (++_coinCount > 1) director->ProgressNextTutorialStep();
       });
-  Later(director, kFloorCheckDelay, [](GameSceneDirector* d) {
-    if (d->PlayerFloor() != 3) d->SetPlayerPositionToFloor(3);
-  });
+  PutBackOnFloorLater(director, 3);
 }
 
 void SideMoveTutorial::Exit(GameSceneDirector* director) {

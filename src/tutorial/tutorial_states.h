@@ -30,6 +30,8 @@ class TutorialStep : public FSMState<GameSceneDirector> {
   static void ShowMessage(const char* key);
   static void PostInput(int32_t code);
   static void IdlePlayer(const engine::Handle<Player>& player);
+  // A second into the step, a character not on `floor` is put there.
+  void PutBackOnFloorLater(GameSceneDirector* director, int floor);
   // Runs `action` `seconds` later on game time, while the director of this lesson is still there.
   template <class Action>
   static void Later(GameSceneDirector* director, float seconds, Action action);
