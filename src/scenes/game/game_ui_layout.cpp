@@ -44,9 +44,10 @@ void BuildHud(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {
   GameObject* root = MakeFill("Root", T(hud));
 
   // The floor badge hangs under the top bar once the run starts.
-  GameObject* floorGroup = MakeRect("FloorGroup", T(root), kTop, {0, -84}, {220, 120});
-  MakeImage("Badge", T(floorGroup), kCentre, {0, 0}, {220, 120}, "Sprites/UI/Panels#panel_dark", true);
-  engine::Text* floor = MakeLabel("FloorLabel", T(floorGroup), kCentre, {0, -4}, {200, 100}, {76, kLightInk, true, 4}, loc, "", "1");
+  // Tucked behind the top bar until then.
+  GameObject* floorGroup = MakeRect("FloorGroup", T(root), kTop, {0, -66}, {220, 104});
+  MakeImage("Badge", T(floorGroup), kCentre, {0, 0}, {220, 104}, "Sprites/UI/Panels#panel_dark", true);
+  engine::Text* floor = MakeLabel("FloorLabel", T(floorGroup), kCentre, {0, -10}, {200, 84}, {68, kLightInk, true, 4}, loc, "", "1");
 
   MakeImage("TopBar", T(root), kTop, {0, -64}, {708, 116}, "Sprites/UI/Panels#panel_dark", true);
   engine::Image* coinIcon = MakeImage("CoinSprite", T(root), {0, 1}, {62, -64}, {64, 64}, "Sprites/UI/Icons#coin");
@@ -120,7 +121,7 @@ void BuildGameOverScreen(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc)
   engine::Text* last = MakeLabel("LastFloorText", r, kCentre, {0, 225}, {500, 140}, {120, kInk, true}, loc, "", "1");
   engine::Text* best = MakeLabel("BestRecordFloorText", r, kCentre, {0, 120}, {540, 56}, {38, kInk, true}, loc);
   MakeImage("CoinIcon", r, kCentre, {-110, 44}, {60, 60}, "Sprites/UI/Icons#coin");
-  engine::Text* coins = MakeLabel("CoinCountText", r, kCentre, {40, 44}, {240, 64}, {46, kInk, true, 0, engine::TextAnchor::MiddleLeft}, loc, "", "0");
+  engine::Text* coins = MakeLabel("CoinCountText", r, kCentre, {54, 44}, {240, 64}, {46, kInk, true, 0, engine::TextAnchor::MiddleLeft}, loc, "", "0");
 
   GameObject* newCharacter = MakeButton("NewCharacterButton", r, kCentre, {0, -80}, {500, 124}, "orange_wide", "gacha", Bind(&ui, &InGameUI::OnNewCharacter), {-190, 4}, 64);
   engine::Text* newCharacterText = MakeLabel("Label", T(newCharacter), kCentre, {36, 4}, {380, 80}, kButtonCaption, loc, "UI_NEW_CHARACTER");
@@ -137,8 +138,8 @@ void BuildGameOverScreen(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc)
   GameObject* cloud = MakeButton("CloudButton", r, kCentre, {-140, -230}, {250, 136}, "blue_square", "cloud", Bind(&ui, &InGameUI::OnSave), {0, 4}, 72);
   cloud->SetActive(false);
 
-  MakeButton("CharacterButton", r, kCentre, {-200, -380}, {112, 124}, "blue_round", "character", Bind(&ui, &InGameUI::OnSelectCharacter), {0, 6}, 64);
-  GameObject* retry = MakeButton("RetryButton", r, kCentre, {70, -380}, {360, 124}, "green_wide", "retry", Bind(&ui, &InGameUI::OnRestartGame), {-130, 4}, 64);
+  MakeButton("CharacterButton", r, kCentre, {-200, -366}, {112, 124}, "blue_round", "character", Bind(&ui, &InGameUI::OnSelectCharacter), {0, 6}, 64);
+  GameObject* retry = MakeButton("RetryButton", r, kCentre, {70, -366}, {360, 124}, "green_wide", "retry", Bind(&ui, &InGameUI::OnRestartGame), {-130, 4}, 64);
   MakeLabel("Label", T(retry), kCentre, {36, 4}, {250, 80}, kButtonCaption, loc, "UI_RETRY");
 
   GameOverUI& g = ui.GameOverUI;
@@ -222,10 +223,11 @@ void BuildSettingPopup(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {
   }
   GameObject* mark = &MakeImage("SelectedMark", T(languages), kCentre, {0, 0}, {64, 64}, "Sprites/UI/Badges#mark")->gameObject();
 
-  engine::Text* staff = MakeLabel("StaffRoll", r, kCentre, {0, -20}, {560, 860}, {30, kInk, true}, loc);
-  staff->lineSpacing = 0.92f;
+  // The credits are long: tight lines, so they stand between the title and the version.
+  engine::Text* staff = MakeLabel("StaffRoll", r, kCentre, {0, -22}, {560, 870}, {28, kInk, true}, loc);
+  staff->lineSpacing = 0.88f;
   staff->gameObject().SetActive(false);
-  engine::Text* version = MakeLabel("VersionLabel", r, kCentre, {0, -470}, {400, 40}, {28, kInk}, loc);
+  engine::Text* version = MakeLabel("VersionLabel", r, kCentre, {0, -482}, {400, 36}, {28, kInk}, loc);
 
   SettingPopup& s = ui.SettingPopup;
   s.RootObject = root->handle();
@@ -247,8 +249,8 @@ void BuildBonusCoinPopup(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc)
   Transform* r = T(root);
   MakeImage("Panel", r, kCentre, {0, 0}, {580, 500}, "Sprites/UI/Panels#panel", true);
   engine::Text* message = MakeLabel("MessageLabel", r, kCentre, {0, 140}, {500, 130}, {38, kInk, true}, loc);
-  MakeImage("CoinIcon", r, kCentre, {-80, 0}, {80, 80}, "Sprites/UI/Icons#coin");
-  engine::Text* count = MakeLabel("CoinCountLabel", r, kCentre, {50, 0}, {220, 90}, {64, kInk, true, 0, engine::TextAnchor::MiddleLeft}, loc);
+  MakeImage("CoinIcon", r, kCentre, {-110, 0}, {80, 80}, "Sprites/UI/Icons#coin");
+  engine::Text* count = MakeLabel("CoinCountLabel", r, kCentre, {56, 0}, {220, 90}, {64, kInk, true, 0, engine::TextAnchor::MiddleLeft}, loc);
   GameObject* ok = MakeButton("ConfirmButton", r, kCentre, {0, -160}, {260, 116}, "green_wide", "", Bind(&ui, &InGameUI::OnConfirmBonusCoinPopup));
   MakeLabel("Label", T(ok), kCentre, {0, 4}, {220, 80}, kButtonCaption, loc, "UI_OK");
   ui.BonusCoinPopup.RootObject = root->handle();
