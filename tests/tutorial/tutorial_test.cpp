@@ -207,6 +207,10 @@ TEST_F(TutorialTest, OnTheCoinFloorOnlyHopsMoveAndTheSecondCoinEndsTheStep) {
   EXPECT_EQ(director->PlayerFloor(), 3);
   EXPECT_EQ(player()->StateCode(), PlayerCodes::Idle);
 
+  // Only coins picked up on the floor count, not other payouts.
+  for (int i = 0; i < 2; ++i) SceneDirector::Notification().Send(Notifications::ItemLooted, {eItemType::CoinPocket, 5});
+  EXPECT_EQ(stepCode(), Step::SideMove);
+
   const int coinsBefore = Count(Notifications::ItemLooted);
   SwipeRight();
   Settle();
