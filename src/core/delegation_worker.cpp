@@ -19,7 +19,12 @@ struct JobSlots {
   std::deque<DelegationWorker::Job> slots;
   std::vector<DelegationWorker::Job*> spare;
 
-  JobSlots() { spare.reserve(256); }
+  // Room for a busy tower's jobs from the start, so a crowded moment of play does not grow the pool.
+  static constexpr size_t kWarmSlots = 128;
+  JobSlots() {
+    spare.reserve(256);
+    for (size_t i = 0; i < kWarmSlots; ++i) spare.push_back(&slots.emplace_back());
+  }
 
   DelegationWorker::Job& Take() {
     if (spare.empty()) return slots.emplace_back();

@@ -58,9 +58,9 @@ void SoundManager::OnDestroy() {
   if (s_instance == this) s_instance = nullptr;
 }
 
-std::shared_ptr<AudioClip> SoundManager::FindSound(const std::string& path) {
+std::shared_ptr<AudioClip> SoundManager::FindSound(std::string_view path) {
   auto clip = engine::Audio::Get().LoadClip(path);
-  if (!clip) engine::Log::Info("[SoundManager] Sound not found : " + path);
+  if (!clip) engine::Log::Info("[SoundManager] Sound not found : " + std::string(path));
   return clip;
 }
 
@@ -138,22 +138,22 @@ void SoundManager::MuteEffectSound(bool flag) {
   m_effectSoundWithoutPosition->SetVolume(flag ? 0.f : 1.f);
 }
 
-void SoundManager::LoadEffectSound(const std::string& filePath) {
+void SoundManager::LoadEffectSound(std::string_view filePath) {
   auto clip = engine::Audio::Get().LoadClip(filePath);
   if (!clip) {
-    engine::Log::Info("[SoundManager]Not found audio clip - " + filePath);
+    engine::Log::Info("[SoundManager]Not found audio clip - " + std::string(filePath));
     return;
   }
   clip->LoadAudioData();
 }
 
-std::shared_ptr<AudioClip> SoundManager::PlayEffectSound(const std::string& filePath) {
+std::shared_ptr<AudioClip> SoundManager::PlayEffectSound(std::string_view filePath) {
   auto clip = FindSound(filePath);
   if (clip) m_effectSoundWithoutPosition->PlayOneShot(clip);
   return clip;
 }
 
-std::shared_ptr<AudioClip> SoundManager::PlayEffectSound(const std::string& filePath, engine::Vec3 position) {
+std::shared_ptr<AudioClip> SoundManager::PlayEffectSound(std::string_view filePath, engine::Vec3 position) {
   auto clip = FindSound(filePath);
   if (clip && !m_muteEffect) AudioSource::PlayClipAtPoint(clip, position);
   return clip;

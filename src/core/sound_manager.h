@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/math/vec.h"
 #include "engine/scene/behaviour.h"
@@ -36,9 +37,10 @@ class SoundManager : public engine::Behaviour {
   void MuteBGM(bool flag);
   void MuteEffectSound(bool flag);
 
-  void LoadEffectSound(const std::string& filePath);
-  std::shared_ptr<engine::AudioClip> PlayEffectSound(const std::string& filePath);
-  std::shared_ptr<engine::AudioClip> PlayEffectSound(const std::string& filePath, engine::Vec3 position);
+  // Paths are views: effects are played by literal paths, and a text built for each play would allocate.
+  void LoadEffectSound(std::string_view filePath);
+  std::shared_ptr<engine::AudioClip> PlayEffectSound(std::string_view filePath);
+  std::shared_ptr<engine::AudioClip> PlayEffectSound(std::string_view filePath, engine::Vec3 position);
   void PlayLoopEffectSound(const std::string& soundName, engine::Vec3 position);
   void OffLoopEffectSound(const std::string& soundName);
   void SetAudioListener(engine::AudioListener& listener);
@@ -59,7 +61,7 @@ class SoundManager : public engine::Behaviour {
 
  private:
   static engine::AudioSource* CreateChannel(engine::Transform& parent, const std::string& name);
-  std::shared_ptr<engine::AudioClip> FindSound(const std::string& path);
+  std::shared_ptr<engine::AudioClip> FindSound(std::string_view path);
   void FadeInStep(float d);
   void CrossFadeStep(float d);
   void FadeOutStep(float d);

@@ -1,6 +1,7 @@
 // The sounds of the character and of the hazards near it.
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "core/notifications.h"
 #include "core/sound_manager.h"
@@ -25,8 +26,15 @@ constexpr const char* kPreloadedSounds[] = {
     "Sounds/SFX/Character/Piero_Dead",     "Sounds/SFX/Character/Pig_Dead",
     "Sounds/SFX/Character/WhiteGirl_Dead", "Sounds/SFX/Character/zombie_dead",
 };
+// The sounds of the hazards and objects near the character, loaded with the death sounds so the first
+// missile beep or stone hit of a run does not stall a frame reading its file.
+constexpr const char* kNearbySounds[] = {
+    kLandSound, "Sounds/SFX/LevelObjects/CoinPocket_Jump", "Sounds/SFX/LevelObjects/StoneDestroy",
+    "Sounds/SFX/LevelObjects/StoneHit", "Sounds/SFX/LevelObjects/Poison_Shoot", "Sounds/SFX/LevelObjects/MissileBeep",
+    "Sounds/SFX/LevelObjects/dirty_mob", "Sounds/SFX/Skill/SkillActivated",
+};
 
-void PlayIfAny(const std::string& path) {
+void PlayIfAny(std::string_view path) {
   if (!path.empty()) SoundManager::Instance().PlayEffectSound(path);
 }
 
@@ -61,6 +69,9 @@ void Player::ReadyToPlaySound() {
 
   SoundManager& sound = SoundManager::Instance();
   for (const char* path : kPreloadedSounds) sound.LoadEffectSound(path);
+  for (const char* path : kNearbySounds) sound.LoadEffectSound(path);
+  for (const char* field : {"JumpSound", "MoveSound", "DeadSound"})
+    if (const std::string& path = CharacterSound(field); !path.empty()) sound.LoadEffectSound(path);
 }
 
 void Player::OnGameStartBGM(int32_t, const NotiParams&) {

@@ -122,21 +122,16 @@ void PlayerJumpState::CheckHead(Player* player, float length) {
 
 PlayerLandingStateBase::PlayerLandingStateBase(int stateCode) : FSMState(stateCode) {}
 
-PlayerLandingStateBase::~PlayerLandingStateBase() {
-  if (_playerLandingObserverCanceller) _playerLandingObserverCanceller();
-}
+PlayerLandingStateBase::~PlayerLandingStateBase() { _playerLandingObserver.Cancel(); }
 
 void PlayerLandingStateBase::Enter(Player* player) {
   _player = player;
-  if (_playerLandingObserverCanceller) _playerLandingObserverCanceller();
-  _playerLandingObserverCanceller = SceneDirector::Notification().AddObserver(
+  _playerLandingObserver.Cancel();
+  _playerLandingObserver = SceneDirector::Notification().Register(
       Notifications::PlayerLandedOnFloor, NotiHandler::Of<&PlayerLandingStateBase::OnPlayerLanded>(this));
 }
 
-void PlayerLandingStateBase::Exit(Player*) {
-  if (_playerLandingObserverCanceller) _playerLandingObserverCanceller();
-  _playerLandingObserverCanceller = nullptr;
-}
+void PlayerLandingStateBase::Exit(Player*) { _playerLandingObserver.Cancel(); }
 
 void PlayerLandingStateBase::OnPlayerLanded(int32_t, const NotiParams& parameters) {
   Player* player = _player;

@@ -71,7 +71,8 @@ class PlayerLandingStateBase : public FSMState<Player> {
   void OnPlayerLanded(int32_t notiID, const NotiParams& parameters);
 
   Player* _player = nullptr;
-  Canceller _playerLandingObserverCanceller;
+  // A token, not a canceller closure: states are entered on every landing and must not allocate.
+  NotiCenter::Registration _playerLandingObserver;
 };
 
 class PlayerMoveState : public PlayerLandingStateBase {

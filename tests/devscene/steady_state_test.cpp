@@ -1,51 +1,39 @@
-// A busy tower in steady play allocates nothing in a frame where nothing happens: the character,
-// camera, floors, hazards and physics run their frames on what they already hold. A frame in which
-// something does happen may allocate: an event is posted, a deferred reaction comes due, the character
-// enters another state or a missile takes off (both register on the bus, whose canceller is allocated),
-// or the camera is still nudged by a jump (each step of the nudge starts the next as a new job).
+// A busy tower in steady play allocates nothing in any frame: the character climbing and dropping, the
+// camera, floors, hazards firing, coins, events and deferred reactions all run on what they already hold.
+// The harness's event recorder and the headless sound log keep copies of their own, so both are off.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "app/scripted_play.h"
+#include "core/noti_center.h"
+#include "core/notifications.h"
 #include "engine/app/engine.h"
+#include "engine/audio/audio.h"
+#include "engine/scene/scene_manager.h"
 #include "hazards/side_attacker.h"
 #include "player/player.h"
-#include "scenes/dev/test_scene_director.h"
-
-#include "app/scripted_play.h"
-#include "core/notifications.h"
-#include "core/delegation_worker.h"
-#include "engine/scene/scene_manager.h"
 #include "scenes/dev/dev_scene.h"
+#include "scenes/dev/test_scene_director.h"
 #include "support/game_harness.h"
 #include "support_alloc/allocation_count.h"
 
-namespace {
-
-int ActiveMissiles() {
-  int n = 0;
-  for (engine::Behaviour* b : engine::Engine::Get().behaviours())
-    if (auto* m = dynamic_cast<SideAttacker*>(b); m && m->isActiveAndEnabled()) ++n;
-  return n;
-}
-
-}  // namespace
-
-TEST(DevTowerSteadyState, QuietFramesAllocateNothing) {
+TEST(DevTowerSteadyState, BusyFramesAllocateNothing) {
   constexpr float kFrame = 1.f / 30.f;
   GameHarness game;
+  NotiCenter::SetPostObserver({});
+  game->engine().GetSubsystem<engine::Audio>().SetRecording(false);
   engine::SceneManager::Register("Test/BusyTower", [] { BuildDevTower(BusyTowerFloors(30, 15)); });
-  // The character climbs and drops back every two seconds, so its states, the camera and the
-  // landings keep working while the hazards do.
+  // The character climbs and drops back every two seconds, so its states, the camera and the landings
+  // keep working while the hazards do.
   std::string text;
   for (int t = 1; t < 40; t += 2) text += std::to_string(t) + " tap; " + std::to_string(t) + ".8 down; ";
   InputScript script;
   std::string error;
   ASSERT_TRUE(InputScript::Parse(text, kFrame, script, error)) << error;
   game->LoadScene("Test/BusyTower");
-  game.ClearEvents();
 
-  // Warm-up: every kind of object has acted at least once and the event record has room.
+  // Warm-up: every kind of object has acted at least once, every sound has been read.
   const int warmUp = 10 * 30, measured = 30 * 30;
   int frame = 0;
   for (; frame < warmUp; ++frame) {
@@ -54,15 +42,10 @@ TEST(DevTowerSteadyState, QuietFramesAllocateNothing) {
   }
   Player* player = TestSceneDirector::FindPlayerInScene();
   ASSERT_NE(player, nullptr);
-  const size_t eventsBefore = game.events().size();
-  int lastJumpFrame = -1000;
-  const int nudgeFrames = 8;  // the camera's two 0.125 s nudge phases, and a frame to spare
-  int quietFrames = 0, allocatingQuietFrames = 0, firstAllocatingFrame = -1;
+  int jumps = 0, allocatingFrames = 0, firstAllocatingFrame = -1;
   size_t worst = 0;
+  auto countJumps = SceneDirector::Notification().AddObserver(Notifications::PlayerJump, [&](int32_t, const NotiParams&) { ++jumps; });
   for (; frame < warmUp + measured; ++frame) {
-    const size_t before = game.events().size();
-    const size_t jobsBefore = DelegationWorker::Instance()->JobCount();
-    const int stateBefore = player->StateCode(), missilesBefore = ActiveMissiles();
     size_t allocations;
     {
       AllocationCount count;
@@ -70,20 +53,12 @@ TEST(DevTowerSteadyState, QuietFramesAllocateNothing) {
       game->Step();
       allocations = count.allocations();
     }
-    for (size_t i = before; i < game.events().size(); ++i)
-      if (game.events()[i].code == Notifications::PlayerJump) lastJumpFrame = frame;
-    if (game.events().size() != before || DelegationWorker::Instance()->JobCount() != jobsBefore ||
-        player->StateCode() != stateBefore || ActiveMissiles() != missilesBefore ||
-        frame - lastJumpFrame <= nudgeFrames)
-      continue;
-    ++quietFrames;
     if (allocations == 0) continue;
-    ++allocatingQuietFrames;
+    ++allocatingFrames;
     worst = std::max(worst, allocations);
     if (firstAllocatingFrame < 0) firstAllocatingFrame = frame;
   }
-  EXPECT_GT(game.events().size(), eventsBefore) << "the tower must have been busy while measured";
-  EXPECT_GT(quietFrames, measured / 2);
-  EXPECT_EQ(allocatingQuietFrames, 0) << "first at frame " << firstAllocatingFrame << ", at most " << worst
-                                      << " allocations in one frame";
+  EXPECT_GE(jumps, 10) << "the tower must have been busy while measured";
+  EXPECT_EQ(allocatingFrames, 0) << "first at frame " << firstAllocatingFrame << ", at most " << worst
+                                 << " allocations in one frame";
 }
