@@ -27,10 +27,16 @@ constexpr float kHopReach = 2.2f;
 // Half the character's box and a margin for the jitter of what it meets.
 constexpr float kHalfWidth = PlayerTuning::ColliderSize.x * 0.5f;
 constexpr float kMargin = 0.2f;
+// How far past a floor's end the middle of the character may be and still land on it.
+constexpr float kFoothold = 0.1f;
+// A floor narrower than this does not reach every place a hop leaves the character.
+constexpr float kNarrowFloor = 3.f;
 // A monster jitters and drops; room to spare around it.
 constexpr float kMonsterRoom = 0.5f;
 // Where the river is close enough that waiting is the larger risk.
 constexpr float kRiverUrgency = 1.2f;
+// Waiting longer than this for the way up to clear, the bot takes another way.
+constexpr double kStuckSeconds = 1.0;
 // A missile seen for one frame has no speed yet; this fast is the worst the tower sends.
 constexpr float kUnknownMissileSpeed = 10.f;
 
@@ -55,7 +61,7 @@ bool Bot::OnBalloonFloor() const {
   return false;
 }
 
-bool Bot::JumpCanLand(float x) const {
+bool Bot::JumpCanLand(float x, bool throughStones) const {
   const int above = _view.player().floor + 1;
   const float a = x - kHalfWidth - kMargin, b = x + kHalfWidth + kMargin;
   bool floor = false;
@@ -67,10 +73,11 @@ bool Bot::JumpCanLand(float x) const {
       case eSeen::Floor:
         if (s.floor != above) break;
         // A moving floor comes over any place short of the walls sooner or later.
-        if (s.speedX != 0 ? std::fabs(x) < 3.f : s.box.left < x - 0.1f && s.box.right > x + 0.1f) floor = true;
+        if (s.speedX != 0 ? std::fabs(x) < 3.f : s.box.left < x + kFoothold && s.box.right > x - kFoothold) floor = true;
         break;
       case eSeen::Stone:
-        if (s.floor == above && s.box.OverlapsX(a, b)) return false;
+        // A broken stone flies off over the floor; coming down onto it kills.
+        if ((!throughStones || s.active) && s.floor == above && s.box.OverlapsX(a, b)) return false;
         break;
       case eSeen::Monster:
         if ((s.floor == above || s.floor == above + 1) && s.box.OverlapsX(a - kMonsterRoom, b + kMonsterRoom))
@@ -82,8 +89,8 @@ bool Bot::JumpCanLand(float x) const {
   return floor;
 }
 
-bool Bot::JumpIsSafe(float x, double delay) const {
-  if (!JumpCanLand(x)) return false;
+bool Bot::JumpIsSafe(float x, double delay, bool throughStones) const {
+  if (!JumpCanLand(x, throughStones)) return false;
   if (OnBalloonFloor()) return true;
   const int above = _view.player().floor + 1;
   const float a = x - kHalfWidth - kMargin, b = x + kHalfWidth + kMargin;
@@ -94,7 +101,7 @@ bool Bot::JumpIsSafe(float x, double delay) const {
     switch (s.kind) {
       case eSeen::Floor: {
         const float shift = static_cast<float>(s.speedX * (delay + kLanding));
-        if (s.box.left + shift < x - 0.15f && s.box.right + shift > x + 0.15f) landing = true;
+        if (s.box.left + shift < x + kFoothold && s.box.right + shift > x - kFoothold) landing = true;
         break;
       }
       case eSeen::Missile:
@@ -120,10 +127,10 @@ bool Bot::JumpIsSafe(float x, double delay) const {
   return landing;
 }
 
-bool Bot::HopIsSafe(float from, float to) const {
+bool Bot::HopIsSafe(float from, float to, bool now) const {
   const int floor = _view.player().floor;
   const float a = std::min(from, to) - kHalfWidth - kMargin, b = std::max(from, to) + kHalfWidth + kMargin;
-  const double now = _view.now();
+  const double time = _view.now();
   bool lands = false;
   for (const Seen& s : _view.seen()) {
     switch (s.kind) {
@@ -134,10 +141,14 @@ bool Bot::HopIsSafe(float from, float to) const {
         break;
       }
       case eSeen::Missile:
-        if (s.floor == floor && SweptOverlap(s.box, MissileSpeed(s), 0, kHopSeconds, a, b)) return false;
+        if (now && s.floor == floor && SweptOverlap(s.box, MissileSpeed(s), 0, kHopSeconds, a, b)) return false;
         break;
       case eSeen::Sign:
-        if (s.floor == floor) return false;
+        if (now && s.floor == floor) return false;
+        break;
+      case eSeen::Stone:
+        // A stone on the same floor is a wall, and running into it kills.
+        if (s.floor == floor && s.box.OverlapsX(a, b)) return false;
         break;
       case eSeen::Monster:
         if ((s.floor == floor || (s.floor == floor + 1 && s.dropping)) &&
@@ -145,11 +156,11 @@ bool Bot::HopIsSafe(float from, float to) const {
           return false;
         break;
       case eSeen::Gas: {
-        if (s.floor != floor) break;
+        if (!now || s.floor != floor) break;
         if (s.box.OverlapsX(a, b)) return false;
         const View::GasRhythm* rhythm = _view.RhythmOf(s.object);
         const bool reaches = !rhythm || !rhythm->reachKnown || (rhythm->reachRight > a && rhythm->reachLeft < b);
-        if (reaches && !s.active && (!rhythm || rhythm->period <= 0 || rhythm->since + rhythm->period < now + kHopSeconds))
+        if (reaches && !s.active && (!rhythm || rhythm->period <= 0 || rhythm->since + rhythm->period < time + kHopSeconds))
           return false;
         break;
       }
@@ -159,21 +170,46 @@ bool Bot::HopIsSafe(float from, float to) const {
   return lands;
 }
 
+float Bot::HopTarget(float from, int direction) {
+  return std::clamp(from + static_cast<float>(direction) * kHopReach, -PlayerTuning::AllowedPositionX,
+                    PlayerTuning::AllowedPositionX);
+}
+
 int Bot::HopDirection() const {
   const float x = _view.player().x;
   int best = 0;
   float bestScore = 0;
   for (int direction : {-1, 1}) {
-    const float to = std::clamp(x + direction * kHopReach, -PlayerTuning::AllowedPositionX, PlayerTuning::AllowedPositionX);
-    if (std::fabs(to - x) < 0.5f || !HopIsSafe(x, to)) continue;
-    // Somewhere to climb from beats nearer the middle; the middle keeps both hops open next time.
-    const float score = (JumpCanLand(to) ? 10.f : 0.f) + (3.6f - std::fabs(to));
+    const float to = HopTarget(x, direction);
+    if (std::fabs(to - x) < 0.5f || !HopIsSafe(x, to, true)) continue;
+    // Somewhere to climb from beats a place one more hop from it (the wall turns a hop into a shorter
+    // one back); nearer the middle keeps both hops open.
+    float score = 3.6f - std::fabs(to);
+    // The wall stops a hop short, and hops from the wall never come back to the middle, where the
+    // narrow floors are: only when nothing else helps.
+    if (std::fabs(x + static_cast<float>(direction) * kHopReach) > PlayerTuning::AllowedPositionX) score -= 5.f;
+    if (JumpCanLand(to)) {
+      score += 20.f;
+    } else {
+      for (int second : {-1, 1}) {
+        const float then = HopTarget(to, second);
+        if (std::fabs(then - to) >= 0.5f && HopIsSafe(to, then, false) && JumpCanLand(then)) score = std::max(score, 10.f + 3.6f - std::fabs(then));
+      }
+    }
     if (score > bestScore) {
       bestScore = score;
       best = direction;
     }
   }
   return bestScore >= 10.f ? best : 0;
+}
+
+bool Bot::NarrowFloorAhead() const {
+  const int floor = _view.player().floor;
+  for (const Seen& s : _view.seen())
+    if (s.kind == eSeen::Floor && s.floor > floor && s.floor <= floor + 4 && s.box.right - s.box.left < kNarrowFloor)
+      return true;
+  return false;
 }
 
 void Bot::Press() {
@@ -188,7 +224,10 @@ void Bot::Drag(int direction) {
   float threshold = 40.f;
   if (SceneDirector* director = SceneDirector::TryInstance())
     if (InputBroadcaster* input = director->Input()) threshold = input->_intervalToDetectSwipe;
-  _harness.DragTo({screen.width * 0.5f + static_cast<float>(direction) * threshold * 4.f, screen.height * 0.5f});
+  // Direction 0 is a swipe down (the pointer's y grows upwards).
+  const float reach = threshold * 4.f;
+  _harness.DragTo({screen.width * 0.5f + static_cast<float>(direction) * reach,
+                   screen.height * 0.5f - (direction == 0 ? reach : 0.f)});
   _finger = eFinger::Swiped;
 }
 
@@ -222,6 +261,7 @@ void Bot::Tick() {
     return Wait();
   }
   const PlayerView& me = _view.player();
+  if (me.state != Codes::ReadyToJump) _waitingSince = -1;
   // A swipe is over once it was seen; the finger comes off so the next gesture can start.
   if (_finger == eFinger::Swiped) return Release();
   if (me.dead || me.inputLocked) return Wait();
@@ -239,9 +279,22 @@ void Bot::Tick() {
     case Codes::ReadyToJump: {
       if (_finger != eFinger::Held) return Wait();
       const bool hurry = _view.riverTop() > me.feet - kRiverUrgency;
+      if (!hurry && std::fabs(me.x) > kHopReach * 0.5f && NarrowFloorAhead())
+        if (int direction = me.x > 0 ? -1 : 1; std::fabs(HopTarget(me.x, direction)) + 0.5f < std::fabs(me.x) &&
+                                               HopIsSafe(me.x, HopTarget(me.x, direction), true) &&
+                                               JumpCanLand(HopTarget(me.x, direction)))
+          return Drag(direction);
       if (JumpIsSafe(me.x, 0) || (hurry && JumpCanLand(me.x))) return Release();
       if (!JumpCanLand(me.x))
         if (int direction = HopDirection()) return Drag(direction);
+      if (_waitingSince < 0) _waitingSince = _view.now();
+      if (_view.now() - _waitingSince > kStuckSeconds) {
+        // No way round: a stone above takes blows until it breaks, and with nothing above to land on at
+        // all, a floor down may open another way up.
+        if (JumpIsSafe(me.x, 0, true)) return Release();
+        if (!JumpCanLand(me.x, true) && me.floor > 1 && _view.now() - _waitingSince > 2 * kStuckSeconds)
+          return Drag(0);
+      }
       return Wait();
     }
     default:

@@ -31,15 +31,21 @@ class Bot {
   enum class eFinger : uint8_t { Up, Held, Swiped };
 
   // Whether a jump let go of now lands safely on the floor above; `x` is where it leaves from.
-  bool JumpIsSafe(float x, double delay) const;
+  // `throughStones`: a stone above is a blow to strike, not a wall.
+  bool JumpIsSafe(float x, double delay, bool throughStones = false) const;
   // Whether a jump from `x` could ever land (a floor comes over it, no stone in the way, no monster).
-  bool JumpCanLand(float x) const;
-  bool HopIsSafe(float from, float to) const;
+  bool JumpCanLand(float x, bool throughStones = false) const;
+  // `now`: also the missiles and gas of this moment; otherwise only what stays (floors, stones, monsters).
+  bool HopIsSafe(float from, float to, bool now) const;
+  static float HopTarget(float from, int direction);
   // -1 left, +1 right, 0 stay.
   int HopDirection() const;
   bool OnBalloonFloor() const;
+  // A narrow floor a few floors up: time to be back in the middle.
+  bool NarrowFloorAhead() const;
 
   void Press();
+  // -1 left, +1 right, 0 down.
   void Drag(int direction);
   void Release();
   void Wait();
@@ -48,6 +54,8 @@ class Bot {
   View _view;
   eFinger _finger = eFinger::Up;
   bool _startTapped = false;
+  // Since when the crouch has waited for a way up; negative while it is not waiting.
+  double _waitingSince = -1;
   int _gestures = 0;
 };
 

@@ -44,7 +44,9 @@ class CauseWatch {
     NotiCenter& bus = SceneDirector::Notification();
     bus.AddObserver(Notifications::DamagedBySideAttacker, [this](int32_t, const NotiParams&) { _hit = "missile"; });
     bus.AddObserver(Notifications::DamagedByPoisonGas, [this](int32_t, const NotiParams&) { _hit = "gas"; });
-    bus.AddObserver(Notifications::PlayerKilledBySideAttacker, [this](int32_t, const NotiParams&) { Settle("missile"); });
+    // A missile names itself; a stone coming down on the character does not.
+    bus.AddObserver(Notifications::PlayerKilledBySideAttacker,
+                    [this](int32_t, const NotiParams& p) { Settle(p.empty() ? "stone" : "missile"); });
     bus.AddObserver(Notifications::PlayerKilledByPoison, [this](int32_t, const NotiParams&) {
       // The river and a monster both poison; the river is where the character stands when it is the one.
       const bool river = _view.riverTop() >= _view.player().feet - 0.5f;

@@ -35,7 +35,7 @@ struct RunResult {
   double seconds = 0;
   int frames = 0;
   bool cleared = false;
-  // "missile", "gas", "monster", "river", or "none" for a cleared run, "time" for one called off.
+  // "missile", "stone", "gas", "monster", "river", or "none" for a cleared run, "time" for one called off.
   std::string cause = "none";
 };
 

@@ -98,7 +98,7 @@ void View::Walk(const engine::GameObject& object, int depth) {
   if (BoxOf(object, box) && box.right > -kScreenHalfWidth - 2 && box.left < kScreenHalfWidth + 2 &&
       box.top > _sightBottom && box.bottom < _sightTop) {
     if (const auto* stone = object.GetComponent<Stone>()) {
-      if (!stone->Broken()) See(eSeen::Stone, object, box, false, false);
+      See(eSeen::Stone, object, box, stone->Broken(), false);
     } else if (const auto* missile = object.GetComponent<SideAttacker>()) {
       if (!missile->KnockedAway()) See(eSeen::Missile, object, box, missile->LookToRight(), false);
     } else if (const auto* gas = object.GetComponent<PoisonGas>()) {

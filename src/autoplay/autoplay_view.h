@@ -29,7 +29,7 @@ struct Seen {
   float speedX = 0;
   // The floor it stands on or flies over (1 = ground floor).
   int floor = 0;
-  // Gas: blowing its blast now. Missile: its picture faces right.
+  // Gas: blowing its blast now. Missile: its picture faces right. Stone: broken, on its way out.
   bool active = false;
   // Monster: falling to the floor below right now.
   bool dropping = false;

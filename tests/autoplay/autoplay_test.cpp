@@ -1,0 +1,101 @@
+// The bot that plays "Game": it climbs through the pointer alone, plays the same run for the same seed,
+// and its summary counts floors and ends the way the balancing report reads them.
+#include <gtest/gtest.h>
+
+#include "app/game_registry.h"
+#include "autoplay/autoplay_run.h"
+
+namespace {
+
+using autoplay::RunOptions;
+using autoplay::RunResult;
+
+RunOptions Short(uint32_t seed, double seconds) {
+  RegisterGame();
+  RunOptions o;
+  o.seed = seed;
+  o.maxSeconds = seconds;
+  return o;
+}
+
+TEST(Autoplay, ClimbsWithTheDefaultCharacterAndPlaysTheSameRunForASeed) {
+  // Half a minute of game time: a finger that never let go, or let go into every hazard, stays low.
+  const RunResult first = autoplay::PlayRun(Short(7, 30));
+  const RunResult again = autoplay::PlayRun(Short(7, 30));
+  EXPECT_EQ(autoplay::ToJson(first).dump(), autoplay::ToJson(again).dump());
+  EXPECT_GE(first.floor, 12) << autoplay::ToJson(first).dump();
+  EXPECT_GT(first.seconds, 0);
+  EXPECT_EQ(first.character, eCharacterType::Pelko);
+}
+
+TEST(Autoplay, EndlessModeRunsForAClearedCharacterAndStopsOnTheAskedFloor) {
+  RunOptions o = Short(3, 120);
+  o.mode = eGameMode::Infinite;
+  o.character = eCharacterType::Ninja;
+  o.stopAtFloor = 8;
+  const RunResult r = autoplay::PlayRun(o);
+  EXPECT_EQ(r.mode, eGameMode::Infinite);
+  EXPECT_EQ(r.character, eCharacterType::Ninja);
+  // Stopped on the floor, or ended before it by a hazard with a named cause.
+  if (r.floor < 8) {
+    EXPECT_NE(r.cause, "none");
+  } else {
+    EXPECT_EQ(r.floor, 8);
+  }
+}
+
+TEST(Autoplay, NamesOfCharactersAndModes) {
+  std::vector<eCharacterType> list;
+  EXPECT_TRUE(autoplay::ParseCharacters("all", list));
+  EXPECT_EQ(list.size(), static_cast<size_t>(kCharacterTypeCount));
+  EXPECT_TRUE(autoplay::ParseCharacters("pelko", list));
+  EXPECT_EQ(list, std::vector<eCharacterType>{eCharacterType::Pelko});
+  EXPECT_TRUE(autoplay::ParseCharacters("Skull", list));
+  EXPECT_EQ(list, std::vector<eCharacterType>{eCharacterType::Skull});
+  for (const char* bad : {"", "nobody", "pelko "}) EXPECT_FALSE(autoplay::ParseCharacters(bad, list)) << bad;
+
+  struct Case {
+    const char* text;
+    bool ok;
+    eGameMode mode;
+  };
+  for (const Case& c : {Case{"100f", true, eGameMode::To100F}, Case{"100F", true, eGameMode::To100F},
+                        Case{"infinite", true, eGameMode::Infinite}, Case{"endless", false, eGameMode::To100F},
+                        Case{"", false, eGameMode::To100F}}) {
+    eGameMode mode = eGameMode::To100F;
+    EXPECT_EQ(autoplay::ParseMode(c.text, mode), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(mode, c.mode) << c.text;
+    }
+  }
+}
+
+TEST(Autoplay, SummaryGivesEachCharacterItsFloorsClearRateAndEnds) {
+  auto run = [](eCharacterType c, int floor, bool cleared, const char* cause) {
+    RunResult r;
+    r.character = c;
+    r.floor = floor;
+    r.cleared = cleared;
+    r.cause = cause;
+    return r;
+  };
+  const std::vector<RunResult> results = {
+      run(eCharacterType::Pelko, 100, true, "none"), run(eCharacterType::Pelko, 40, false, "river"),
+      run(eCharacterType::Pelko, 10, false, "missile"), run(eCharacterType::Pelko, 100, true, "none"),
+      run(eCharacterType::Pelko, 60, false, "river"), run(eCharacterType::Mummy, 5, false, "gas")};
+  const auto s = autoplay::Summary(results)["summary"];
+  EXPECT_EQ(s["runs"], 6);
+  EXPECT_EQ(s["cleared"], 2);
+  const auto& pelko = s["characters"]["Pelko"];
+  EXPECT_EQ(pelko["runs"], 5);
+  EXPECT_DOUBLE_EQ(pelko["clear_rate"].get<double>(), 0.4);
+  EXPECT_EQ(pelko["floors"]["min"], 10);
+  EXPECT_EQ(pelko["floors"]["median"], 60);
+  EXPECT_EQ(pelko["floors"]["max"], 100);
+  EXPECT_EQ(pelko["ends"]["river"], 2);
+  EXPECT_EQ(pelko["ends"]["missile"], 1);
+  EXPECT_FALSE(pelko["ends"].contains("none"));
+  EXPECT_EQ(s["characters"]["Mummy"]["ends"]["gas"], 1);
+}
+
+}  // namespace
