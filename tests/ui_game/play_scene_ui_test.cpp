@@ -86,7 +86,6 @@ TEST_F(PlaySceneUiTest, AnyObjectRaisesTheMessagePopupAndItsButtonsCallBackAfter
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    game->StepSeconds(0.5f);  // the sound manager plays one clip once within a short while
     int called = 0;
     NotiParams parameters{std::string("Hello\nthere")};
     for (int i = 1; i < c.slots; ++i) parameters.Add(NotiParam::Callback([&called, i] { called = i; }));
