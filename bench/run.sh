@@ -1,0 +1,40 @@
+#!/bin/sh
+# Builds and runs every benchmark and prints one table of medians (repeated benchmarks) or single results.
+#   bench/run.sh [BUILD_FOLDER]     (default: build-bench)
+set -e
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$here/build-bench}
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSKYRUNG_BENCH=ON >/dev/null
+cmake --build "$build" -j 4 >/dev/null
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+for b in "$build"/bench_*; do
+  [ -x "$b" ] || continue
+  (cd "$here" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$b" --benchmark_format=json >"$out/$(basename "$b").json" 2>/dev/null) ||
+    echo "$(basename "$b") failed" >&2
+done
+python3 - "$out" <<'PY'
+import json, os, sys
+rows = []
+for name in sorted(os.listdir(sys.argv[1])):
+    try:
+        data = json.load(open(os.path.join(sys.argv[1], name)))
+    except ValueError:
+        continue
+    runs = data.get("benchmarks", [])
+    repeated = {b["run_name"] for b in runs if b.get("aggregate_name") == "median"}
+    for b in runs:
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        if b.get("run_type") == "iteration" and b["run_name"] in repeated:
+            continue
+        extra = ", ".join("%s=%g" % (k, b[k]) for k in sorted(b) if k not in (
+            "name", "run_name", "run_type", "repetitions", "repetition_index", "threads", "iterations",
+            "real_time", "cpu_time", "time_unit", "aggregate_name", "aggregate_unit", "family_index",
+            "per_family_instance_index", "error_occurred", "error_message"))
+        rows.append((name[len("bench_"):-len(".json")], b["run_name"], "%.3f %s" % (b["real_time"], b["time_unit"]), extra))
+w = [max(len(r[i]) for r in rows + [("binary", "benchmark", "median", "")]) for i in range(3)]
+print("%-*s  %-*s  %*s  %s" % (w[0], "binary", w[1], "benchmark", w[2], "median", "counters"))
+for r in rows:
+    print("%-*s  %-*s  %*s  %s" % (w[0], r[0], w[1], r[1], w[2], r[2], r[3]))
+PY
