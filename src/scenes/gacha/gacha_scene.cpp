@@ -92,6 +92,7 @@ void GachaSceneDirector::PlayGacha() {
   }
   _needsToShowExitButtons = true;
   _user.Save();
+  if (CharacterSelectUI* ui = UI.get()) ui->RefreshCoins();
   ShowGachaResult(_drawn, name, desc, speech);
 }
 
@@ -202,7 +203,7 @@ void GachaSceneDirector::CheerUp(std::function<void()> onNextAction) {
   _consolationCoins = GameData::BM::GetCoinForGachaFail();
   _user.AddCoin(_consolationCoins);
   _user.Save();
-  if (CharacterSelectUI* ui = UI.get()) ui->SetUser(&_user);
+  if (CharacterSelectUI* ui = UI.get()) ui->RefreshCoins();
   CoinPopup.Show(String().Get("UI", "GACHA_FAIL_CHEER_UP"), _consolationCoins, std::move(onNextAction));
 }
 

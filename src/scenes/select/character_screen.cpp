@@ -105,10 +105,10 @@ void MakeTopBar(Screen& screen, const std::string& titleKey, std::function<void(
   title->bold = true;
   Fit(title);
   Localize(screen, title, titleKey);
-  GameObject* coin = Box("CoinIcon", &bar->transform(), {1, 0.5f}, {-196, 0}, {48, 48});
+  GameObject* coin = Box("CoinIcon", &bar->transform(), {1, 0.5f}, {-180, 0}, {48, 48});
   AddImage(coin, "Sprites/UI/Icons#coin", false)->raycastTarget = false;
   coin->SetActive(true);
-  Text* coins = MakeText("CoinLabel", &bar->transform(), {1, 0.5f}, {-94, 2}, {150, 70}, 38, kLight);
+  Text* coins = MakeText("CoinLabel", &bar->transform(), {1, 0.5f}, {-82, 2}, {140, 70}, 38, kLight);
   coins->alignment = engine::TextAnchor::MiddleLeft;
   coins->bold = true;
   screen.ui->CoinLabel = coins->handle<Text>();
@@ -143,18 +143,21 @@ void MakeStartButton(Screen& screen, engine::Transform* parent, Vec2 anchor, Vec
   owned->SetActive(true);
   ui->ArrowImageObject = owned->handle();
 
-  // Locked: the lock, the word and the price in coins.
-  GameObject* lock = Box("LockIcon", &button->transform(), {0, 0.5f}, {44, 4}, {52, 52});
+  // Locked: the lock, the word and the price in coins, each on one line.
+  GameObject* lock = Box("LockIcon", &button->transform(), kCentre, {-132, 4}, {48, 48});
   AddImage(lock, "Sprites/UI/Badges#lock", false)->raycastTarget = false;
   ui->LockIconObject = lock->handle();
-  Text* price = MakeText("PriceLabel", &button->transform(), kCentre, {-34, 4}, {150, 76}, 32, kLight);
+  Text* price = MakeText("PriceLabel", &button->transform(), kCentre, {-20, 4}, {168, 76}, 32, kLight);
   price->bold = true;
+  price->wrap = false;
   Fit(price);
   ui->PriceLabel = price->handle<Text>();
-  Text* coins = MakeText("PriceCoinLabel", &button->transform(), {1, 0.5f}, {-58, 4}, {100, 60}, 32, kLight);
+  Text* coins = MakeText("PriceCoinLabel", &button->transform(), kCentre, {137, 4}, {58, 60}, 30, kLight);
   coins->bold = true;
+  coins->wrap = false;
   coins->alignment = engine::TextAnchor::MiddleLeft;
-  GameObject* coinIcon = Box("CoinIcon", &coins->transform(), {0, 0.5f}, {-22, 0}, {36, 36});
+  Fit(coins);
+  GameObject* coinIcon = Box("CoinIcon", &coins->transform(), {0, 0.5f}, {-20, 0}, {36, 36});
   AddImage(coinIcon, "Sprites/UI/Icons#coin", false)->raycastTarget = false;
   coinIcon->SetActive(true);
   ui->PriceCoinLabel = coins->handle<Text>();
@@ -165,7 +168,8 @@ void MakeStartButton(Screen& screen, engine::Transform* parent, Vec2 anchor, Vec
 
 void MakeSpeechBalloon(Screen& screen, Vec2 anchor, Vec2 position, Vec2 size) {
   GameObject* balloon = MakePanel("SpeechBaloon", &screen.canvas->transform(), anchor, position, size, "speech");
-  Text* speech = MakeText("SpeechLabel", &balloon->transform(), kCentre, {10, 2}, size - Vec2{64, 36}, 32, kInk);
+  // Clear of the tail at the bottom left and of the rim all round.
+  Text* speech = MakeText("SpeechLabel", &balloon->transform(), kCentre, {12, 8}, size - Vec2{64, 56}, 32, kInk);
   Fit(speech);
   screen.ui->SpeechBaloonRoot = balloon->handle();
   screen.ui->SpeechLabel = speech->handle<Text>();

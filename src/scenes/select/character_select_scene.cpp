@@ -114,50 +114,50 @@ void BuildCharacterSelectScene() {
   });
 
   // The big view: the figure on the left of the upper half, its speech to the right.
-  Character* figure = MakeFigure({-1.75f, 2.5f, 0}, 3.6f);
+  Character* figure = MakeFigure({-1.75f, 2.78f, 0}, 3.4f);
   ui->SelectedCharacterObject = figure->handle<Character>();
   ui->SelectedCharacterRoot = figure->gameObject().handle();
-  Text* name = MakeText("SelectedCharacterName", canvas, kTop, {-175, -416}, {330, 60}, 40, kLight);
+  Text* name = MakeText("SelectedCharacterName", canvas, kTop, {-175, -396}, {330, 60}, 40, kLight);
   name->bold = true;
   Fit(name);
   ui->SelectedCharacterName = name->handle<Text>();
-  MakeSpeechBalloon(screen, kTop, {180, -228}, {340, 210});
+  MakeSpeechBalloon(screen, kTop, {164, -216}, {384, 236});
 
-  Text* collected = MakeText("CollectedTitle", canvas, kTop, {180, -372}, {330, 44}, 30, kLight);
+  Text* collected = MakeText("CollectedTitle", canvas, kTop, {180, -354}, {330, 44}, 30, kLight);
   Fit(collected);
   Localize(screen, collected, "UI_COLLECTED");
-  Text* owned = MakeText("CollectCountLabel", canvas, kTop, {140, -418}, {110, 54}, 40, kLight);
+  Text* owned = MakeText("CollectCountLabel", canvas, kTop, {140, -398}, {110, 54}, 40, kLight);
   owned->alignment = engine::TextAnchor::MiddleRight;
   owned->bold = true;
   ui->CollectCountLabel = owned->handle<Text>();
-  MakeText("CountSlash", canvas, kTop, {212, -418}, {30, 54}, 40, kLight)->SetText("/");
-  Text* total = MakeText("TotalCountLabel", canvas, kTop, {284, -418}, {110, 54}, 40, kLight);
+  MakeText("CountSlash", canvas, kTop, {212, -398}, {30, 54}, 40, kLight)->SetText("/");
+  Text* total = MakeText("TotalCountLabel", canvas, kTop, {284, -398}, {110, 54}, 40, kLight);
   total->alignment = engine::TextAnchor::MiddleLeft;
   total->bold = true;
   ui->TotalCountLabel = total->handle<Text>();
 
-  GameObject* skillPanel = MakePanel("SkillPanel", canvas, kTop, {0, -502}, {704, 104}, "panel");
-  Text* skill = MakeText("SkillDescLabel", &skillPanel->transform(), {0.5f, 0.5f}, {0, 2}, {660, 88}, 30, kInk);
+  GameObject* skillPanel = MakePanel("SkillPanel", canvas, kTop, {0, -488}, {704, 120}, "panel");
+  Text* skill = MakeText("SkillDescLabel", &skillPanel->transform(), {0.5f, 0.5f}, {0, 2}, {664, 104}, 30, kInk);
   Fit(skill);
   ui->SkillDescLabel = skill->handle<Text>();
 
-  GameObject* random = MakeButton(screen, "RandomButton", canvas, kTop, {-186, -614}, {316, 96}, "orange_wide", "random",
+  GameObject* random = MakeButton(screen, "RandomButton", canvas, kTop, {-186, -606}, {316, 96}, "orange_wide", "random",
                                   "UI_RANDOM", [uiHandle] {
                                     if (CharacterSelectUI* u = uiHandle.get()) u->OnRandomSelection();
                                   });
   ui->RandomButtonObject = random->handle();
-  MakeStartButton(screen, canvas, kTop, {180, -614}, [uiHandle] {
+  MakeStartButton(screen, canvas, kTop, {180, -606}, [uiHandle] {
     if (CharacterSelectUI* u = uiHandle.get()) u->OnGameStart();
   });
 
   // The grid: four to a row, the default character first.
-  MakePanel("GridPanel", canvas, kTop, {0, -970}, {704, 616}, "panel_dark");
+  MakePanel("GridPanel", canvas, kTop, {0, -968}, {704, 616}, "panel_dark");
   GameObject* contents = GameObject::Create("Contents", canvas, false);
   auto* contentsRect = contents->AddComponent<engine::RectTransform>();
   contentsRect->anchorMin = contentsRect->anchorMax = kTop;
   contentsRect->pivot = {0.5f, 1.f};
   contentsRect->sizeDelta = {4 * 91, 455};
-  contentsRect->SetAnchoredPosition({0, -668});
+  contentsRect->SetAnchoredPosition({0, -664});
   contents->transform().SetLocalScale({kGridScale, kGridScale, 1});
   contents->SetActive(true);
   CharacterSelectButton* first = CharacterSelectButton::Build(&contents->transform(), ui);

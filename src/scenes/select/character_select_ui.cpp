@@ -167,10 +167,12 @@ void CharacterSelectUI::SetScrollViewContents(int totalCharacterCount) {
       copy->GetComponent<engine::RectTransform>()->SetAnchoredPosition(
           {x0 + kColumnStep * static_cast<float>(j), top - kRowStep * static_cast<float>(i)});
       const eCharacterType type = sorted[next++];
+      copy->gameObject().SetName("Button_" + Oakhollow::EnumName(type));
       copy->Set(type, PotraitAtlas);
       _characterButtonTable[type] = copy->handle<CharacterSelectButton>();
     }
   }
+  templateButton->gameObject().SetName("Button_" + Oakhollow::EnumName(eCharacterType::Pelko));
   templateButton->Set(eCharacterType::Pelko, PotraitAtlas);
 }
 

@@ -77,6 +77,8 @@ class CharacterSelectUI : public engine::Behaviour {
   void OnSelect(eCharacterType type);
   void ChangeCharacter(eCharacterType type, bool bForce);
   void RefreshCharacterButton(eCharacterType type);
+  // The top bar's coins from the player's data in use.
+  void RefreshCoins();
   // Shows the start button again after a refused or confirmed unlock.
   void ShowStartButton();
   void OnGameStart();
@@ -100,8 +102,6 @@ class CharacterSelectUI : public engine::Behaviour {
   }
 
  private:
-  void RefreshCoins();
-
   // Unset until the first change, so the first look always loads.
   eCharacterType _selectedType = static_cast<eCharacterType>(-1);
   UserData* _userData = nullptr;
