@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/notifications.h"
 #include "core/ui_label_localizer.h"
@@ -27,6 +28,7 @@ namespace {
 using State = GameSceneDirector::eGameState;
 const engine::Vec2 kCentre{360, 640};
 const std::string kCanvas = "InGameUI_CANVAS/";
+const std::string kPopups = "InGameUI_POPUPS/";
 
 class PlaySceneUiTest : public ::testing::Test {
  protected:
@@ -52,8 +54,14 @@ class PlaySceneUiTest : public ::testing::Test {
     ui = director->GameUI;
     ASSERT_NE(ui, nullptr);
   }
-  bool Click(const std::string& path) { return engine::ClickButton(game.harness(), kCanvas + path); }
-  bool Shown(const std::string& path) { return engine::GameObject::Find(kCanvas + path) != nullptr; }
+  // Popups live on their own canvas; everything else on the interface's.
+  static std::string Path(const std::string& path) {
+    for (const char* popup : {"MessagePopup", "SettingPopup", "BonusCoinPopup", "LoadingScreen", "EasterEggPage"})
+      if (path.rfind(popup, 0) == 0) return kPopups + path;
+    return kCanvas + path;
+  }
+  bool Click(const std::string& path) { return engine::ClickButton(game.harness(), Path(path)); }
+  bool Shown(const std::string& path) { return engine::GameObject::Find(Path(path)) != nullptr; }
   std::string TextOf(const engine::Handle<engine::Text>& label) { return label.get() ? label.get()->text : "<none>"; }
   void StartRun() {
     game->Tap(kCentre);
@@ -196,8 +204,12 @@ TEST_F(PlaySceneUiTest, TheBackKeyOnTheReadyScreenAsksBeforeQuitting) {
 
 TEST_F(PlaySceneUiTest, ChoosingALanguageRelabelsTheWholeSceneInTheSameFrame) {
   SceneDirector::Notification().Send(Notifications::ChangedBestRecord, {12});
-  auto* localizer = engine::GameObject::Find("InGameUI_CANVAS")->GetComponent<UILabelLocalizer>();
-  ASSERT_NE(localizer, nullptr);
+  std::vector<LocalizeInfo> labels;
+  for (const char* canvas : {"InGameUI_CANVAS", "InGameUI_POPUPS"}) {
+    auto* localizer = engine::GameObject::Find(canvas)->GetComponent<UILabelLocalizer>();
+    ASSERT_NE(localizer, nullptr) << canvas;
+    labels.insert(labels.end(), localizer->LocalizeInfoList.begin(), localizer->LocalizeInfoList.end());
+  }
   ASSERT_TRUE(Click("ReadyUI/SettingButton"));
   ASSERT_TRUE(Click("SettingPopup/FunctionButtons/LanguageButton"));
   EXPECT_TRUE(ui->SettingPopup.IsActiveLanguageSetting());
@@ -221,7 +233,7 @@ TEST_F(PlaySceneUiTest, ChoosingALanguageRelabelsTheWholeSceneInTheSameFrame) {
     EXPECT_EQ(strings.Language(), c.language);
     const std::string font = UILabelLocalizer::GetFont(c.language);
     int relabelled = 0;
-    for (const LocalizeInfo& info : localizer->LocalizeInfoList) {
+    for (const LocalizeInfo& info : labels) {
       engine::Text* label = info.TargetLabel.get();
       ASSERT_NE(label, nullptr);
       EXPECT_EQ(label->font, font) << info.StringKey;
@@ -240,7 +252,7 @@ TEST_F(PlaySceneUiTest, ChoosingALanguageRelabelsTheWholeSceneInTheSameFrame) {
     EXPECT_EQ(TextOf(ui->InGameHUD.BestFloorLabel), strings.Get("UI", "BEST_RECORD") + c.best +
                                                         (c.language == eLanguage::Korean ? strings.Get("UI", "FLOOR_UNIT") : ""));
     engine::GameObject* mark = ui->SettingPopup.SelectedLanguageIconObject.get();
-    engine::GameObject* button = engine::GameObject::Find(kCanvas + "SettingPopup/LanguageButtons/" + c.button);
+    engine::GameObject* button = engine::GameObject::Find(Path("SettingPopup/LanguageButtons/" + std::string(c.button)));
     EXPECT_FLOAT_EQ(mark->transform().localPosition().x, button->transform().localPosition().x + 32);
     EXPECT_FLOAT_EQ(mark->transform().localPosition().y, button->transform().localPosition().y - 46);
   }

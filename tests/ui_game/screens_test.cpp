@@ -31,6 +31,7 @@ namespace {
 using State = GameSceneDirector::eGameState;
 const engine::Vec2 kCentre{360, 640};
 const std::string kCanvas = "InGameUI_CANVAS/";
+const std::string kPopups = "InGameUI_POPUPS/";
 
 class ScreensTest : public ::testing::Test {
  protected:
@@ -55,8 +56,14 @@ class ScreensTest : public ::testing::Test {
     ASSERT_NE(ui, nullptr);
   }
   void TearDown() override { unsetenv(TimeService::HostEnvironment); }
-  bool Click(const std::string& path) { return engine::ClickButton(game.harness(), kCanvas + path); }
-  bool Shown(const std::string& path) { return engine::GameObject::Find(kCanvas + path) != nullptr; }
+  // Popups live on their own canvas; everything else on the interface's.
+  static std::string Path(const std::string& path) {
+    for (const char* popup : {"MessagePopup", "SettingPopup", "BonusCoinPopup", "LoadingScreen", "EasterEggPage"})
+      if (path.rfind(popup, 0) == 0) return kPopups + path;
+    return kCanvas + path;
+  }
+  bool Click(const std::string& path) { return engine::ClickButton(game.harness(), Path(path)); }
+  bool Shown(const std::string& path) { return engine::GameObject::Find(Path(path)) != nullptr; }
   static std::string TextOf(const engine::Handle<engine::Text>& label) { return label.get() ? label.get()->text : "<none>"; }
   void StartRun() {
     game->Tap(kCentre);

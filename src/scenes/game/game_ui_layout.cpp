@@ -290,11 +290,20 @@ InGameUI* BuildGameUI(GameSceneDirector& director, engine::Camera* worldCamera) 
   MakeFill("PopupEffects", canvas);
   BuildReadyScreen(*ui, canvas, localizer);
   BuildGameOverScreen(*ui, canvas, localizer);
-  BuildEasterEggPage(*ui, canvas, localizer);
-  BuildSettingPopup(*ui, canvas, localizer);
-  BuildBonusCoinPopup(*ui, canvas, localizer);
-  director.Popup = BuildMessagePopup(canvas, localizer);
-  BuildLoadingScreen(*ui, canvas);
+
+  // The popups draw over every other interface of the scene, the tutorial's guiding finger included.
+  GameObject* popupsObject = GameObject::Create(kGameUiPopupCanvasName, nullptr, false);
+  popupsObject->SetLayer(engine::Layers::UI);
+  popupsObject->AddComponent<engine::Canvas>()->sortingOrder = kPopupSortingOrder;
+  auto* popupLocalizer = popupsObject->AddComponent<UILabelLocalizer>();
+  popupLocalizer->StringTableName = "UI";
+  Transform* popups = T(popupsObject);
+  BuildEasterEggPage(*ui, popups, popupLocalizer);
+  BuildSettingPopup(*ui, popups, popupLocalizer);
+  BuildBonusCoinPopup(*ui, popups, popupLocalizer);
+  director.Popup = BuildMessagePopup(popups, popupLocalizer);
+  BuildLoadingScreen(*ui, popups);
+  popupsObject->SetActive(true);
 
   line->gameObject().SetActive(true);
   director.GameUI = ui;
