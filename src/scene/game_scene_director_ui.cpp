@@ -1,5 +1,6 @@
 // The play-scene director's side of the interface: waking it, the ready screen's random-mode label, the
 // easter egg, and the gift countdown on the game-over screen.
+#include <algorithm>
 #include <memory>
 
 #include "core/delegation_worker.h"
