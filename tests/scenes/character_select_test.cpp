@@ -144,11 +144,11 @@ TEST_F(CharacterSelectTest, UnlockingTakesThePriceAfterTheConfirmationAndShowsTh
   Choose(T::Mummy);
   Click("Canvas/StartButton");
   EXPECT_FALSE(Shown("Canvas/StartButton")) << "hidden until the message is confirmed";
-  ASSERT_TRUE(Shown("Canvas/MessagePopup/Panel/ConfirmButton"));
+  ASSERT_TRUE(Shown("Canvas/MessagePopup/ConfirmButton"));
   EXPECT_EQ(director->Popup.MessageLabel->text, director->String().Get("UI", "BM_SUCCESS"));
   EXPECT_FALSE(Saved()->HasCharacter(T::Mummy)) << "nothing is spent before the confirmation";
 
-  Click("Canvas/MessagePopup/Panel/ConfirmButton");
+  Click("Canvas/MessagePopup/ConfirmButton");
   auto saved = Saved();
   EXPECT_TRUE(saved->HasCharacter(T::Mummy));
   EXPECT_EQ(saved->SelectedCharacter(), T::Mummy);
@@ -177,19 +177,19 @@ TEST_F(CharacterSelectTest, WithoutEnoughCoinsTheUnlockIsRefusedAndNothingIsSpen
 
   Choose(T::Pig);
   Click("Canvas/StartButton");
-  ASSERT_TRUE(Shown("Canvas/MessagePopup/Panel/YesOrNoGroup"));
+  ASSERT_TRUE(Shown("Canvas/MessagePopup/YesOrNoGroup"));
   EXPECT_EQ(director->Popup.MessageLabel->text, director->String().Get("UI", "MESSAGE_SHORT_MONEY_TO_GET_CHARACTER"));
   EXPECT_FALSE(Shown("Canvas/StartButton"));
 
   // Asking for the ad only tells that this edition has none; either way the start button comes back.
-  Click("Canvas/MessagePopup/Panel/YesOrNoGroup/YesButton");
+  Click("Canvas/MessagePopup/YesOrNoGroup/YesButton");
   EXPECT_EQ(director->Popup.MessageLabel->text, director->String().Get("UI", "NOT_SUPPORTED_FEATURE"));
-  Click("Canvas/MessagePopup/Panel/ConfirmButton");
+  Click("Canvas/MessagePopup/ConfirmButton");
   EXPECT_TRUE(Shown("Canvas/StartButton/LockIcon"));
   EXPECT_FALSE(Shown("Canvas/MessagePopup"));
 
   Click("Canvas/StartButton");
-  Click("Canvas/MessagePopup/Panel/YesOrNoGroup/NoButton");
+  Click("Canvas/MessagePopup/YesOrNoGroup/NoButton");
   EXPECT_TRUE(Shown("Canvas/StartButton"));
   auto saved = Saved();
   EXPECT_FALSE(saved->HasCharacter(T::Pig));

@@ -54,13 +54,13 @@ TEST_F(GachaTest, WithTooFewCoinsThereIsNoDrawAndNoConsolation) {
   OpenGacha();
   game->StepSeconds(1.2f);
   EXPECT_EQ(director->Outcome(), Outcome::NotEnoughCoins);
-  ASSERT_TRUE(Shown("Canvas/MessagePopup/Panel/YesOrNoGroup"));
+  ASSERT_TRUE(Shown("Canvas/MessagePopup/YesOrNoGroup"));
   EXPECT_EQ(director->Popup.MessageLabel->text, director->String().Get("UI", "MESSAGE_SHORT_MONEY_TO_GET_CHARACTER"));
   auto saved = Saved();
   EXPECT_EQ(saved->Coin(), price - 1);
   EXPECT_EQ(saved->CharacterCount(), 1);
 
-  Click("Canvas/MessagePopup/Panel/YesOrNoGroup/NoButton");
+  Click("Canvas/MessagePopup/YesOrNoGroup/NoButton");
   game->Step();
   EXPECT_EQ(Scene(), kGameSceneName);
   EXPECT_EQ(Saved()->Coin(), price - 1);
@@ -138,7 +138,7 @@ TEST_F(GachaTest, ADuplicateCostsThePriceAndConsolesWithCoinsFromTheTable) {
   EXPECT_EQ(director->CoinPopup.CoinCountLabel->text, std::to_string(consolation));
   EXPECT_EQ(director->CoinPopup.MessageLabel->text, director->String().Get("UI", "GACHA_FAIL_CHEER_UP"));
   EXPECT_EQ(Saved()->Coin(), 5 + consolation);
-  Click("Canvas/CoinPopup/Panel/ConfirmButton");
+  Click("Canvas/CoinPopup/ConfirmButton");
   game->Step();
   ASSERT_EQ(Scene(), kGameSceneName);
   EXPECT_EQ(GameSceneDirector::Current()->SelectedCharacter(), T::Knight) << "close keeps the former selection";
@@ -154,10 +154,10 @@ void GachaTest::DrawThenAnswer(bool again) {
   const T drawn = director->Drawn();
   Click("Canvas/StartButton");
   Click("Canvas/StartButton");  // the second press finds the button already spent
-  ASSERT_TRUE(Shown("Canvas/MessagePopup/Panel/YesOrNoGroup"));
+  ASSERT_TRUE(Shown("Canvas/MessagePopup/YesOrNoGroup"));
   EXPECT_EQ(director->Popup.MessageLabel->text, std::to_string(price) + director->String().Get("UI", "GACHA_TRY_AGAIN1") +
                                                     director->String().Get("UI", "GACHA_TRY_AGAIN2"));
-  Click(again ? "Canvas/MessagePopup/Panel/YesOrNoGroup/YesButton" : "Canvas/MessagePopup/Panel/YesOrNoGroup/NoButton");
+  Click(again ? "Canvas/MessagePopup/YesOrNoGroup/YesButton" : "Canvas/MessagePopup/YesOrNoGroup/NoButton");
   game->Step();
   if (again) {
     ASSERT_EQ(Scene(), kGachaSceneName);

@@ -135,7 +135,7 @@ TEST_F(LanguagesTest, TheDrawReadsInEveryLanguage) {
     Check(l, "gacha_result");
     Click("Canvas/StartButton");
     Check(l, "gacha_consolation");
-    Click("Canvas/CoinPopup/Panel/ConfirmButton");
+    Click("Canvas/CoinPopup/ConfirmButton");
     Check(l, "gacha_try_again");
   }
 }

@@ -210,10 +210,8 @@ void GachaSceneDirector::CheerUp(std::function<void()> onNextAction) {
 namespace {
 
 using namespace character_screen;
+using ui::kTop;
 
-constexpr Vec2 kTop{0.5f, 1.f};
-constexpr engine::Color kLight = engine::Color::FromRgba8(255, 248, 230);
-constexpr engine::Color kGold = engine::Color::FromRgba8(255, 214, 74);
 // The figure stands in the middle of the screen, five times its size.
 constexpr engine::Vec3 kFigureFeet{0, -0.9f, 0};
 constexpr float kFigureScale = 5.f;
@@ -241,27 +239,17 @@ void BuildGachaScene() {
   ui->SelectedCharacterObject = figure->handle<Character>();
   ui->SelectedCharacterRoot = figure->gameObject().handle();
 
-  Text* result = MakeText("ResultLabel", canvas, kTop, {0, -168}, {640, 76}, 52, kGold);
-  result->bold = true;
-  result->outlineWidth = 3;
-  result->outlineColor = engine::Color::FromRgba8(90, 50, 20);
-  Fit(result);
+  Text* result = MakeText(screen, "ResultLabel", canvas, kTop, {0, -168}, {640, 76}, {52, ui::kGold, true, 3});
   MakeSpeechBalloon(screen, kTop, {0, -300}, {600, 170});
-
-  Text* countDown = MakeText("CountDownLabel", canvas, {0.5f, 0.5f}, {0, 80}, {240, 200}, 150, kGold);
-  countDown->bold = true;
-  countDown->outlineWidth = 4;
-  countDown->outlineColor = engine::Color::FromRgba8(90, 50, 20);
+  Text* countDown = MakeText(screen, "CountDownLabel", canvas, ui::kCentre, {0, 80}, {240, 200}, {150, ui::kGold, true, 4});
   ui->CountDownLabel = countDown->handle<Text>();
 
-  Text* name = MakeText("SelectedCharacterName", canvas, kTop, {0, -784}, {600, 68}, 46, kLight);
-  name->bold = true;
-  Fit(name);
-  ui->SelectedCharacterName = name->handle<Text>();
+  ui->SelectedCharacterName =
+      MakeText(screen, "SelectedCharacterName", canvas, kTop, {0, -784}, {600, 68}, {46, ui::kLightInk, true})->handle<Text>();
   GameObject* skillPanel = MakePanel("SkillPanel", canvas, kTop, {0, -904}, {680, 150}, "panel");
-  Text* skill = MakeText("SkillDescLabel", &skillPanel->transform(), {0.5f, 0.5f}, {0, 2}, {630, 130}, 32, kInk);
-  Fit(skill);
-  ui->SkillDescLabel = skill->handle<Text>();
+  ui->SkillDescLabel = MakeText(screen, "SkillDescLabel", &skillPanel->transform(), ui::kCentre, {0, 2}, {630, 130},
+                                {32, ui::kInk, true})
+                           ->handle<Text>();
   // The texts come with the result; their panel waits hidden.
   skillPanel->SetActive(false);
 
@@ -286,9 +274,8 @@ void BuildGachaScene() {
   MakeCoinPopup(screen, director->CoinPopup, [] {
     if (auto* d = GachaSceneDirector::Current()) d->OnConfirmedBonusCoinPopup();
   });
-  MakeMessagePopup(screen, director->Popup);
+  MakePopups(screen, director->Popup);
   directorObject->SetActive(true);
-  ApplyLanguageFont(screen);
 }
 
 namespace {

@@ -95,9 +95,8 @@ void CharacterSelectSceneDirector::UnlockCharacter() {
 namespace {
 
 using namespace character_screen;
+using ui::kTop;
 
-constexpr Vec2 kTop{0.5f, 1.f};
-constexpr engine::Color kLight = engine::Color::FromRgba8(255, 248, 230);
 // The grid's portraits come out at four screen units per art pixel, like everything else.
 constexpr float kGridScale = 4.f / 3.f;
 
@@ -108,6 +107,7 @@ void BuildCharacterSelectScene() {
   CharacterSelectUI* ui = screen.ui;
   engine::Handle<CharacterSelectUI> uiHandle = ui->handle<CharacterSelectUI>();
   engine::Transform* canvas = &screen.canvas->transform();
+  const ui::LabelStyle light{40, ui::kLightInk, true};
 
   MakeTopBar(screen, "UI_CHARACTERS", [uiHandle] {
     if (CharacterSelectUI* u = uiHandle.get()) u->OnClose();
@@ -117,29 +117,23 @@ void BuildCharacterSelectScene() {
   Character* figure = MakeFigure({-1.75f, 2.78f, 0}, 3.4f);
   ui->SelectedCharacterObject = figure->handle<Character>();
   ui->SelectedCharacterRoot = figure->gameObject().handle();
-  Text* name = MakeText("SelectedCharacterName", canvas, kTop, {-175, -396}, {330, 60}, 40, kLight);
-  name->bold = true;
-  Fit(name);
-  ui->SelectedCharacterName = name->handle<Text>();
+  ui->SelectedCharacterName = MakeText(screen, "SelectedCharacterName", canvas, kTop, {-175, -396}, {330, 60}, light)
+                                  ->handle<Text>();
   MakeSpeechBalloon(screen, kTop, {164, -216}, {384, 236});
 
-  Text* collected = MakeText("CollectedTitle", canvas, kTop, {180, -354}, {330, 44}, 30, kLight);
-  Fit(collected);
-  Localize(screen, collected, "UI_COLLECTED");
-  Text* owned = MakeText("CollectCountLabel", canvas, kTop, {140, -398}, {110, 54}, 40, kLight);
-  owned->alignment = engine::TextAnchor::MiddleRight;
-  owned->bold = true;
-  ui->CollectCountLabel = owned->handle<Text>();
-  MakeText("CountSlash", canvas, kTop, {212, -398}, {30, 54}, 40, kLight)->SetText("/");
-  Text* total = MakeText("TotalCountLabel", canvas, kTop, {284, -398}, {110, 54}, 40, kLight);
-  total->alignment = engine::TextAnchor::MiddleLeft;
-  total->bold = true;
-  ui->TotalCountLabel = total->handle<Text>();
+  MakeText(screen, "CollectedTitle", canvas, kTop, {180, -354}, {330, 44}, {30, ui::kLightInk}, "UI_COLLECTED");
+  ui->CollectCountLabel = MakeText(screen, "CollectCountLabel", canvas, kTop, {140, -398}, {110, 54},
+                                   {40, ui::kLightInk, true, 0, engine::TextAnchor::MiddleRight})
+                              ->handle<Text>();
+  MakeText(screen, "CountSlash", canvas, kTop, {212, -398}, {30, 54}, light)->SetText("/");
+  ui->TotalCountLabel = MakeText(screen, "TotalCountLabel", canvas, kTop, {284, -398}, {110, 54},
+                                 {40, ui::kLightInk, true, 0, engine::TextAnchor::MiddleLeft})
+                            ->handle<Text>();
 
   GameObject* skillPanel = MakePanel("SkillPanel", canvas, kTop, {0, -488}, {704, 120}, "panel");
-  Text* skill = MakeText("SkillDescLabel", &skillPanel->transform(), {0.5f, 0.5f}, {0, 2}, {664, 104}, 30, kInk);
-  Fit(skill);
-  ui->SkillDescLabel = skill->handle<Text>();
+  ui->SkillDescLabel = MakeText(screen, "SkillDescLabel", &skillPanel->transform(), ui::kCentre, {0, 2}, {664, 104},
+                                {30, ui::kInk, true})
+                           ->handle<Text>();
 
   GameObject* random = MakeButton(screen, "RandomButton", canvas, kTop, {-186, -606}, {316, 96}, "orange_wide", "random",
                                   "UI_RANDOM", [uiHandle] {
@@ -152,12 +146,9 @@ void BuildCharacterSelectScene() {
 
   // The grid: four to a row, the default character first.
   MakePanel("GridPanel", canvas, kTop, {0, -968}, {704, 616}, "panel_dark");
-  GameObject* contents = GameObject::Create("Contents", canvas, false);
-  auto* contentsRect = contents->AddComponent<engine::RectTransform>();
-  contentsRect->anchorMin = contentsRect->anchorMax = kTop;
+  GameObject* contents = ui::MakeRect("Contents", canvas, kTop, {0, -664}, {4 * 91, 455}, false);
+  auto* contentsRect = contents->GetComponent<engine::RectTransform>();
   contentsRect->pivot = {0.5f, 1.f};
-  contentsRect->sizeDelta = {4 * 91, 455};
-  contentsRect->SetAnchoredPosition({0, -664});
   contents->transform().SetLocalScale({kGridScale, kGridScale, 1});
   contents->SetActive(true);
   CharacterSelectButton* first = CharacterSelectButton::Build(&contents->transform(), ui);
@@ -170,9 +161,8 @@ void BuildCharacterSelectScene() {
   auto* director = directorObject->AddComponent<CharacterSelectSceneDirector>();
   director->LinkedMainCamera = screen.camera;
   director->UI = uiHandle;
-  MakeMessagePopup(screen, director->Popup);
+  MakePopups(screen, director->Popup);
   directorObject->SetActive(true);
-  ApplyLanguageFont(screen);
 }
 
 namespace {

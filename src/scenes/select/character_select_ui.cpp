@@ -13,6 +13,7 @@
 #include "player/character.h"
 #include "progress/user_data.h"
 #include "scene/scene_director.h"
+#include "ui/ui_builder.h"
 #include "ui/ui_text.h"
 
 using engine::GameObject;
@@ -56,17 +57,9 @@ void Pop(GameObject* target) {
   Oakhollow::EngineExtension::ScaleToOneWithEaseBackTween(target, kPopSeconds);
 }
 
-GameObject* MakeImage(const std::string& name, engine::Transform* parent, const std::string& sprite, Vec2 size,
-                      Vec2 position = {}) {
-  GameObject* g = GameObject::Create(name, parent, false);
-  auto* rect = g->AddComponent<engine::RectTransform>();
-  rect->sizeDelta = size;
-  rect->SetAnchoredPosition(position);
-  auto* image = g->AddComponent<engine::Image>();
-  if (!sprite.empty()) image->SetSprite(sprite);
-  image->raycastTarget = false;
-  g->SetActive(true);
-  return g;
+GameObject* Badge(const std::string& name, engine::Transform* parent, const std::string& sprite, Vec2 size,
+                 Vec2 position = {}) {
+  return &ui::MakeImage(name, parent, ui::kCentre, position, size, sprite)->gameObject();
 }
 
 }  // namespace
@@ -80,15 +73,13 @@ std::string PortraitName(eCharacterType type, bool gray) {
 // --- The grid button ---
 
 CharacterSelectButton* CharacterSelectButton::Build(engine::Transform* parent, CharacterSelectUI* parentUI) {
-  GameObject* g = GameObject::Create("CharacterSelectButton", parent, false);
-  auto* rect = g->AddComponent<engine::RectTransform>();
-  rect->sizeDelta = {88, 86};
+  GameObject* g = ui::MakeRect("CharacterSelectButton", parent, ui::kCentre, {}, {88, 86}, false);
   // One art pixel of the 30-pixel rings is three units here; the grid's scale makes it the screen's four.
-  GameObject* frameDefault = MakeImage("FrameOnDefault", &g->transform(), "Sprites/UI/Badges#frame_default", {90, 90});
-  GameObject* frameSelect = MakeImage("FrameOnSelect", &g->transform(), "Sprites/UI/Badges#frame_select", {96, 96});
-  GameObject* portrait = MakeImage("Potrait", &g->transform(), "", {84, 84});
-  GameObject* medal = MakeImage("MedalObject", &g->transform(), "Sprites/UI/Badges#medal", {36, 36}, {30, -28});
-  GameObject* lock = MakeImage("LockObject", &g->transform(), "Sprites/UI/Badges#lock", {36, 36}, {-30, -28});
+  GameObject* frameDefault = Badge("FrameOnDefault", &g->transform(), "Sprites/UI/Badges#frame_default", {90, 90});
+  GameObject* frameSelect = Badge("FrameOnSelect", &g->transform(), "Sprites/UI/Badges#frame_select", {96, 96});
+  GameObject* portrait = Badge("Potrait", &g->transform(), "", {84, 84});
+  GameObject* medal = Badge("MedalObject", &g->transform(), "Sprites/UI/Badges#medal", {36, 36}, {30, -28});
+  GameObject* lock = Badge("LockObject", &g->transform(), "Sprites/UI/Badges#lock", {36, 36}, {-30, -28});
   frameSelect->SetActive(false);
   medal->SetActive(false);
   lock->SetActive(false);
