@@ -129,9 +129,9 @@ TEST_F(LanguagesTest, TheDrawReadsInEveryLanguage) {
     Open(kGachaSceneName);
     PrepareSave(GameData::BM::CoinForNewCharacter() * 2, AllCharacters(), {}, T::Hitter);
     Open(kGachaSceneName);
-    game->StepSeconds(2.f);
+    game->StepSeconds(2.4f);
     Check(l, "gacha_count");
-    game->StepSeconds(5.f);
+    game->StepSeconds(4.6f);
     Check(l, "gacha_result");
     Click("Canvas/StartButton");
     Check(l, "gacha_consolation");

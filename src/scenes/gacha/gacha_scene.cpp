@@ -241,7 +241,7 @@ void BuildGachaScene() {
 
   Text* result = MakeText(screen, "ResultLabel", canvas, kTop, {0, -168}, {640, 76}, {52, ui::kGold, true, 3});
   MakeSpeechBalloon(screen, kTop, {0, -300}, {600, 170});
-  Text* countDown = MakeText(screen, "CountDownLabel", canvas, ui::kCentre, {0, 80}, {240, 200}, {150, ui::kGold, true, 4});
+  Text* countDown = MakeText(screen, "CountDownLabel", canvas, ui::kCentre, {0, 80}, {300, 260}, {150, ui::kGold, true, 4});
   ui->CountDownLabel = countDown->handle<Text>();
 
   ui->SelectedCharacterName =
