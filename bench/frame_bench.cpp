@@ -1,0 +1,132 @@
+// Frames on the software renderer at 720 x 1280, timed per frame (the median of each run): the busy
+// castle still drawn (world and interface), a label whose number changes every frame, the scene "Game".
+// SDL's own heap use is counted through its memory hooks, since none of it passes operator new.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/game_registry.h"
+#include "engine/backend/headless/harness.h"
+#include "engine/render/offscreen_target.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+SDL_malloc_func g_malloc;
+SDL_calloc_func g_calloc;
+SDL_realloc_func g_realloc;
+SDL_free_func g_free;
+size_t g_sdlAllocations = 0;
+
+void* CountMalloc(size_t n) { return ++g_sdlAllocations, g_malloc(n); }
+void* CountCalloc(size_t n, size_t s) { return ++g_sdlAllocations, g_calloc(n, s); }
+void* CountRealloc(void* p, size_t n) { return ++g_sdlAllocations, g_realloc(p, n); }
+
+// The hooks forward to the functions SDL had, so memory from before them is freed by the same allocator.
+void CountSdlAllocations() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  SDL_GetMemoryFunctions(&g_malloc, &g_calloc, &g_realloc, &g_free);
+  SDL_SetMemoryFunctions(CountMalloc, CountCalloc, CountRealloc, g_free);
+}
+
+double Median(std::vector<double>& v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+// Runs `frame` once per iteration after `warm` frames, reporting the median frame and SDL's allocations
+// per frame.
+template <class Frame>
+void TimeFrames(benchmark::State& state, int warm, Frame frame) {
+  for (int i = 0; i < warm; ++i) frame();
+  std::vector<double> ms;
+  ms.reserve(1 << 16);
+  const size_t before = g_sdlAllocations;
+  for (auto _ : state) {
+    const Clock::time_point begin = Clock::now();
+    frame();
+    const Clock::time_point end = Clock::now();
+    if (ms.size() < ms.capacity()) ms.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+  }
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["sdl_allocs_per_frame"] = frames > 0 ? static_cast<double>(g_sdlAllocations - before) / frames : 0;
+  state.counters["median_ms"] = Median(ms);
+}
+
+void BM_ThemeCastleFrame(benchmark::State& state) {
+  CountSdlAllocations();
+  RegisterGame();
+  engine::Harness h;
+  auto target = engine::OffscreenTarget::Create(720, 1280);
+  auto& render = h.engine().GetSubsystem<engine::RenderSystem>();
+  render.SetTarget(target->renderer());
+  h.LoadScene("Theme/Castle");
+  h.Step(10);
+  // The picture alone: the still's hazards come alive later and want the play scene around them.
+  auto& ui = h.engine().GetSubsystem<engine::UiSystem>();
+  TimeFrames(state, 3, [&] {
+    render.Render();
+    ui.Render();
+    benchmark::DoNotOptimize(target->Pixel(360, 640));
+  });
+  render.SetTarget(nullptr);
+}
+BENCHMARK(BM_ThemeCastleFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_LabelChangingEveryFrame(benchmark::State& state) {
+  CountSdlAllocations();
+  engine::Harness h;
+  auto target = engine::OffscreenTarget::Create(720, 1280);
+  auto& render = h.engine().GetSubsystem<engine::RenderSystem>();
+  render.SetTarget(target->renderer());
+  engine::Text::SetDefaultFont("Fonts/BMHANNA_11yrs_ttf");
+  engine::GameObject* canvas = engine::GameObject::Create("Canvas", nullptr, false);
+  canvas->AddComponent<engine::Canvas>();
+  canvas->SetActive(true);
+  engine::GameObject* g = engine::GameObject::Create("Counter", &canvas->transform(), false);
+  g->AddComponent<engine::RectTransform>()->sizeDelta = {600, 80};
+  auto* label = g->AddComponent<engine::Text>();
+  label->fontSize = 48;
+  g->SetActive(true);
+  int n = 0;
+  const int64_t rasterized = engine::Text::rasterizations();
+  TimeFrames(state, 10, [&] {
+    label->text = std::to_string(n++);
+    h.Step();
+  });
+  state.counters["rasterisations_per_frame"] =
+      static_cast<double>(engine::Text::rasterizations() - rasterized) / static_cast<double>(n);
+  render.SetTarget(nullptr);
+}
+BENCHMARK(BM_LabelChangingEveryFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_GameEngineFrame(benchmark::State& state) {
+  CountSdlAllocations();
+  RegisterGame();
+  engine::Harness h;
+  auto target = engine::OffscreenTarget::Create(720, 1280);
+  auto& render = h.engine().GetSubsystem<engine::RenderSystem>();
+  render.SetTarget(target->renderer());
+  h.LoadScene("Game");
+  TimeFrames(state, 30, [&] { h.Step(); });
+  render.SetTarget(nullptr);
+}
+BENCHMARK(BM_GameEngineFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
