@@ -109,6 +109,8 @@ TEST(SaveKillTest, EveryKillLeavesTheLastAcknowledgedSaveOrANeighbour) {
       ++outsideWindow;
       ADD_FAILURE() << "kill " << k << ": loaded save " << loaded << ", last acknowledged " << acked;
     }
+    // The next child starts from what was just loaded: that is the state it acknowledges from.
+    acked = loaded;
   }
   EXPECT_GT(acked, 0) << "no save was ever acknowledged: the kills came too early to test anything";
   size_t kept = 0;
