@@ -3,7 +3,7 @@
 # Warnings in our own code fail the build. Each test binary then also runs whole in shuffled order, so a
 # test that depends on another's leftovers fails here. A second build under AddressSanitizer (leak
 # checking on) + UndefinedBehaviorSanitizer runs the tests again (skip it locally with
-# SKYRUNG_SKIP_SANITIZE=1).
+# SKYRUNG_SKIP_SANITIZE=1). A clang build runs them once more, and every fuzz target runs for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,6 +16,16 @@ cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
 ./scripts/run-shuffled.sh build
 
+# The same code with clang (the compiler of the fuzzer runtime and of the web toolchain), its tests run
+# too, and the engine and the game compiled against libc++ 14 (the web toolchain's standard library).
+# Skip locally with SKYRUNG_SKIP_CLANG=1.
+if [ "${SKYRUNG_SKIP_CLANG:-0}" != "1" ]; then
+  cmake -S . -B build-clang -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYRUNG_WERROR=ON \
+        -DSKYRUNG_BENCH=OFF -DSKYRUNG_LIBCXX_CHECK=ON >/dev/null
+  cmake --build build-clang -j "$jobs"
+  (cd build-clang && ctest --output-on-failure -j "$jobs" --timeout 300)
+fi
+
 if [ "${SKYRUNG_SKIP_SANITIZE:-0}" != "1" ]; then
   cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1" -DSKYRUNG_SANITIZE=ON \
         -DSKYRUNG_WERROR=ON >/dev/null
@@ -24,4 +34,10 @@ if [ "${SKYRUNG_SKIP_SANITIZE:-0}" != "1" ]; then
   (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 \
      LSAN_OPTIONS="suppressions=$(pwd)/../scripts/lsan.supp:print_suppressions=0" \
      UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs" --timeout 600 -LE bench)
+fi
+
+# Every fuzz target briefly (SKYRUNG_FUZZ_SECONDS each, 3 by default; 0 skips), its past findings first.
+# Longer on demand: fuzz/run.sh NAME SECONDS.
+if [ "${SKYRUNG_FUZZ_SECONDS:-3}" != "0" ]; then
+  SKYRUNG_FUZZ_JOBS="$jobs" ./fuzz/run.sh all "${SKYRUNG_FUZZ_SECONDS:-3}"
 fi
