@@ -15,50 +15,16 @@
 #include "progress/user_data.h"
 #include "scene/game_scene_director.h"
 #include "scenes/game/game_scene.h"
-#include "support/game_harness.h"
+#include "support/play_scene_fixture.h"
 
 namespace {
 
-using State = GameSceneDirector::eGameState;
-const engine::Vec2 kCentre{360, 640};
-
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public PlaySceneFixture {
  protected:
-  GameHarness game;
-
   void SetUp() override {
-    engine::Random::InitState(20261224);
-    // A new player who has been through the first-run lesson: its own tests are in tests/tutorial.
-    UserData user;
-    user.Load();
-    user.GiveBonusToFirstPlayer();
-    user.SetPlayedTutorial(true);
-    user.Save();
+    engine::Random::InitState(kSeed);
+    SaveReturningPlayer();
     Load();
-  }
-  void Load() {
-    game->LoadScene(kGameSceneName);
-    game->Step();
-    director = GameSceneDirector::Current();
-    ASSERT_NE(director, nullptr);
-  }
-  Player* player() const { return director->CurrentPlayer(); }
-  int Count(int32_t code) const {
-    auto codes = game.Codes(code, code);
-    return static_cast<int>(codes.size());
-  }
-  const NotiParams* Last(int32_t code) const {
-    for (auto it = game.events().rbegin(); it != game.events().rend(); ++it)
-      if (it->code == code) return &it->parameters;
-    return nullptr;
-  }
-  void StepUntil(const std::function<bool()>& done, float seconds) {
-    for (float t = 0; t < seconds && !done(); t += game->frameSeconds()) game->Step();
-  }
-  void StartRun() {
-    game->Tap(kCentre);
-    game->StepSeconds(0.3f);
-    ASSERT_EQ(GameSceneDirector::GameState(), State::PlayingGame);
   }
   void TapAndLand() {
     const int landings = Count(Notifications::PlayerLandedOnFloor);
@@ -66,8 +32,6 @@ class GameSceneTest : public ::testing::Test {
     StepUntil([&] { return Count(Notifications::PlayerLandedOnFloor) > landings; }, 2.f);
     game->StepSeconds(0.15f);
   }
-
-  GameSceneDirector* director = nullptr;
 };
 
 TEST_F(GameSceneTest, TheReadyScreenWaitsForATouchAndStartsTheRunAQuarterSecondLater) {

@@ -17,52 +17,27 @@
 #include "progress/user_data.h"
 #include "scene/game_scene_director.h"
 #include "scenes/game/game_scene.h"
-#include "support/game_harness.h"
+#include "support/play_scene_fixture.h"
 #include "tutorial/guide_finger.h"
 #include "tutorial/tutorial_states.h"
 
 namespace {
 
-using State = GameSceneDirector::eGameState;
 using Step = StateCodes::Tutorial;
 using PlayerCodes = StateCodes::Player;
-const engine::Vec2 kCentre{360, 640};
 
-class TutorialTest : public ::testing::Test {
+class TutorialTest : public PlaySceneFixture {
  protected:
-  GameHarness game;
-  GameSceneDirector* director = nullptr;
-
   void SetUp() override {
-    engine::Random::InitState(20261224);
+    engine::Random::InitState(kSeed);
     Load();
   }
-  void Load() {
-    game->LoadScene(kGameSceneName);
-    game->Step();
-    director = GameSceneDirector::Current();
-    ASSERT_NE(director, nullptr);
-  }
-  Player* player() const { return director->CurrentPlayer(); }
   int stepCode() const { return director->TutorialStepCode(); }
-  int Count(int32_t code) const { return static_cast<int>(game.Codes(code, code).size()); }
-  const NotiParams* Last(int32_t code) const {
-    for (auto it = game.events().rbegin(); it != game.events().rend(); ++it)
-      if (it->code == code) return &it->parameters;
-    return nullptr;
-  }
   std::string LastMessage() const {
     const NotiParams* p = Last(Notifications::NotifyingMessageOnHUD);
     return p && (*p)[0].AsBool() ? (*p)[1].AsText() : std::string();
   }
   std::string Text(const char* key) const { return SceneDirector::String().Get("UI", key); }
-  bool StepUntil(const std::function<bool()>& done, float seconds) {
-    for (float t = 0; t < seconds; t += game->frameSeconds()) {
-      if (done()) return true;
-      game->Step();
-    }
-    return done();
-  }
   // Long enough for the lesson's delayed touch-up, a climb or a drop, and the landing.
   void Settle() { game->StepSeconds(1.f); }
   void Hold(float seconds) { game->Hold(static_cast<int>(seconds / game->frameSeconds() + 0.5f)); }

@@ -21,37 +21,26 @@
 #include "progress/user_data.h"
 #include "scene/game_scene_director.h"
 #include "scenes/game/game_scene.h"
-#include "support/game_harness.h"
+#include "support/play_scene_fixture.h"
 #include "ui/ingame/best_record_line.h"
 #include "ui/ingame/in_game_ui.h"
 #include "ui/ui_text.h"
 
 namespace {
 
-using State = GameSceneDirector::eGameState;
-const engine::Vec2 kCentre{360, 640};
 const std::string kCanvas = "InGameUI_CANVAS/";
 const std::string kPopups = "InGameUI_POPUPS/";
 
-class ScreensTest : public ::testing::Test {
+class ScreensTest : public PlaySceneFixture {
  protected:
-  GameHarness game;
-  GameSceneDirector* director = nullptr;
   InGameUI* ui = nullptr;
 
   void SetUp() override {
-    engine::Random::InitState(20261224);
+    engine::Random::InitState(kSeed);
     // Nothing listens there: every time request fails at once, on this machine alone.
     setenv(TimeService::HostEnvironment, "http://127.0.0.1:1", 1);
-    UserData user;
-    user.Load();
-    user.GiveBonusToFirstPlayer();
-    user.SetPlayedTutorial(true);
-    user.Save();
-    game->LoadScene(kGameSceneName);
-    game->Step();
-    director = GameSceneDirector::Current();
-    ASSERT_NE(director, nullptr);
+    SaveReturningPlayer();
+    Load();
     ui = director->GameUI;
     ASSERT_NE(ui, nullptr);
   }
@@ -65,11 +54,6 @@ class ScreensTest : public ::testing::Test {
   bool Click(const std::string& path) { return engine::ClickButton(game.harness(), Path(path)); }
   bool Shown(const std::string& path) { return engine::GameObject::Find(Path(path)) != nullptr; }
   static std::string TextOf(const engine::Handle<engine::Text>& label) { return label.get() ? label.get()->text : "<none>"; }
-  void StartRun() {
-    game->Tap(kCentre);
-    game->StepSeconds(0.3f);
-    ASSERT_EQ(GameSceneDirector::GameState(), State::PlayingGame);
-  }
   int Played(const std::string& clip) {
     int n = 0;
     for (const auto& p : engine::Audio::Get().played()) n += p.clip == clip;
