@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -54,6 +55,22 @@ fs::path ExecutableDir() {
   return ec ? fs::path() : exe.parent_path();
 }
 
+// Whether `path` lies inside `folder`, both taken as the file system resolves them.
+bool IsInside(const fs::path& path, const fs::path& folder) {
+  std::error_code ec;
+  const fs::path p = fs::weakly_canonical(path, ec);
+  if (ec || p.empty()) return false;
+  const fs::path f = fs::weakly_canonical(folder, ec);
+  if (ec || f.empty()) return false;
+  const fs::path relative = p.lexically_relative(f);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+// Where an install puts the resources, relative to its bin/ folder.
+fs::path InstalledResources(const fs::path& executableDir) {
+  return executableDir.parent_path() / "share" / Name() / "resources";
+}
+
 }  // namespace
 
 void Paths::SetApplicationName(std::string name) {
@@ -86,13 +103,27 @@ fs::path Paths::PersistentDataPath() {
 
 void Paths::SetPersistentDataPath(fs::path path) { DataOverride() = std::move(path); }
 
+fs::path Paths::ResourceRootBeside(const fs::path& executableDir) {
+  if (executableDir.empty()) return {};
+  std::error_code ec;
+  fs::path beside = executableDir / "resources";
+  if (fs::is_directory(beside, ec)) return beside;
+  fs::path installed = InstalledResources(executableDir);
+  if (fs::is_directory(installed, ec)) return installed;
+  return {};
+}
+
 fs::path Paths::ResourceRoot() {
   if (!ResourceOverride().empty()) return ResourceOverride();
   if (const char* env = Variable("_RESOURCES")) return env;
-  std::error_code ec;
-  fs::path beside = ExecutableDir() / "resources";
-  if (!ExecutableDir().empty() && fs::is_directory(beside, ec)) return beside;
-  return ENGINE_RESOURCE_DIR;
+  const fs::path exeDir = ExecutableDir();
+  if (fs::path found = ResourceRootBeside(exeDir); !found.empty()) return found;
+  if (IsInside(exeDir, ENGINE_BUILD_DIR)) return ENGINE_RESOURCE_DIR;
+  // Every read then fails with its own message; this one says why, once.
+  static std::atomic<bool> reported{false};
+  const fs::path installed = InstalledResources(exeDir);
+  if (!reported.exchange(true)) Log::Error("[Paths] no resource folder - " + installed.string());
+  return installed;
 }
 
 void Paths::SetResourceRoot(fs::path path) { ResourceOverride() = std::move(path); }

@@ -16,8 +16,12 @@ class Paths {
   static std::filesystem::path PersistentDataPath();
   static void SetPersistentDataPath(std::filesystem::path path);
 
-  // $<NAME>_RESOURCES, else "resources" next to the executable, else the source tree's resource folder.
+  // $<NAME>_RESOURCES, else "resources" next to the executable, else the installed layout's
+  // ../share/<name>/resources, else the source tree's resource folder, but only for a binary that still
+  // sits in the build tree: an installed copy must never quietly run on a checkout's files.
   static std::filesystem::path ResourceRoot();
+  // The folder a binary in `executableDir` finds beside it or in its installed layout; empty for neither.
+  static std::filesystem::path ResourceRootBeside(const std::filesystem::path& executableDir);
   static void SetResourceRoot(std::filesystem::path path);
 
   // Writes the bytes to a temporary file beside `target`, flushes it and renames it over `target`, so a

@@ -4,6 +4,7 @@
 
 #include "engine/app/application.h"
 #include "engine/app/engine.h"
+#include "engine/backend/sdl/sdl_gamepad.h"
 #include "engine/io/log.h"
 
 namespace engine {
@@ -44,6 +45,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options, std::stri
   SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(b->renderer_, &info) == 0) Log::Info(std::string("[SdlBackend] renderer : ") + info.name);
+  b->gamepad_ = std::make_unique<SdlGamepad>();
   return b;
 }
 
@@ -124,6 +126,11 @@ std::deque<SdlBackend::GestureStep> SdlBackend::GestureFor(SDL_Keycode key, Vec2
 }
 
 bool SdlBackend::Handle(const SDL_Event& e, InputState& in, bool& transitioned) {
+  if (gamepad_ && SdlGamepad::IsControllerEvent(e)) {
+    ScreenSize s = screenSize();
+    gamepad_->Handle(e, {s.width * 0.5f, s.height * 0.4f}, gesture_, in);
+    return true;
+  }
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class SdlGamepad;
+
 class SdlBackend : public Backend {
  public:
   struct Options {
@@ -63,6 +65,8 @@ class SdlBackend : public Backend {
   SDL_FingerID finger_ = 0;
   bool fingerDown_ = false;
   std::deque<GestureStep> gesture_;
+  // Game controllers (sdl_gamepad.h) queue their gestures with the keyboard's.
+  std::unique_ptr<SdlGamepad> gamepad_;
 };
 
 }  // namespace engine
