@@ -15,6 +15,9 @@ constexpr int kPlain = 0, kSilhouette = 1, kGray = 2, kDissolveBase = 3;
 // Added to a variant for its left-right mirrored copy: mirrored sprites that are not turned then take
 // the plain copy path, which SDL's software renderer does without a scratch surface per draw.
 constexpr int kMirrored = 1 << 8;
+// Added for the copy drawn scaled: SDL's software renderer rebuilds (and allocates) a texture's blit
+// set-up whenever it switches between scaled and unscaled copies, so each copy keeps to one kind.
+constexpr int kScaled = 1 << 9;
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
@@ -40,6 +43,7 @@ bool QuadFromAxes(Vec2 origin, Vec2 ax, Vec2 ay, Vec2 size, Vec2 pivot, ScreenQu
 Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) { cache_.reserve(256); }
 
 Painter::~Painter() {
+  if (artGrid_) SDL_DestroyTexture(artGrid_);
   for (auto& [key, entry] : cache_)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
 }
@@ -81,10 +85,10 @@ float Painter::DissolveNoise(int x, int y) {
 
 SDL_Surface* Painter::MakeVariant(SDL_Surface* source, int variant) {
   SDL_Surface* s = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!s || variant == kPlain) return s;
+  if (!s || (variant & ~kScaled) == kPlain) return s;
   SDL_LockSurface(s);
   const bool mirrored = variant & kMirrored;
-  variant &= ~kMirrored;
+  variant &= ~(kMirrored | kScaled);
   const float threshold = static_cast<float>(variant - kDissolveBase) / kDissolveSteps;
   for (int y = 0; y < s->h; ++y) {
     auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
@@ -181,6 +185,7 @@ void Painter::Copy(SDL_Texture* t, int sx, int sy, int sw, int sh, Color c, cons
   SDL_FRect dst{q.pivotPosition.x - px, q.pivotPosition.y - py, q.width, q.height};
   if (q.angle == 0 && !q.flipX && !q.flipY) {
     // The plain copy: SDL's software renderer makes a scratch surface for every turned or mirrored one.
+    if (inWorld_) return CopyWorld(t, src, dst);
     SDL_RenderCopyF(renderer_, t, &src, &dst);
     ++drawCalls_;
     return;
@@ -197,7 +202,79 @@ void Painter::CopyRect(SDL_Texture* t, int sx, int sy, int sw, int sh, Color c, 
   SDL_SetTextureAlphaMod(t, ToByte(c.a));
   SDL_Rect src{sx, sy, sw, sh};
   SDL_FRect dst{d.x, d.y, d.width, d.height};
+  if (inWorld_) return CopyWorld(t, src, dst);
   SDL_RenderCopyF(renderer_, t, &src, &dst);
+  ++drawCalls_;
+}
+
+namespace {
+
+// Cuts a scaled copy along one axis to [0, limit): whole source pixels go, so the kept ones keep their
+// scale; the cut edge may move by up to one scaled source pixel. False when nothing is left.
+bool CutAxis(int& s0, int& sl, int& d0, int& dl, int limit) {
+  const double k = static_cast<double>(dl) / sl;  // output pixels per source pixel
+  if (d0 < 0) {
+    const int cut = static_cast<int>(std::ceil(-d0 / k));
+    if (cut >= sl) return false;
+    const int end = d0 + dl;
+    s0 += cut;
+    sl -= cut;
+    d0 += static_cast<int>(std::ceil(cut * k));
+    dl = end - d0;
+  }
+  if (d0 + dl > limit) {
+    const int keep = static_cast<int>(std::floor((limit - d0) / k));
+    if (keep <= 0) return false;
+    sl = keep;
+    dl = std::min(limit - d0, static_cast<int>(std::lround(keep * k)));
+  }
+  return sl > 0 && dl > 0;
+}
+
+}  // namespace
+
+void Painter::CopyWorld(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst) {
+  // Rounded the same way everywhere, so things at rest keep their pixels while the camera moves.
+  SDL_Rect s = src;
+  SDL_Rect d{static_cast<int>(std::floor(dst.x + 0.5f)), static_cast<int>(std::floor(dst.y + 0.5f)),
+             static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+  if (d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0) return;
+  const int bw = onArtGrid_ ? artWidth_ + 2 * kArtMargin : outputWidth();
+  const int bh = onArtGrid_ ? artHeight_ + 2 * kArtMargin : outputHeight();
+  if (d.x >= bw || d.y >= bh || d.x + d.w <= 0 || d.y + d.h <= 0) return;
+  const bool crosses = d.x < 0 || d.y < 0 || d.x + d.w > bw || d.y + d.h > bh;
+  // A cut edge is hidden in the margin only while one source pixel is no wider than it.
+  if (crosses && onArtGrid_ && (d.w != s.w || d.h != s.h) && d.w <= s.w * kArtMargin && d.h <= s.h * kArtMargin)
+    if (!CutAxis(s.x, s.w, d.x, d.w, bw) || !CutAxis(s.y, s.h, d.y, d.h, bh)) return;
+  SDL_RenderCopy(renderer_, t, &s, &d);
+  ++drawCalls_;
+}
+
+bool Painter::BeginWorld(int gridWidth, int gridHeight) {
+  inWorld_ = true;
+  onArtGrid_ = false;
+  if (gridWidth <= 0 || gridHeight <= 0) return false;
+  if (!artGrid_ || artWidth_ != gridWidth || artHeight_ != gridHeight) {
+    if (artGrid_) SDL_DestroyTexture(artGrid_);
+    artGrid_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                 gridWidth + 2 * kArtMargin, gridHeight + 2 * kArtMargin);
+    artWidth_ = artGrid_ ? gridWidth : 0;
+    artHeight_ = artGrid_ ? gridHeight : 0;
+    if (!artGrid_) return false;
+    SDL_SetTextureScaleMode(artGrid_, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(artGrid_, SDL_BLENDMODE_NONE);
+  }
+  onArtGrid_ = SDL_SetRenderTarget(renderer_, artGrid_) == 0;
+  return onArtGrid_;
+}
+
+void Painter::EndWorld() {
+  inWorld_ = false;
+  if (!onArtGrid_) return;
+  onArtGrid_ = false;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_Rect src{kArtMargin, kArtMargin, artWidth_, artHeight_};
+  SDL_RenderCopy(renderer_, artGrid_, &src, nullptr);
   ++drawCalls_;
 }
 
@@ -213,8 +290,10 @@ void Painter::DrawSprite(const Sprite& s, const Material* m, Color color, const 
     q.pivot.x = 1.f - quad.pivot.x;
     sx = s.sheet->surface()->w - s.x - s.w;
   }
+  const bool scaled = std::lround(q.width) != s.w || std::lround(q.height) != s.h;
+  const int copy = (mirror ? kMirrored : 0) | (scaled ? kScaled : 0);
   for (int i = 0; i < n; ++i)
-    Copy(SheetTexture(*s.sheet, passes[i].variant | (mirror ? kMirrored : 0)), sx, s.y, s.w, s.h, passes[i].color, q);
+    Copy(SheetTexture(*s.sheet, passes[i].variant | copy), sx, s.y, s.w, s.h, passes[i].color, q);
 }
 
 void Painter::DrawSliced(const Sprite& s, const Material* m, Color color, const Rect& r, float scale) {

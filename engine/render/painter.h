@@ -10,6 +10,8 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace engine {
 
@@ -57,6 +59,17 @@ class Painter {
   // Drops the textures made for `owner` (a text being destroyed).
   void Forget(const void* owner);
 
+  // Spare art pixels round the art grid's visible part: scaled copies that cross the grid's edge are cut
+  // there, out of sight, since SDL's software renderer would copy them through a scratch surface.
+  static constexpr int kArtMargin = 16;
+  // Drawing the world: copies land on whole pixels, and with a grid size (both > 0) they go into a
+  // target of that size plus kArtMargin on every side, one pixel per art pixel, until EndWorld scales its
+  // visible part over the whole output, nearest-neighbour. True when drawing goes into the grid; false
+  // without a size or when the renderer cannot make the target (then the world draws on the output).
+  bool BeginWorld(int gridWidth, int gridHeight);
+  void EndWorld();
+  bool onArtGrid() const { return onArtGrid_; }
+
   int drawCalls() const { return drawCalls_; }
   void ResetDrawCalls() { drawCalls_ = 0; }
   size_t textureCount() const { return cache_.size(); }
@@ -93,6 +106,11 @@ class Painter {
 
   SDL_Renderer* renderer_;
   std::unordered_map<Key, Entry, KeyHash> cache_;
+  // A copy in world pixels: snapped, skipped when out of sight, cut to the grid when scaled.
+  void CopyWorld(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
+  SDL_Texture* artGrid_ = nullptr;
+  int artWidth_ = 0, artHeight_ = 0;  // the visible part
+  bool inWorld_ = false, onArtGrid_ = false;
   int drawCalls_ = 0;
 };
 

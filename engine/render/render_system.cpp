@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/render/camera.h"
@@ -81,6 +82,19 @@ void RenderSystem::Render() {
   for (size_t i = 1; i < cameraOrder_.size(); ++i)
     for (size_t j = i; j > 0 && cameraOrder_[j]->depth < cameraOrder_[j - 1]->depth; --j)
       std::swap(cameraOrder_[j], cameraOrder_[j - 1]);
+  // The first camera sets the grid's size; the others draw into it at their own scale.
+  int gw = 0, gh = 0;
+  for (Camera* c : cameraOrder_) {
+    if (!c->isActiveAndEnabled()) continue;
+    const float hh = c->orthographicSize > 0 ? c->orthographicSize : 1.f;
+    const int rows = static_cast<int>(std::lround(2.f * hh * artPixelsPerUnit));
+    if (rows > 0 && rows < h) {
+      gh = rows;
+      gw = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * static_cast<float>(rows) / static_cast<float>(h))));
+    }
+    break;
+  }
+  const bool grid = painter_->BeginWorld(gw, gh);
   bool cleared = false;
   for (Camera* c : cameraOrder_) {
     if (!c->isActiveAndEnabled()) continue;
@@ -88,18 +102,25 @@ void RenderSystem::Render() {
       painter_->Clear(c->clearColor ? c->backgroundColor : emptyColor);
       cleared = true;
     }
-    DrawCamera(*c, w, h);
+    if (grid)
+      DrawCamera(*c, gw, gh, static_cast<float>(Painter::kArtMargin));
+    else
+      DrawCamera(*c, w, h, 0);
   }
   if (!cleared) painter_->Clear(emptyColor);
+  painter_->EndWorld();
   ++framesDrawn_;
 }
 
-void RenderSystem::DrawCamera(Camera& camera, int width, int height) {
+void RenderSystem::DrawCamera(Camera& camera, int width, int height, float originOffset) {
   const float hh = camera.orthographicSize > 0 ? camera.orthographicSize : 1.f;
   const float ppu = static_cast<float>(height) / (2.f * hh);
   const float hw = static_cast<float>(width) / ppu / 2.f;
   const Vec3 c = camera.transform().position();
-  WorldRenderable::View view{ppu, -ppu, width / 2.f - c.x * ppu, height / 2.f + c.y * ppu};
+  // The drawn origin on a whole pixel: a moving camera then moves the picture by whole pixels, and
+  // things at rest never flicker between two.
+  WorldRenderable::View view{ppu, -ppu, originOffset + std::round(width / 2.f - c.x * ppu),
+                             originOffset + std::round(height / 2.f + c.y * ppu)};
 
   drawList_.clear();
   for (WorldRenderable* r : renderables_) {

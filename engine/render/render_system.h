@@ -30,6 +30,9 @@ class RenderSystem : public Subsystem {
   Painter* painter() { return painter_.get(); }
   // Cleared to this when no camera is there to clear.
   Color emptyColor{0, 0, 0, 1};
+  // The art's grid: the world is drawn at this many pixels per world unit (as the sheets are drawn) and
+  // scaled up to the output once, whenever the output shows more than that. 0 draws on the output.
+  float artPixelsPerUnit = 25.f;
 
   void Add(WorldRenderable* r);
   void Remove(WorldRenderable* r);
@@ -52,7 +55,7 @@ class RenderSystem : public Subsystem {
   Vec3 drawnPosition(const Transform& t) const;
 
  private:
-  void DrawCamera(Camera& camera, int width, int height);
+  void DrawCamera(Camera& camera, int width, int height, float originOffset);
 
   std::unique_ptr<Painter> painter_;
   std::vector<WorldRenderable*> renderables_;

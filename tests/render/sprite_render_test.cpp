@@ -229,10 +229,15 @@ TEST_F(SpriteRender, TiledDrawingRepeatsTheSpriteAcrossItsSize) {
   Frame();
   for (int i = 0; i < 8; ++i) EXPECT_EQ(Pixel(kWidth / 2 + i, kHeight / 2 - 1), kRed) << i;
   EXPECT_EQ(Pixel(kWidth / 2 + 8, kHeight / 2 - 1), kBackground);
+  // Tiles out of sight are not drawn, so the view widens until the whole capped row is in it: 8 output
+  // pixels per unit, a tile 0.64 pixels wide, the row starting at the left edge.
+  camera_->orthographicSize = 20;
+  r->transform().SetPosition({-kWidth / 16.f, 0, 0});
   r->size = {1e12f, 2 / 25.f};
   Frame();
   EXPECT_EQ(render().painter()->drawCalls(), 256) << "a huge area is capped at 256 tiles a row";
-  EXPECT_EQ(Pixel(kWidth / 2 + 8, kHeight / 2 - 1), kRed);
+  EXPECT_EQ(Pixel(160, kHeight / 2 - 1), kRed);
+  EXPECT_EQ(Pixel(170, kHeight / 2 - 1), kBackground) << "256 tiles end at 164 pixels";
 }
 
 TEST(SpriteSheets, ReferencesResolveFramesAnimationsAndWholeImages) {

@@ -1,0 +1,168 @@
+// The world drawn on the art's own grid and scaled up: a 360 x 640 output showing 12.8 units, so every
+// art pixel is a 2 x 2 block of output pixels, while the interface draws at full resolution on top.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/backend/headless/harness.h"
+#include "engine/render/camera.h"
+#include "engine/render/offscreen_target.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "render_fixture.h"
+
+using namespace engine;
+using rendertest::kBackground;
+using rendertest::TestSheet;
+
+namespace {
+
+constexpr int kOut = 2;  // output pixels per art pixel
+constexpr int kW = rendertest::kWidth * kOut, kH = rendertest::kHeight * kOut;
+constexpr uint32_t kRed = 0xFF0000FF, kBlue = 0x0000FFFF;
+
+// SDL allocates through its own hooks, never operator new; these count what it asks for on the way.
+struct SdlAllocations {
+  static inline SDL_malloc_func malloc_;
+  static inline SDL_calloc_func calloc_;
+  static inline SDL_realloc_func realloc_;
+  static inline SDL_free_func free_;
+  static inline size_t count = 0;
+  static void Install() {
+    static bool done = [] {
+      SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+      SDL_SetMemoryFunctions([](size_t n) { return ++count, malloc_(n); },
+                             [](size_t n, size_t s) { return ++count, calloc_(n, s); },
+                             [](void* p, size_t n) { return ++count, realloc_(p, n); }, free_);
+      return true;
+    }();
+    (void)done;
+  }
+};
+
+class ArtGrid : public ::testing::Test {
+ protected:
+  ArtGrid() : harness_(Options()) {
+    target_ = OffscreenTarget::Create(kW, kH);
+    render().SetTarget(target_->renderer());
+    GameObject* cam = GameObject::Create("Camera", nullptr, false);
+    camera_ = cam->AddComponent<Camera>();
+    camera_->orthographicSize = rendertest::kHeight / 25.f / 2.f;
+    camera_->backgroundColor = Color::FromRgba8(0x10, 0x20, 0x30);
+    cam->SetActive(true);
+  }
+  ~ArtGrid() override { render().SetTarget(nullptr); }
+  static HarnessOptions Options() {
+    HarnessOptions o;
+    o.screenWidth = kW;
+    o.screenHeight = kH;
+    return o;
+  }
+  RenderSystem& render() { return harness_.engine().GetSubsystem<RenderSystem>(); }
+  SpriteRenderer* AddSprite(const char* frame, Vec3 at) {
+    GameObject* g = GameObject::Create(frame, nullptr, false);
+    g->transform().SetPosition(at);
+    auto* r = g->AddComponent<SpriteRenderer>();
+    r->sprite = TestSheet()->Frame(frame);
+    g->SetActive(true);
+    return r;
+  }
+  uint32_t Pixel(int x, int y) { return target_->Pixel(x, y); }
+  // The first output column in row `y` from the left that is `color`, or -1.
+  int FirstColumn(int y, uint32_t color) {
+    for (int x = 0; x < kW; ++x)
+      if (Pixel(x, y) == color) return x;
+    return -1;
+  }
+
+  Harness harness_;
+  std::unique_ptr<OffscreenTarget> target_;
+  Camera* camera_ = nullptr;
+};
+
+TEST_F(ArtGrid, EveryArtPixelIsOneBlockOfOutputPixels) {
+  // A third of an art pixel off the grid: the sprite still lands on whole blocks.
+  AddSprite("whole", {0.33f / 25.f, 0.2f / 25.f, 0});
+  harness_.Step();
+  ASSERT_TRUE(render().painter() != nullptr);
+  const int left = FirstColumn(kH / 2, kRed);
+  ASSERT_GE(left, 0);
+  EXPECT_EQ(left % kOut, 0);
+  EXPECT_EQ(FirstColumn(kH / 2, kBlue) - left, 4 * kOut) << "four red art pixels, then blue";
+  for (int y = kH / 2 - 12; y < kH / 2 + 12; y += kOut)
+    for (int x = left - 4; x < left + 20; x += kOut) {
+      const uint32_t p = Pixel(x, y);
+      EXPECT_EQ(Pixel(x + 1, y), p) << x << "," << y;
+      EXPECT_EQ(Pixel(x, y + 1), p) << x << "," << y;
+      EXPECT_EQ(Pixel(x + 1, y + 1), p) << x << "," << y;
+    }
+}
+
+TEST_F(ArtGrid, ThingsAtRestKeepTheirSpacingWhileTheCameraGlides) {
+  // Ten and a half art pixels apart: rounded one by one against a camera between pixels, the gap would
+  // flicker between ten and eleven.
+  AddSprite("whole", {-1, 0, 0});
+  AddSprite("whole", {-1 + 10.5f / 25.f, 2, 0});
+  int gap = -1;
+  for (int step = 0; step < 12; ++step) {
+    camera_->transform().SetPosition({0.1f * static_cast<float>(step) / 25.f, 0, -10});
+    harness_.Step();
+    const int a = FirstColumn(kH / 2, kRed), b = FirstColumn(kH / 2 - 2 * 25 * kOut, kRed);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_EQ(a % kOut, 0) << "step " << step;
+    if (gap < 0) gap = b - a;
+    EXPECT_EQ(b - a, gap) << "step " << step;
+  }
+}
+
+TEST_F(ArtGrid, InterfaceTextIsDrawnAtTheOutputsOwnResolution) {
+  GameObject* canvas = GameObject::Create("Canvas", nullptr, false);
+  canvas->AddComponent<Canvas>();
+  canvas->SetActive(true);
+  GameObject* g = GameObject::Create("Label", &canvas->transform(), false);
+  g->AddComponent<RectTransform>()->sizeDelta = {700, 200};
+  auto* label = g->AddComponent<Text>();
+  label->text = "Skyrung 1234567890";
+  label->fontSize = 60;
+  g->SetActive(true);
+  harness_.Step();
+  // Glyph edges are smoothed per output pixel: somewhere a 2 x 2 block is not one colour.
+  int mixed = 0;
+  for (int y = kH / 2 - 40; y < kH / 2 + 40; y += kOut)
+    for (int x = 0; x < kW; x += kOut) {
+      const uint32_t p = Pixel(x, y);
+      if (Pixel(x + 1, y) != p || Pixel(x, y + 1) != p || Pixel(x + 1, y + 1) != p) ++mixed;
+    }
+  EXPECT_GT(mixed, 20);
+}
+
+TEST_F(ArtGrid, ScaledSpritesAcrossTheEdgesAreCutWithoutSdlAllocating) {
+  SdlAllocations::Install();
+  // Scaled up three times and pushed over each edge, the first mirrored; the last past the grid's margin.
+  const float hw = rendertest::kWidth / 25.f / 2.f, hh = rendertest::kHeight / 25.f / 2.f;
+  const Vec3 spots[] = {{-hw - 6 / 25.f, 0, 0}, {hw, 1, 0}, {0, hh, 0}, {1, -hh, 0}, {-hw, hh, 0}, {hw + 2, 0, 0}};
+  SpriteRenderer* left = nullptr;
+  for (const Vec3& at : spots) {
+    SpriteRenderer* r = AddSprite("whole", at);
+    r->transform().SetLocalScale({3, 3, 1});
+    if (!left) left = r;
+  }
+  left->flipX = true;
+  harness_.Step(2);  // the grid and the sheets' textures are made here
+  const size_t before = SdlAllocations::count;
+  harness_.Step(5);
+  EXPECT_EQ(SdlAllocations::count - before, 0u);
+  // The cut keeps what is in sight: six art pixels of the mirrored sprite's red half, now on the right.
+  EXPECT_EQ(Pixel(0, kH / 2), kRed);
+  EXPECT_EQ(Pixel(6 * kOut - 1, kH / 2), kRed);
+  EXPECT_EQ(Pixel(6 * kOut, kH / 2), kBackground);
+  EXPECT_EQ(Pixel(kW - 1, kH / 2 - 25 * kOut), kRed) << "the right one's red half at the right edge";
+}
+
+}  // namespace
