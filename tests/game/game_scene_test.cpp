@@ -177,3 +177,49 @@ TEST_F(GameSceneTest, ADeadCowboyIsRevivedOnceAtTheFloorNearestWhereItDied) {
 }
 
 }  // namespace
+
+namespace {
+
+class BoundedWorldTest : public PlaySceneFixture {
+ protected:
+  void SetUp() override {
+    engine::Random::InitState(kSeed);
+    SaveReturningPlayer();
+    // A character that has cleared the course climbs the endless tower.
+    UserData user;
+    user.Load();
+    user.Clear(eCharacterType::Pelko);
+    user.Save();
+    Load();
+  }
+  int LiveLevelObjects() const {
+    int n = 0;
+    engine::Transform& root = director->LevelRootObject->transform();
+    for (int i = 0; i < root.childCount(); ++i) n += root.GetChild(i)->gameObject().activeSelf();
+    return n;
+  }
+};
+
+TEST_F(BoundedWorldTest, AThousandFloorsLeaveABoundedTowerBehindTheRiver) {
+  ASSERT_EQ(director->GameMode(), eGameMode::Infinite);
+  StartRun();
+  engine::GameObject* river = engine::GameObject::Find("PoisonRiver");
+  ASSERT_NE(river, nullptr);
+  // The river is kept a few floors under the climber, as it is in a long run; what it swallows goes back
+  // to the pool four seconds later.
+  const float standing = player()->IntervalFromFloor;
+  int most = 0;
+  for (int floor = 2; floor <= 1000; ++floor) {
+    player()->transform().SetPosition({0, director->GetFloorHeight(floor) + standing, 0});
+    SceneDirector::Notification().Send(Notifications::PlayerLandedOnFloor, {director->GetFloorHeight(floor) + standing});
+    const engine::Vec3 at = river->transform().position();
+    river->transform().SetPosition({at.x, director->GetFloorHeight(floor) - 8.f, at.z});
+    game->Step(3);
+    most = std::max(most, LiveLevelObjects());
+  }
+  EXPECT_EQ(director->Level()->NumberOnThisFloor(), 1009);
+  EXPECT_LT(most, 150) << "live level objects must not grow with the climb";
+  EXPECT_LT(LiveLevelObjects(), 150);
+}
+
+}  // namespace
