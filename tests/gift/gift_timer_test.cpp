@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <poll.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -69,6 +73,60 @@ class ScriptedTimeService {
   int port_ = 0;
 };
 
+// A loopback server that answers every connection with the same raw bytes, then hangs up: for replies an
+// HTTP library would refuse to send (cut short, not HTTP at all).
+class RawReplyServer {
+ public:
+  explicit RawReplyServer(std::string reply) : reply_(std::move(reply)) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd_, 8) != 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      ADD_FAILURE() << "cannot listen on loopback";
+      return;
+    }
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~RawReplyServer() {
+    stopping_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  std::string Host() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  void Serve() {
+    while (!stopping_) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      int client = ::accept(fd_, nullptr, nullptr);
+      if (client < 0) continue;
+      // The request up to its blank line, then the scripted bytes and a hang-up.
+      std::string request;
+      char buf[1024];
+      while (request.find("\r\n\r\n") == std::string::npos) {
+        pollfd c{client, POLLIN, 0};
+        if (::poll(&c, 1, 2000) <= 0) break;
+        ssize_t n = ::recv(client, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        request.append(buf, static_cast<size_t>(n));
+      }
+      ::send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+      ::shutdown(client, SHUT_RDWR);
+      ::close(client);
+    }
+  }
+  std::string reply_;
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+  std::atomic<bool> stopping_{false};
+};
+
 struct GiftTimerTest : ::testing::Test {
   ScriptedTimeService service;
   GameHarness game;
@@ -93,6 +151,8 @@ struct GiftTimerTest : ::testing::Test {
     bool failed = false;
     int64_t time = 0;
     std::string text;
+    int frames = 0;              // stepped while waiting
+    double longestFrameMs = 0;   // the scene stays responsive: no frame waits on the socket
   };
   // Steps frames until the check answers; the request runs on real sockets, so the wait is wall time.
   Outcome Check(UserData& data) {
@@ -106,7 +166,11 @@ struct GiftTimerTest : ::testing::Test {
         [&] { out.done = out.failed = true; });
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!out.done && std::chrono::steady_clock::now() < deadline) {
+      const auto start = std::chrono::steady_clock::now();
       game->Step();
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      out.longestFrameMs = std::max(out.longestFrameMs, ms);
+      ++out.frames;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_TRUE(out.done) << "the time request never answered within 30 s";
@@ -172,6 +236,57 @@ TEST_F(GiftTimerTest, EveryFailureEndsInTheErrorPathWithNothingStored) {
     EXPECT_FALSE(Loaded()->Store().HasFile()) << c.name << ": nothing may be written";
   }
   EXPECT_TRUE(game->log().Contains(LogLevel::Error, "[UserData+GiftCoin/RequestGETCoroutine]\n[500]"));
+}
+
+// Replies the service's own server would never send: each is a failed request with the game's message,
+// nothing stored, and the scene stepping on while it waits.
+TEST_F(GiftTimerTest, BrokenRepliesAreFailedRequestsAndTheSceneKeepsRunning) {
+  const std::string valid = TimeService::ReplyBody(134000000000000000);
+  const struct {
+    const char* name;
+    std::string raw;  // empty: through the scripted service below
+    std::string body;
+    int delayMs;
+    const char* says;
+  } cases[] = {
+      {"cut mid-reply",
+       "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 400\r\n\r\n" + valid.substr(0, valid.size() / 2),
+       "", 0, "[UserData+GiftCoin/RequestGETCoroutine]"},
+      // The transfer library may take this for an empty reply: then it is the body that fails.
+      {"cut inside the headers", "HTTP/1.1 200 OK\r\nContent-Ty", "", 0, "[UserData+GiftCoin/"},
+      {"not HTTP at all", "SSH-2.0-OpenSSH_9.2\r\n\r\n", "", 0, "[UserData+GiftCoin/RequestGETCoroutine]"},
+      {"hung up at once", "", "", -1, "[UserData+GiftCoin/RequestGETCoroutine]"},
+      {"oversize", "", "{\"currentFileTime\": 134000000000000000, \"pad\": \"" + std::string(1 << 20, 'x') + "\"}", 0,
+       "[UserData+GiftCoin/RequestGETCoroutine]"},
+      {"time beyond 64 bits", "", R"({"currentFileTime": 18446744073709551616})", 0, "[UserData+GiftCoin/OnRequestCurrentTime]"},
+      {"time out of range", "", R"({"currentFileTime": 1e999})", 0, "[UserData+GiftCoin/OnRequestCurrentTime]"},
+      {"time is null", "", R"({"currentFileTime": null})", 0, "[UserData+GiftCoin/OnRequestCurrentTime]"},
+      {"slow beyond the timeout", "", valid, 8000, "[UserData+GiftCoin/RequestGETCoroutine]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<RawReplyServer> raw;
+    if (!c.raw.empty() || c.delayMs < 0) {
+      raw = std::make_unique<RawReplyServer>(c.raw);
+      setenv(TimeService::HostEnvironment, raw->Host().c_str(), 1);
+    } else {
+      setenv(TimeService::HostEnvironment, service.Host().c_str(), 1);
+      service.Answer(c.body, 200, c.delayMs);
+    }
+    game->log().Clear();
+    auto data = Loaded();
+    Outcome out = Check(*data);
+    EXPECT_TRUE(out.failed);
+    EXPECT_TRUE(game->log().Contains(LogLevel::Error, c.says));
+    EXPECT_FALSE(data->IsRequestingTime());
+    EXPECT_FALSE(data->Store().HasKey("REWARD_COIN_TIME"));
+    EXPECT_FALSE(Loaded()->Store().HasFile()) << "nothing may be written";
+    // Generous for a sanitized build on a busy machine, far below the seconds the slow reply takes.
+    EXPECT_LT(out.longestFrameMs, 1000.0);
+    if (c.delayMs > 0) {
+      EXPECT_GT(out.frames, 20) << "the scene kept stepping through the wait";
+    }
+  }
 }
 
 TEST_F(GiftTimerTest, AServiceThatIsDownIsAFailedRequest) {
