@@ -326,17 +326,26 @@ void Painter::DrawSliced(const Sprite& s, const Material* m, Color color, const 
   }
 }
 
-void Painter::DrawSurface(const void* owner, uint32_t version, SDL_Surface* surface, Color color,
-                          const ScreenQuad& quad) {
-  if (!surface) return;
+void Painter::DrawSurface(const void* owner, uint32_t version, SDL_Surface* surface, int width, int height,
+                          Color color, const ScreenQuad& quad) {
+  if (!surface || width <= 0 || height <= 0 || width > surface->w || height > surface->h) return;
   Entry& e = cache_[Key{owner, 0}];
   if (!e.texture || e.version != version) {
-    if (e.texture) SDL_DestroyTexture(e.texture);
-    e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    int tw = 0, th = 0;
+    if (e.texture) SDL_QueryTexture(e.texture, nullptr, nullptr, &tw, &th);
+    if (!e.texture || tw != surface->w || th != surface->h) {
+      if (e.texture) SDL_DestroyTexture(e.texture);
+      e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+      ++surfaceTexturesMade_;
+      if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    }
+    if (e.texture && surface->format->format == SDL_PIXELFORMAT_RGBA32) {
+      SDL_Rect part{0, 0, width, height};
+      SDL_UpdateTexture(e.texture, &part, surface->pixels, surface->pitch);
+    }
     e.version = version;
-    if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
   }
-  Copy(e.texture, 0, 0, surface->w, surface->h, color, quad);
+  Copy(e.texture, 0, 0, width, height, color, quad);
 }
 
 }  // namespace engine

@@ -54,8 +54,13 @@ class Painter {
   // Nine-slice: corners keep their size (scaled by `borderScale` output pixels per PNG pixel), edges and
   // centre stretch to fill `rect`.
   void DrawSliced(const Sprite& sprite, const Material* material, Color color, const Rect& rect, float borderScale);
-  // A surface owned by someone else (a text's rasterised lines); its texture is rebuilt when `version` changes.
-  void DrawSurface(const void* owner, uint32_t version, SDL_Surface* surface, Color color, const ScreenQuad& quad);
+  // The top-left `width` x `height` of a surface owned by someone else (a text's rasterised lines). Its
+  // texture is refilled when `version` changes and made again only when the surface's own size changes,
+  // so text that keeps changing within the same surface makes no texture.
+  void DrawSurface(const void* owner, uint32_t version, SDL_Surface* surface, int width, int height, Color color,
+                   const ScreenQuad& quad);
+  // Textures made so far for DrawSurface.
+  int64_t surfaceTexturesMade() const { return surfaceTexturesMade_; }
   // Drops the textures made for `owner` (a text being destroyed).
   void Forget(const void* owner);
 
@@ -112,6 +117,7 @@ class Painter {
   int artWidth_ = 0, artHeight_ = 0;  // the visible part
   bool inWorld_ = false, onArtGrid_ = false;
   int drawCalls_ = 0;
+  int64_t surfaceTexturesMade_ = 0;
 };
 
 }  // namespace engine

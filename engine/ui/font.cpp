@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "engine/io/log.h"
 #include "engine/io/resources.h"
@@ -14,20 +15,61 @@ namespace engine {
 
 namespace {
 
+struct GlyphKey {
+  const TTF_Font* font;
+  uint32_t codePoint;
+  int style;  // bold in bit 0, the outline above it
+  bool operator==(const GlyphKey&) const = default;
+};
+struct GlyphKeyHash {
+  size_t operator()(const GlyphKey& k) const {
+    return std::hash<const void*>()(k.font) ^ (static_cast<size_t>(k.codePoint) * 0x9E3779B97F4A7C15ull) ^
+           (static_cast<size_t>(k.style) << 40);
+  }
+};
+
 // Closes every font at exit, so leak checkers see nothing left behind.
 struct FontCache {
   std::map<std::pair<std::string, int>, TTF_Font*, std::less<>> open;
   std::set<std::string, std::less<>> missing;
+  std::unordered_map<GlyphKey, SDL_Surface*, GlyphKeyHash> glyphs;
+  int64_t glyphsRendered = 0;
+  FontCache() { glyphs.reserve(1024); }
   ~FontCache() {
+    for (auto& [key, glyph] : glyphs)
+      if (glyph) SDL_FreeSurface(glyph);
     for (auto& [key, font] : open) TTF_CloseFont(font);
     if (TTF_WasInit()) TTF_Quit();
   }
 };
 
+FontCache& Cache() {
+  static FontCache cache;
+  return cache;
+}
+
 }  // namespace
 
+SDL_Surface* Fonts::Glyph(TTF_Font* font, uint32_t codePoint, bool bold, int outline) {
+  if (!font) return nullptr;
+  FontCache& cache = Cache();
+  auto [it, added] = cache.glyphs.try_emplace(GlyphKey{font, codePoint, (outline << 1) | (bold ? 1 : 0)}, nullptr);
+  if (!added) return it->second;
+  ++cache.glyphsRendered;
+  // Fonts are shared between labels, so the style is set for every glyph made, and put back.
+  const int style = TTF_GetFontStyle(font), grown = TTF_GetFontOutline(font);
+  TTF_SetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+  TTF_SetFontOutline(font, outline);
+  it->second = TTF_RenderGlyph32_Blended(font, codePoint, SDL_Color{255, 255, 255, 255});
+  TTF_SetFontOutline(font, grown);
+  TTF_SetFontStyle(font, style);
+  return it->second;
+}
+
+int64_t Fonts::glyphsRendered() { return Cache().glyphsRendered; }
+
 TTF_Font* Fonts::Get(std::string_view path, int pixelSize) {
-  static FontCache cache;
+  FontCache& cache = Cache();
   auto& open = cache.open;
   auto& missing = cache.missing;
   if (pixelSize < 1) pixelSize = 1;

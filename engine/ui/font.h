@@ -1,9 +1,11 @@
 #pragma once
 // Fonts by resource path ("Fonts/Sans", resolved with .ttf, .ttc or .otf) or by an
 // absolute file path, opened once per pixel size and kept for the life of the program.
+#include <cstdint>
 #include <string_view>
 
 typedef struct _TTF_Font TTF_Font;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -11,6 +13,13 @@ class Fonts {
  public:
   // nullptr (and one warning per path) when the font cannot be found or opened.
   static TTF_Font* Get(std::string_view path, int pixelSize);
+
+  // One glyph of `font` in white on transparent, as a one-character line (the font's height tall),
+  // grown by `outline` pixels when it is not 0; rendered on first use and kept with the font, so text
+  // that changes is put together from glyphs already made. nullptr when the font cannot draw it.
+  static SDL_Surface* Glyph(TTF_Font* font, uint32_t codePoint, bool bold, int outline);
+  // Glyphs rendered so far: text made of glyphs seen before must not add to it.
+  static int64_t glyphsRendered();
 };
 
 }  // namespace engine

@@ -121,6 +121,38 @@ void Text::Layout(TTF_Font* f, int wrapPixels) {
   }
 }
 
+int Text::PlaceLine(TTF_Font* f, size_t begin, size_t end, int x, int y, int outline, Color fill, bool draw) {
+  int pen = 0, right = 0;
+  uint32_t previous = 0;
+  for (size_t i = begin; i < end;) {
+    size_t len;
+    const uint32_t cp = Decode(text, i, len);
+    i += len;
+    if (cp == '\r') continue;
+    if (previous) pen += TTF_GetFontKerningSizeGlyphs32(f, previous, cp);
+    previous = cp;
+    SDL_Surface* glyph = Fonts::Glyph(f, cp, bold, 0);
+    if (glyph && draw) {
+      if (outline > 0)
+        if (SDL_Surface* back = Fonts::Glyph(f, cp, bold, outline)) Blit(back, x + pen, y, outlineColor);
+      Blit(glyph, x + pen + outline, y + outline, fill);
+    }
+    if (glyph) right = std::max(right, pen + glyph->w);
+    pen += Advance(f, cp);
+  }
+  return std::max(pen, right);
+}
+
+void Text::Blit(SDL_Surface* glyph, int x, int y, Color tint) {
+  const SDL_Color c = ToSdl(tint);
+  SDL_SetSurfaceColorMod(glyph, c.r, c.g, c.b);
+  SDL_SetSurfaceBlendMode(glyph, SDL_BLENDMODE_BLEND);
+  SDL_Rect dst{x, y, glyph->w, glyph->h};
+  SDL_Rect clip{0, 0, rasterW_, rasterH_};
+  SDL_SetClipRect(surface_, &clip);
+  SDL_BlitSurface(glyph, nullptr, surface_, &dst);
+}
+
 SDL_Surface* Text::Rasterize(float unitsToOutput, float rectWidth) {
   const int pixels = std::max(1, static_cast<int>(std::lround(fontSize * unitsToOutput)));
   const int outline = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * unitsToOutput))) : 0;
@@ -130,7 +162,9 @@ SDL_Surface* Text::Rasterize(float unitsToOutput, float rectWidth) {
   if (madePixels_ == pixels && madeWrap_ == wrapPixels && madeBold_ == bold && madeSpacing_ == lineSpacing &&
       madeOutline_ == outline && (outline == 0 || (madeColor_ == fill && madeOutlineColor_ == outlineColor)) &&
       madeText_ == text && madeFont_ == font)
-    return surface_;
+    return rasterW_ > 0 ? surface_ : nullptr;
+  // The open font is kept while its name and size stay, so a changing text looks nothing up.
+  const bool sameFont = madeFont_ == font && madePixels_ == pixels;
   madeOutline_ = outline;
   madeColor_ = fill;
   madeOutlineColor_ = outlineColor;
@@ -142,60 +176,50 @@ SDL_Surface* Text::Rasterize(float unitsToOutput, float rectWidth) {
   madeSpacing_ = lineSpacing;
   surfaceUnits_ = unitsToOutput > 0 ? unitsToOutput : 1.f;
   ++version_;
-  if (surface_) SDL_FreeSurface(surface_);
-  surface_ = nullptr;
+  rasterW_ = rasterH_ = 0;
   lines_.clear();
   if (text.empty()) return nullptr;
-  TTF_Font* f = Fonts::Get(font, pixels);
+  if (!sameFont || !font_) font_ = Fonts::Get(font, pixels);
+  TTF_Font* f = font_;
   if (!f) return nullptr;
   ++g_rasterizations;
-  // Fonts are shared between labels, so the style is set every time.
+  // Fonts are shared between labels, and advances depend on the style.
   TTF_SetFontStyle(f, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
   Layout(f, wrapPixels);
 
-  std::vector<int> widths(lines_.size(), 0);
+  widths_.assign(lines_.size(), 0);
   int width = 0;
   for (size_t k = 0; k < lines_.size(); ++k) {
-    scratch_.assign(text, lines_[k].begin, lines_[k].end - lines_[k].begin);
-    int h = 0;
-    if (!scratch_.empty()) TTF_SizeUTF8(f, scratch_.c_str(), &widths[k], &h);
-    width = std::max(width, widths[k]);
+    widths_[k] = PlaceLine(f, lines_[k].begin, lines_[k].end, 0, 0, 0, fill, false);
+    width = std::max(width, widths_[k]);
   }
   const float skip = static_cast<float>(TTF_FontLineSkip(f)) * lineSpacing;
   int height = static_cast<int>(std::ceil(skip * static_cast<float>(lines_.size() - 1))) + TTF_FontHeight(f);
   if (width <= 0 || height <= 0) return nullptr;
   width += 2 * outline;
   height += 2 * outline;
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!surface_) return nullptr;
-  SDL_FillRect(surface_, nullptr, 0);
+  // The surface only grows, in steps, so a count that gains a digit mostly fits the one it has.
+  if (!surface_ || surface_->w < width || surface_->h < height) {
+    const int w = std::max(width, surface_ ? surface_->w : 0), h = std::max(height, surface_ ? surface_->h : 0);
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, (w + 63) / 64 * 64, (h + 15) / 16 * 16, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface_) return nullptr;
+  }
+  rasterW_ = width;
+  rasterH_ = height;
+  // Transparent in the colour the glyphs' edges fade to, so blending them in does not darken the edges.
+  const SDL_Color under = ToSdl(outline > 0 ? outlineColor : Color::White());
+  SDL_Rect used{0, 0, width, height};
+  SDL_SetClipRect(surface_, nullptr);
+  SDL_FillRect(surface_, &used, SDL_MapRGBA(surface_->format, under.r, under.g, under.b, 0));
   const int column = static_cast<int>(alignment) % 3;
+  const Color ink = outline > 0 ? fill : Color::White();
   for (size_t k = 0; k < lines_.size(); ++k) {
-    scratch_.assign(text, lines_[k].begin, lines_[k].end - lines_[k].begin);
-    if (scratch_.empty()) continue;
+    if (lines_[k].begin == lines_[k].end) continue;
     const int y = static_cast<int>(std::lround(skip * static_cast<float>(k)));
     const int inner = width - 2 * outline;
-    const int x = column == 0 ? 0 : column == 1 ? (inner - widths[k]) / 2 : inner - widths[k];
-    if (outline > 0) {
-      // The outline is the same line drawn with grown glyphs, laid under the fill.
-      TTF_SetFontOutline(f, outline);
-      SDL_Surface* back = TTF_RenderUTF8_Blended(f, scratch_.c_str(), ToSdl(outlineColor));
-      TTF_SetFontOutline(f, 0);
-      if (back) {
-        SDL_SetSurfaceBlendMode(back, SDL_BLENDMODE_NONE);
-        SDL_Rect dst{x, y, back->w, back->h};
-        SDL_BlitSurface(back, nullptr, surface_, &dst);
-        SDL_FreeSurface(back);
-      }
-    }
-    SDL_Surface* line = TTF_RenderUTF8_Blended(f, scratch_.c_str(), outline > 0 ? ToSdl(fill) : SDL_Color{255, 255, 255, 255});
-    if (!line) continue;
-    // Alone it is copied, not blended: blending white onto the transparent surface would darken the
-    // glyph edges. Over an outline it is blended.
-    SDL_SetSurfaceBlendMode(line, outline > 0 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_Rect dst{x + outline, y + outline, line->w, line->h};
-    SDL_BlitSurface(line, nullptr, surface_, &dst);
-    SDL_FreeSurface(line);
+    const int x = column == 0 ? 0 : column == 1 ? (inner - widths_[k]) / 2 : inner - widths_[k];
+    PlaceLine(f, lines_[k].begin, lines_[k].end, x, y, outline, ink, true);
   }
   return surface_;
 }
@@ -207,7 +231,7 @@ Vec2 Text::preferredSize() {
     width = rt->rect().width;
   }
   SDL_Surface* s = Rasterize(units, width);
-  return s ? Vec2{s->w / surfaceUnits_, s->h / surfaceUnits_} : Vec2{};
+  return s ? Vec2{rasterW_ / surfaceUnits_, rasterH_ / surfaceUnits_} : Vec2{};
 }
 
 void Text::DrawUi(Painter& painter, const UiDrawContext& ctx) {
@@ -216,7 +240,7 @@ void Text::DrawUi(Painter& painter, const UiDrawContext& ctx) {
   Color c = Multiply(madeOutline_ > 0 ? Color{1, 1, 1, color.a} : color, ctx.tint);
   if (!s || c.a <= 0) return;
   const Rect& r = ctx.rect;
-  float bw = s->w / surfaceUnits_, bh = s->h / surfaceUnits_;
+  float bw = rasterW_ / surfaceUnits_, bh = rasterH_ / surfaceUnits_;
   int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
   float bx = column == 0 ? r.x : column == 1 ? r.x + (r.width - bw) / 2 : r.x + r.width - bw;
   float by = row == 0 ? r.y + r.height - bh : row == 1 ? r.y + (r.height - bh) / 2 : r.y;
@@ -225,7 +249,7 @@ void Text::DrawUi(Painter& painter, const UiDrawContext& ctx) {
   // Whole output pixels keep the glyphs sharp when the label is not scaled or turned.
   origin = {std::round(origin.x), std::round(origin.y)};
   if (QuadFromAxes(origin, ctx.toOutput.ApplyVector({1, 0}), ctx.toOutput.ApplyVector({0, 1}), {bw, bh}, {0, 0}, q))
-    painter.DrawSurface(this, version_, s, c, q);
+    painter.DrawSurface(this, version_, s, rasterW_, rasterH_, c, q);
 }
 
 void Text::OnDestroy() {

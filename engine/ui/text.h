@@ -1,9 +1,9 @@
 #pragma once
 // An interface text label: UTF-8 text in a font at a size (canvas units), aligned in its rectangle,
 // broken at '\n' and, with wrap, at spaces or between kana and ideographs to fit the rectangle's width.
-// The lines are rasterised once, in white, at the screen's pixel size, and tinted when drawn: only a
-// change of text, font, size, wrap width, line spacing, style or screen scale rasterises again; colour
-// and alpha changes (fades) never do. An outlined label bakes its two colours into the raster, so for it
+// The lines are put together once from cached glyphs, in white, at the screen's pixel size, and tinted
+// when drawn: only a change of text, font, size, wrap width, line spacing, style or screen scale
+// rasterises again; colour and alpha changes (fades) never do. An outlined label bakes its two colours into the raster, so for it
 // a colour change rasterises too (alpha still does not).
 #include <cstdint>
 #include <string>
@@ -68,6 +68,10 @@ class Text : public Graphic {
     size_t begin, end;
   };
   void Layout(TTF_Font* font, int wrapPixels);
+  // Lays the glyphs of text[begin, end) from (x, y), top-left, drawing them when `draw`; returns the
+  // line's width in pixels.
+  int PlaceLine(TTF_Font* font, size_t begin, size_t end, int x, int y, int outline, Color fill, bool draw);
+  void Blit(SDL_Surface* glyph, int x, int y, Color tint);
 
   // What the current surface was made from.
   std::string madeText_;
@@ -77,11 +81,14 @@ class Text : public Graphic {
   float madeSpacing_ = 0;
   int madeOutline_ = 0;
   Color madeColor_, madeOutlineColor_;
+  // Made at least as big as the lines; the lines take its top-left rasterW_ x rasterH_.
   SDL_Surface* surface_ = nullptr;
+  int rasterW_ = 0, rasterH_ = 0;
+  TTF_Font* font_ = nullptr;  // madeFont_ at madePixels_
   uint32_t version_ = 0;
   float surfaceUnits_ = 1;  // output pixels per canvas unit the surface was made for
   std::vector<Line> lines_;
-  std::string scratch_;
+  std::vector<int> widths_;
 };
 
 }  // namespace engine

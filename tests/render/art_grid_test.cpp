@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "render_fixture.h"
+#include "sdl_allocations.h"
 
 using namespace engine;
 using rendertest::kBackground;
@@ -25,25 +26,6 @@ namespace {
 constexpr int kOut = 2;  // output pixels per art pixel
 constexpr int kW = rendertest::kWidth * kOut, kH = rendertest::kHeight * kOut;
 constexpr uint32_t kRed = 0xFF0000FF, kBlue = 0x0000FFFF;
-
-// SDL allocates through its own hooks, never operator new; these count what it asks for on the way.
-struct SdlAllocations {
-  static inline SDL_malloc_func malloc_;
-  static inline SDL_calloc_func calloc_;
-  static inline SDL_realloc_func realloc_;
-  static inline SDL_free_func free_;
-  static inline size_t count = 0;
-  static void Install() {
-    static bool done = [] {
-      SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
-      SDL_SetMemoryFunctions([](size_t n) { return ++count, malloc_(n); },
-                             [](size_t n, size_t s) { return ++count, calloc_(n, s); },
-                             [](void* p, size_t n) { return ++count, realloc_(p, n); }, free_);
-      return true;
-    }();
-    (void)done;
-  }
-};
 
 class ArtGrid : public ::testing::Test {
  protected:
