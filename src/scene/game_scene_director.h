@@ -160,6 +160,8 @@ class GameSceneDirector : public SceneDirector {
   eCharacterType _selectedCharacter = eCharacterType::Pelko;
   int _recentStageClearReward = 0;
   bool _toggledGameOver = false;
+  // Objects reported for pooling and not yet returned: a second report of the same use is dropped.
+  std::vector<engine::Handle<engine::GameObject>> _pendingPooling;
   FSMSystem<GameSceneDirector> _tutorialFSM;
   DelegationWorker::CancelCallback _tutorialFsmUpdateCanceller;
   Subscriptions _subscriptions{*this};

@@ -1,6 +1,7 @@
 // The play-scene director's end of a run and its payouts: game over and the gift countdown, the gift,
 // stage clear and its reward, coins picked up or won by a skill, resurrection, the cowboy's shot at the
 // nearest stone, the delayed return of objects to the pool.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -61,11 +62,18 @@ void GameSceneDirector::OnAcquiredCoinBySkill(int32_t, const NotiParams& paramet
 
 void GameSceneDirector::OnNeedsToObjectPooling(int32_t, const NotiParams& parameters) {
   engine::Handle<engine::GameObject> object = parameters[0].AsObject();
+  if (!object) return;
+  // One use can be reported twice (the river and the object's own exit, a vent whose box changes inside
+  // the river); the later return would pull the object out of its next use.
+  if (std::find(_pendingPooling.begin(), _pendingPooling.end(), object) != _pendingPooling.end()) return;
+  _pendingPooling.push_back(object);
   auto self = handle<GameSceneDirector>();
   DelegationWorker::CreateReservedJob(4.f, [self, object] {
     GameSceneDirector* d = self.get();
+    if (!d) return;
+    std::erase(d->_pendingPooling, object);
     engine::GameObject* o = object.get();
-    if (d && o && d->_level) d->_level->KeepObjectToPool(o);
+    if (o && d->_level) d->_level->KeepObjectToPool(o);
   });
 }
 

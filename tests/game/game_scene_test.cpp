@@ -141,6 +141,32 @@ TEST_F(GameSceneTest, CoinsPickedUpReachTheProgress) {
   EXPECT_EQ(director->User().Coin(), before + 1 + 7 + 2) << "gift coins are counted where they are given";
 }
 
+// Two reports for one use (the river and the missile's own flight out, the river again after a vent's box
+// changes) are one return to the pool: a late second one must not pull the object out of its next use.
+TEST_F(GameSceneTest, AnObjectReportedTwiceGoesBackToThePoolOnce) {
+  StartRun();
+  Oakhollow::ObjectPool& pool = director->Level()->Pool();
+  engine::GameObject* coin = pool.Get(LevelController::CoinPath);
+  ASSERT_NE(coin, nullptr);
+  NotiCenter& bus = SceneDirector::Notification();
+  bus.Send(Notifications::NeedsToObjectPooling, {coin});
+  game->StepSeconds(1.f);
+  bus.Send(Notifications::NeedsToObjectPooling, {coin});
+  game->StepSeconds(3.2f);
+  ASSERT_FALSE(coin->activeSelf()) << "pooled 4 s after the first report";
+
+  // Taken again at once (the pool hands out what it has), placed and in play.
+  while (pool.HasObject(LevelController::CoinPath)) pool.Get(LevelController::CoinPath);
+  director->Level()->KeepObjectToPool(coin);
+  ASSERT_EQ(pool.Get(LevelController::CoinPath), coin);
+  game->StepSeconds(1.5f);
+  EXPECT_TRUE(coin->activeSelf()) << "the second report of its last use is spent";
+
+  bus.Send(Notifications::NeedsToObjectPooling, {coin});
+  game->StepSeconds(4.2f);
+  EXPECT_FALSE(coin->activeSelf()) << "a report of the new use still counts";
+}
+
 TEST_F(GameSceneTest, TheBackgroundTilesLeapfrogToStayAroundTheCharacter) {
   const auto& tiles = director->BgChildRenderers();
   ASSERT_EQ(tiles.size(), 3u);
