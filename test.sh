@@ -20,8 +20,9 @@ cmake --build build -j "$jobs"
 # too, and the engine and the game compiled against libc++ 14 (the web toolchain's standard library).
 # Skip locally with SKYRUNG_SKIP_CLANG=1.
 if [ "${SKYRUNG_SKIP_CLANG:-0}" != "1" ]; then
-  cmake -S . -B build-clang -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYRUNG_WERROR=ON \
-        -DSKYRUNG_BENCH=OFF -DSKYRUNG_LIBCXX_CHECK=ON >/dev/null
+  # Unoptimised and without debug information: this pass is about what compiles, and it is a quarter faster.
+  cmake -S . -B build-clang -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" \
+        -DSKYRUNG_WERROR=ON -DSKYRUNG_BENCH=OFF -DSKYRUNG_LIBCXX_CHECK=ON >/dev/null
   cmake --build build-clang -j "$jobs"
   (cd build-clang && ctest --output-on-failure -j "$jobs" --timeout 300)
 fi
