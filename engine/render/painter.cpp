@@ -60,18 +60,105 @@ int Painter::outputHeight() const {
   return h;
 }
 
+struct Painter::Command {
+  enum : uint8_t { kClear, kFill, kTarget, kCopy, kCopyF, kCopyEx };
+  uint8_t kind;
+  uint8_t rgba[4];
+  int flip;
+  SDL_Texture* texture;
+  uint64_t stamp;
+  SDL_Rect src, dst;
+  SDL_FRect fdst;
+  float angle;
+  SDL_FPoint centre;
+};
+
 void Painter::Clear(Color c) {
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
-  SDL_RenderClear(renderer_);
+  Command k{};
+  k.kind = Command::kClear;
+  k.rgba[0] = ToByte(c.r), k.rgba[1] = ToByte(c.g), k.rgba[2] = ToByte(c.b), k.rgba[3] = 255;
+  // The output's size is part of the picture: a resized window draws again.
+  k.dst = {0, 0, outputWidth(), outputHeight()};
+  Issue(k);
+}
+
+void Painter::SetDeferred(bool on) {
+  deferred_ = on;
+  commands_.clear();
+  commands_.reserve(4096);
+  hash_ = kHashStart;
+  shown_ = false;
+}
+
+void Painter::Issue(const Command& k) {
+  if (!deferred_) return Run(k);
+  commands_.push_back(k);
+  // FNV-1a over the command's fields (never its padding).
+  auto mix = [this](const void* data, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) hash_ = (hash_ ^ b[i]) * 0x100000001B3ull;
+  };
+  mix(&k.kind, sizeof k.kind);
+  mix(&k.texture, sizeof k.texture);
+  mix(&k.stamp, sizeof k.stamp);
+  mix(k.rgba, sizeof k.rgba);
+  mix(&k.src, sizeof k.src);
+  mix(&k.dst, sizeof k.dst);
+  mix(&k.fdst, sizeof k.fdst);
+  mix(&k.angle, sizeof k.angle);
+  mix(&k.centre, sizeof k.centre);
+  mix(&k.flip, sizeof k.flip);
+}
+
+void Painter::Run(const Command& k) {
+  switch (k.kind) {
+    case Command::kClear:
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, k.rgba[0], k.rgba[1], k.rgba[2], 255);
+      SDL_RenderClear(renderer_);
+      return;
+    case Command::kFill:
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, k.rgba[0], k.rgba[1], k.rgba[2], k.rgba[3]);
+      SDL_RenderFillRectF(renderer_, &k.fdst);
+      return;
+    case Command::kTarget:
+      SDL_SetRenderTarget(renderer_, k.texture);
+      return;
+    case Command::kCopy:
+    case Command::kCopyF:
+    case Command::kCopyEx:
+      break;
+  }
+  SDL_SetTextureColorMod(k.texture, k.rgba[0], k.rgba[1], k.rgba[2]);
+  SDL_SetTextureAlphaMod(k.texture, k.rgba[3]);
+  if (k.kind == Command::kCopy)
+    SDL_RenderCopy(renderer_, k.texture, &k.src, k.dst.w > 0 ? &k.dst : nullptr);
+  else if (k.kind == Command::kCopyF)
+    SDL_RenderCopyF(renderer_, k.texture, &k.src, &k.fdst);
+  else
+    SDL_RenderCopyExF(renderer_, k.texture, &k.src, &k.fdst, k.angle, &k.centre, static_cast<SDL_RendererFlip>(k.flip));
+}
+
+bool Painter::FinishFrame() {
+  if (!deferred_) return true;
+  const bool same = shown_ && hash_ == shownHash_;
+  if (!same)
+    for (const Command& k : commands_) Run(k);
+  shownHash_ = hash_;
+  shown_ = true;
+  commands_.clear();
+  hash_ = kHashStart;
+  return !same;
 }
 
 void Painter::FillRect(const Rect& r, Color c) {
   if (c.a <= 0) return;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
-  SDL_FRect fr{r.x, r.y, r.width, r.height};
-  SDL_RenderFillRectF(renderer_, &fr);
+  Command k{};
+  k.kind = Command::kFill;
+  k.rgba[0] = ToByte(c.r), k.rgba[1] = ToByte(c.g), k.rgba[2] = ToByte(c.b), k.rgba[3] = ToByte(c.a);
+  k.fdst = {r.x, r.y, r.width, r.height};
+  Issue(k);
   ++drawCalls_;
 }
 
@@ -174,10 +261,18 @@ int Painter::Passes(const Material* m, Color color, Pass out[2]) {
   return 0;
 }
 
-void Painter::Copy(SDL_Texture* t, int sx, int sy, int sw, int sh, Color c, const ScreenQuad& q) {
+Painter::Command Painter::CopyCommand(int kind, SDL_Texture* t, Color c, const SDL_Rect& src, uint64_t stamp) {
+  Command k{};
+  k.kind = static_cast<uint8_t>(kind);
+  k.texture = t;
+  k.stamp = stamp;
+  k.rgba[0] = ToByte(c.r), k.rgba[1] = ToByte(c.g), k.rgba[2] = ToByte(c.b), k.rgba[3] = ToByte(c.a);
+  k.src = src;
+  return k;
+}
+
+void Painter::Copy(SDL_Texture* t, int sx, int sy, int sw, int sh, Color c, const ScreenQuad& q, uint64_t stamp) {
   if (!t || q.width == 0 || q.height == 0) return;
-  SDL_SetTextureColorMod(t, ToByte(c.r), ToByte(c.g), ToByte(c.b));
-  SDL_SetTextureAlphaMod(t, ToByte(c.a));
   SDL_Rect src{sx, sy, sw, sh};
   // The pivot in the drawn rectangle, measured from its top-left, after mirroring.
   float px = (q.flipX ? 1.f - q.pivot.x : q.pivot.x) * q.width;
@@ -185,25 +280,30 @@ void Painter::Copy(SDL_Texture* t, int sx, int sy, int sw, int sh, Color c, cons
   SDL_FRect dst{q.pivotPosition.x - px, q.pivotPosition.y - py, q.width, q.height};
   if (q.angle == 0 && !q.flipX && !q.flipY) {
     // The plain copy: SDL's software renderer makes a scratch surface for every turned or mirrored one.
-    if (inWorld_) return CopyWorld(t, src, dst);
-    SDL_RenderCopyF(renderer_, t, &src, &dst);
+    if (inWorld_) return CopyWorld(t, c, src, dst);
+    Command k = CopyCommand(Command::kCopyF, t, c, src, stamp);
+    k.fdst = dst;
+    Issue(k);
     ++drawCalls_;
     return;
   }
-  SDL_FPoint centre{px, py};
-  int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(renderer_, t, &src, &dst, -q.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+  Command k = CopyCommand(Command::kCopyEx, t, c, src, stamp);
+  k.fdst = dst;
+  k.angle = -q.angle;
+  k.centre = {px, py};
+  k.flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+  Issue(k);
   ++drawCalls_;
 }
 
 void Painter::CopyRect(SDL_Texture* t, int sx, int sy, int sw, int sh, Color c, const Rect& d) {
   if (!t || sw <= 0 || sh <= 0 || d.width <= 0 || d.height <= 0) return;
-  SDL_SetTextureColorMod(t, ToByte(c.r), ToByte(c.g), ToByte(c.b));
-  SDL_SetTextureAlphaMod(t, ToByte(c.a));
   SDL_Rect src{sx, sy, sw, sh};
   SDL_FRect dst{d.x, d.y, d.width, d.height};
-  if (inWorld_) return CopyWorld(t, src, dst);
-  SDL_RenderCopyF(renderer_, t, &src, &dst);
+  if (inWorld_) return CopyWorld(t, c, src, dst);
+  Command k = CopyCommand(Command::kCopyF, t, c, src, 0);
+  k.fdst = dst;
+  Issue(k);
   ++drawCalls_;
 }
 
@@ -233,7 +333,7 @@ bool CutAxis(int& s0, int& sl, int& d0, int& dl, int limit) {
 
 }  // namespace
 
-void Painter::CopyWorld(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst) {
+void Painter::CopyWorld(SDL_Texture* t, Color c, const SDL_Rect& src, const SDL_FRect& dst) {
   // Rounded the same way everywhere, so things at rest keep their pixels while the camera moves.
   SDL_Rect s = src;
   SDL_Rect d{static_cast<int>(std::floor(dst.x + 0.5f)), static_cast<int>(std::floor(dst.y + 0.5f)),
@@ -246,7 +346,9 @@ void Painter::CopyWorld(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& ds
   // A cut edge is hidden in the margin only while one source pixel is no wider than it.
   if (crosses && onArtGrid_ && (d.w != s.w || d.h != s.h) && d.w <= s.w * kArtMargin && d.h <= s.h * kArtMargin)
     if (!CutAxis(s.x, s.w, d.x, d.w, bw) || !CutAxis(s.y, s.h, d.y, d.h, bh)) return;
-  SDL_RenderCopy(renderer_, t, &s, &d);
+  Command k = CopyCommand(Command::kCopy, t, c, s, 0);
+  k.dst = d;
+  Issue(k);
   ++drawCalls_;
 }
 
@@ -264,17 +366,24 @@ bool Painter::BeginWorld(int gridWidth, int gridHeight) {
     SDL_SetTextureScaleMode(artGrid_, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(artGrid_, SDL_BLENDMODE_NONE);
   }
-  onArtGrid_ = SDL_SetRenderTarget(renderer_, artGrid_) == 0;
-  return onArtGrid_;
+  if (!SDL_RenderTargetSupported(renderer_)) return false;
+  Command k{};
+  k.kind = Command::kTarget;
+  k.texture = artGrid_;
+  Issue(k);
+  onArtGrid_ = true;
+  return true;
 }
 
 void Painter::EndWorld() {
   inWorld_ = false;
   if (!onArtGrid_) return;
   onArtGrid_ = false;
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_Rect src{kArtMargin, kArtMargin, artWidth_, artHeight_};
-  SDL_RenderCopy(renderer_, artGrid_, &src, nullptr);
+  Command k{};
+  k.kind = Command::kTarget;
+  Issue(k);
+  k = CopyCommand(Command::kCopy, artGrid_, Color::White(), SDL_Rect{kArtMargin, kArtMargin, artWidth_, artHeight_}, 0);
+  Issue(k);  // no destination: the whole output
   ++drawCalls_;
 }
 
@@ -344,8 +453,9 @@ void Painter::DrawSurface(const void* owner, uint32_t version, SDL_Surface* surf
       SDL_UpdateTexture(e.texture, &part, surface->pixels, surface->pitch);
     }
     e.version = version;
+    e.stamp = ++stamps_;
   }
-  Copy(e.texture, 0, 0, width, height, color, quad);
+  Copy(e.texture, 0, 0, width, height, color, quad, e.stamp);
 }
 
 }  // namespace engine

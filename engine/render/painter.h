@@ -4,6 +4,7 @@
 // Coordinates here are output pixels with y down, as SDL has them.
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/math/vec.h"
 
@@ -75,6 +76,15 @@ class Painter {
   void EndWorld();
   bool onArtGrid() const { return onArtGrid_; }
 
+  // Deferred, the frame's drawing is only noted until FinishFrame, which draws it when it differs from
+  // the picture drawn last, so a window showing a still screen neither draws nor presents.
+  void SetDeferred(bool on);
+  bool deferred() const { return deferred_; }
+  // True when the frame was drawn and wants presenting (always, when not deferred).
+  bool FinishFrame();
+  // The window lost its picture (uncovered, resized): the next frame draws whatever it holds.
+  void Invalidate() { shown_ = false; }
+
   int drawCalls() const { return drawCalls_; }
   void ResetDrawCalls() { drawCalls_ = 0; }
   size_t textureCount() const { return cache_.size(); }
@@ -98,9 +108,17 @@ class Painter {
   struct Entry {
     SDL_Texture* texture = nullptr;
     uint32_t version = 0;
+    uint64_t stamp = 0;
   };
   SDL_Texture* SheetTexture(const SpriteSheet& sheet, int variant);
-  void Copy(SDL_Texture* texture, int sx, int sy, int sw, int sh, Color color, const ScreenQuad& quad);
+  // One SDL call of the frame, drawn now or noted for FinishFrame. `stamp` tells apart the contents a
+  // refilled texture had.
+  struct Command;
+  static Command CopyCommand(int kind, SDL_Texture* texture, Color color, const SDL_Rect& src, uint64_t stamp);
+  void Issue(const Command& command);
+  void Run(const Command& command);
+  void Copy(SDL_Texture* texture, int sx, int sy, int sw, int sh, Color color, const ScreenQuad& quad,
+            uint64_t stamp = 0);
   void CopyRect(SDL_Texture* texture, int sx, int sy, int sw, int sh, Color color, const Rect& dst);
   struct Pass {
     int variant;
@@ -112,12 +130,16 @@ class Painter {
   SDL_Renderer* renderer_;
   std::unordered_map<Key, Entry, KeyHash> cache_;
   // A copy in world pixels: snapped, skipped when out of sight, cut to the grid when scaled.
-  void CopyWorld(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
+  void CopyWorld(SDL_Texture* texture, Color color, const SDL_Rect& src, const SDL_FRect& dst);
   SDL_Texture* artGrid_ = nullptr;
   int artWidth_ = 0, artHeight_ = 0;  // the visible part
   bool inWorld_ = false, onArtGrid_ = false;
   int drawCalls_ = 0;
   int64_t surfaceTexturesMade_ = 0;
+  static constexpr uint64_t kHashStart = 0xCBF29CE484222325ull;
+  bool deferred_ = false, shown_ = false;
+  std::vector<Command> commands_;
+  uint64_t hash_ = kHashStart, shownHash_ = 0, stamps_ = 0;
 };
 
 }  // namespace engine
