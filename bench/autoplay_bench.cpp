@@ -1,8 +1,11 @@
-// The play scene as the bot plays it: a frame of a run of the hundred-floor course (logic, physics and
-// the bot's look), the same deep in the endless climb, and building the scene "Game".
+// The play scene as the bot plays it: an engine frame (logic and physics) of a run of the hundred-floor
+// course, the same deep in the endless climb, and building the scene "Game".
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "app/game_registry.h"
 #include "autoplay/autoplay_run.h"
@@ -12,34 +15,48 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// One of the seeds on which the bot clears the hundred-floor course, so every floor is timed.
+constexpr uint32_t kSeed = 10;
 
-// Microseconds per frame over the frames played on floors [from, to); the run stops at `to`.
+// Median microseconds of one engine frame (logic and physics on the headless backend, not the bot's own
+// looking and deciding) over the frames played on floors [from, to); the run stops at `to`. A run that
+// never gets to `from` has nothing to time and says so.
 void TimeFloors(benchmark::State& state, eGameMode mode, int from, int to) {
   RegisterGame();
-  double perFrame = 0;
+  double median = 0;
   int floorReached = 0;
+  size_t frames = 0;
+  std::vector<double> spent;
+  spent.reserve(8192);
   for (auto _ : state) {
     autoplay::RunOptions o;
     o.mode = mode;
-    o.seed = 4;
+    o.seed = kSeed;
     o.stopAtFloor = to;
-    int frames = 0;
-    Clock::duration spent{};
-    Clock::time_point last = Clock::now();
-    autoplay::RunResult r = autoplay::PlayRun(o, [&](int floor) {
-      const Clock::time_point now = Clock::now();
-      if (floor >= from) {
-        spent += now - last;
-        ++frames;
-      }
-      last = now;
-    });
+    spent.clear();
+    Clock::time_point start;
+    autoplay::FrameHooks hooks;
+    hooks.beforeFrame = [&] { start = Clock::now(); };
+    hooks.afterFrame = [&](int floor) {
+      const Clock::time_point end = Clock::now();
+      if (floor >= from) spent.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    };
+    const autoplay::RunResult r = autoplay::PlayRun(o, hooks);
     floorReached = r.floor;
-    perFrame = frames ? std::chrono::duration<double, std::micro>(spent).count() / frames : 0;
-    state.SetIterationTime(perFrame * 1e-6);
+    frames = spent.size();
+    if (spent.empty()) break;
+    std::nth_element(spent.begin(), spent.begin() + static_cast<std::ptrdiff_t>(spent.size() / 2), spent.end());
+    median = spent[spent.size() / 2];
+    state.SetIterationTime(median * 1e-6);
   }
   state.counters["floor_reached"] = floorReached;
-  state.counters["us_per_frame"] = perFrame;
+  state.counters["frames_timed"] = static_cast<double>(frames);
+  state.counters["us_per_frame"] = median;
+  if (frames == 0) {
+    static std::string why;
+    why = "the bot's run ended on floor " + std::to_string(floorReached) + ", short of floor " + std::to_string(from);
+    state.SkipWithError(why.c_str());
+  }
 }
 
 void BM_AutoplayFrameFloors1To100(benchmark::State& state) { TimeFloors(state, eGameMode::To100F, 1, 100); }

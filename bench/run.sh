@@ -32,9 +32,19 @@ for name in sorted(os.listdir(sys.argv[1])):
             "name", "run_name", "run_type", "repetitions", "repetition_index", "threads", "iterations",
             "real_time", "cpu_time", "time_unit", "aggregate_name", "aggregate_unit", "family_index",
             "per_family_instance_index", "error_occurred", "error_message"))
-        rows.append((name[len("bench_"):-len(".json")], b["run_name"], "%.3f %s" % (b["real_time"], b["time_unit"]), extra))
+        median = "%.3f %s" % (b["real_time"], b["time_unit"])
+        if b.get("error_occurred"):
+            median, extra = "-", "not measured: " + b.get("error_message", "")
+        rows.append((name[len("bench_"):-len(".json")], b["run_name"], median, extra))
 w = [max(len(r[i]) for r in rows + [("binary", "benchmark", "median", "")]) for i in range(3)]
 print("%-*s  %-*s  %*s  %s" % (w[0], "binary", w[1], "benchmark", w[2], "median", "counters"))
 for r in rows:
     print("%-*s  %-*s  %*s  %s" % (w[0], r[0], w[1], r[1], w[2], r[2], r[3]))
+# The play frame's budget and how it holds up deep in the endless climb.
+frame = {r[1].split("/")[0]: r[2] for r in rows if r[1].startswith("BM_AutoplayFrameFloors")}
+low, high = frame.get("BM_AutoplayFrameFloors1To100", "-"), frame.get("BM_AutoplayFrameFloors900To1000", "-")
+if low != "-":
+    print("play frame, floors 1-100: %s (budget 25 us)" % low)
+if low != "-" and high != "-":
+    print("floors 900-1000 / floors 1-100: %.3f (budget 1.10)" % (float(high.split()[0]) / float(low.split()[0])))
 PY

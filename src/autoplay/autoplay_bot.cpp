@@ -21,22 +21,54 @@ using State = GameSceneDirector::eGameState;
 // to the landing (about 0.57 s). The window is widened for a landing a frame late.
 constexpr double kFallFrom = 0.33, kFallTo = 0.72;
 constexpr double kLanding = 0.57;
+// How long the character stands at the height of a missile on its own floor as it jumps.
+constexpr double kStandingUp = 0.2;
+// A moving floor's speed changes under way; a landing on one must be this far inside it.
+constexpr float kMovingFoothold = 0.25f;
 // A hop: about 0.27 s in the air and a frame or two to settle, about 2.2 units sideways.
 constexpr double kHopSeconds = 0.45;
-constexpr float kHopReach = 2.2f;
+constexpr float kHopReach = 2.21f;
 // Half the character's box and a margin for the jitter of what it meets.
 constexpr float kHalfWidth = PlayerTuning::ColliderSize.x * 0.5f;
 constexpr float kMargin = 0.2f;
+// A stone's box is exact, so only a sliver of room: the head's ray must meet it to strike it, and a box
+// that merely brushes its side comes down beside it, above its centre, which kills.
+constexpr float kStoneRoom = 0.02f;
+constexpr float kStrikeInset = 0.03f;
 // How far past a floor's end the middle of the character may be and still land on it.
-constexpr float kFoothold = 0.1f;
-// A floor narrower than this does not reach every place a hop leaves the character.
-constexpr float kNarrowFloor = 3.f;
+constexpr float kFoothold = 0.2f;
+// A hop lands only this far inside a floor's end.
+constexpr float kHopLanding = 0.15f;
+// A drop through the floor lands this long after the swipe.
+constexpr double kDropSeconds = 0.4;
+// The route looks this many floors up, and gives up on routes longer than this many moves.
+constexpr int kPlanFloors = 5;
+constexpr int kMaxPlanCost = 14;
+constexpr size_t kMaxSteps = 400;
+constexpr int kPlanFloorsDown = 3;
+// A moving floor may carry the character to any of these places (every kRideStep up to kRideSpan).
+constexpr float kRideStep = 0.25f, kRideSpan = 3.25f;
+// A floor this close above the river is no place to go down to; with the river this close below the
+// feet any way up will do.
+constexpr float kRiverRoom = 2.5f;
+constexpr float kRiverNear = 3.f;
+// A stone takes a few blows, each one a jump that comes back down.
+constexpr int kStrikeCost = 4;
+// How far a moving floor is taken to sweep beyond where it is now.
+constexpr float kMovingReach = 1.f;
+// Near enough to a place the hops reach (the middle, a hop either side of it) to count as there: the
+// narrowest floor still takes a character this far from its middle.
+constexpr float kOnLine = 0.45f;
+// What a route's end is worth: ten a floor, less a little beside the middle and two and a half floors
+// off the hops' line.
+constexpr int kFloorWorth = 10, kBesideMiddle = 3, kOffLine = 25;
 // A monster jitters and drops; room to spare around it.
 constexpr float kMonsterRoom = 0.5f;
+constexpr float kMonsterBelow = 0.3f;
+// A vent's quiet phase is taken to end this much sooner than it did last time.
+constexpr double kGasSpare = 0.25;
 // Where the river is close enough that waiting is the larger risk.
 constexpr float kRiverUrgency = 1.2f;
-// Waiting longer than this for the way up to clear, the bot takes another way.
-constexpr double kStuckSeconds = 1.0;
 // A missile seen for one frame has no speed yet; this fast is the worst the tower sends.
 constexpr float kUnknownMissileSpeed = 10.f;
 
@@ -55,10 +87,20 @@ float MissileSpeed(const Seen& s) {
 
 Bot::Bot(engine::Harness& harness) : _harness(harness) {}
 
-bool Bot::OnBalloonFloor() const {
+bool Bot::GasMayCover(const Seen& gas, float a, float b, double until) const {
+  if (gas.box.OverlapsX(a, b)) return true;
+  const View::GasRhythm* rhythm = _view.RhythmOf(gas.object);
+  if (!rhythm) return true;
+  if (rhythm->reachKnown && (rhythm->reachRight + kMargin < a || rhythm->reachLeft - kMargin > b)) return false;
+  // Set but not yet spread: the blast is a frame away.
+  if (gas.active) return true;
+  return rhythm->quiet <= 0 || rhythm->since + rhythm->quiet < until + kGasSpare;
+}
+
+const Seen* Bot::BalloonInReach() const {
   for (const Seen& s : _view.seen())
-    if (s.kind == eSeen::Balloon) return _view.FloorOf(s.box.bottom) <= _view.player().floor + 1;
-  return false;
+    if (s.kind == eSeen::Balloon) return _view.FloorOf(s.box.bottom) <= _view.player().floor + 1 ? &s : nullptr;
+  return nullptr;
 }
 
 bool Bot::JumpCanLand(float x, bool throughStones) const {
@@ -68,19 +110,25 @@ bool Bot::JumpCanLand(float x, bool throughStones) const {
   for (const Seen& s : _view.seen()) {
     switch (s.kind) {
       case eSeen::Balloon:
-        if (OnBalloonFloor() && s.box.OverlapsX(x - kHalfWidth, x + kHalfWidth)) floor = true;
+        if (BalloonInReach() && s.box.OverlapsX(x - kHalfWidth, x + kHalfWidth)) floor = true;
         break;
       case eSeen::Floor:
         if (s.floor != above) break;
         // A moving floor comes over any place short of the walls sooner or later.
         if (s.speedX != 0 ? std::fabs(x) < 3.f : s.box.left < x + kFoothold && s.box.right > x - kFoothold) floor = true;
         break;
-      case eSeen::Stone:
+      case eSeen::Stone: {
+        if (s.floor != above || !s.box.OverlapsX(x - kHalfWidth - kStoneRoom, x + kHalfWidth + kStoneRoom)) break;
+        const bool struck = s.box.left + kStrikeInset < x && x < s.box.right - kStrikeInset;
         // A broken stone flies off over the floor; coming down onto it kills.
-        if ((!throughStones || s.active) && s.floor == above && s.box.OverlapsX(a, b)) return false;
+        if (!throughStones || s.active || !struck) return false;
         break;
+      }
       case eSeen::Monster:
-        if ((s.floor == above || s.floor == above + 1) && s.box.OverlapsX(a - kMonsterRoom, b + kMonsterRoom))
+        // One beside the crouch, or dropping onto it, meets the character as it stands up to jump.
+        // One just dropped past the feet is still in the way of the box as the jump starts.
+        if (s.box.top > _view.player().feet - kMonsterBelow && s.floor <= above + 1 &&
+            s.box.OverlapsX(a - kMonsterRoom, b + kMonsterRoom))
           return false;
         break;
       default: break;
@@ -91,17 +139,22 @@ bool Bot::JumpCanLand(float x, bool throughStones) const {
 
 bool Bot::JumpIsSafe(float x, double delay, bool throughStones) const {
   if (!JumpCanLand(x, throughStones)) return false;
-  if (OnBalloonFloor()) return true;
+  if (BalloonInReach()) return true;
   const int above = _view.player().floor + 1;
   const float a = x - kHalfWidth - kMargin, b = x + kHalfWidth + kMargin;
   const double t0 = delay + kFallFrom, t1 = delay + kFallTo, now = _view.now();
   bool landing = false;
   for (const Seen& s : _view.seen()) {
+    // Standing up out of the crouch meets a missile flying past at head height.
+    if (s.kind == eSeen::Missile && s.floor == above - 1 && SweptOverlap(s.box, MissileSpeed(s), 0, delay + kStandingUp, a, b))
+      return false;
     if (s.floor != above) continue;
     switch (s.kind) {
       case eSeen::Floor: {
+        // A moving floor's speed changes on the way: well inside it, or no landing.
         const float shift = static_cast<float>(s.speedX * (delay + kLanding));
-        if (s.box.left + shift < x + kFoothold && s.box.right + shift > x - kFoothold) landing = true;
+        const float foothold = s.speedX != 0 ? -kMovingFoothold : kFoothold;
+        if (s.box.left + shift < x + foothold && s.box.right + shift > x - foothold) landing = true;
         break;
       }
       case eSeen::Missile:
@@ -110,21 +163,26 @@ bool Bot::JumpIsSafe(float x, double delay, bool throughStones) const {
       case eSeen::Sign:
         // Its missile is on the way and its speed is not known yet.
         return false;
-      case eSeen::Gas: {
-        if (s.box.OverlapsX(a, b)) return false;
-        const View::GasRhythm* rhythm = _view.RhythmOf(s.object);
-        const bool reaches = !rhythm || !rhythm->reachKnown || (rhythm->reachRight > a && rhythm->reachLeft < b);
-        if (!reaches) break;
-        if (!rhythm || rhythm->period <= 0) return false;
-        const double change = rhythm->since + rhythm->period;
-        // Blowing: it must stop before the fall begins. Puffing: it must not start before the landing.
-        if (s.active ? change > now + t0 - 0.1 : change < now + t1 + 0.1) return false;
+      case eSeen::Gas:
+        if (GasMayCover(s, a, b, now + t1)) return false;
         break;
-      }
       default: break;
     }
   }
   return landing;
+}
+
+bool Bot::DropIsSafe(float x) const {
+  const int below = _view.player().floor - 1;
+  const float a = x - kHalfWidth - kMargin, b = x + kHalfWidth + kMargin;
+  for (const Seen& s : _view.seen()) {
+    if (s.floor != below) continue;
+    if (s.kind == eSeen::Gas && GasMayCover(s, a, b, _view.now() + kDropSeconds)) return false;
+    if (s.kind == eSeen::Missile && SweptOverlap(s.box, MissileSpeed(s), 0, kDropSeconds + 0.2, a, b)) return false;
+    if (s.kind == eSeen::Sign) return false;
+    if (s.kind == eSeen::Monster && s.box.OverlapsX(a - kMonsterRoom, b + kMonsterRoom)) return false;
+  }
+  return true;
 }
 
 bool Bot::HopIsSafe(float from, float to, bool now) const {
@@ -147,23 +205,17 @@ bool Bot::HopIsSafe(float from, float to, bool now) const {
         if (now && s.floor == floor) return false;
         break;
       case eSeen::Stone:
-        // A stone on the same floor is a wall, and running into it kills.
-        if (s.floor == floor && s.box.OverlapsX(a, b)) return false;
+        // A stone on the same floor is a wall, and running into it mid-hop kills.
+        if (s.floor == floor && s.box.OverlapsX(a + kMargin - kStoneRoom, b - kMargin + kStoneRoom)) return false;
         break;
       case eSeen::Monster:
         if ((s.floor == floor || (s.floor == floor + 1 && s.dropping)) &&
             s.box.OverlapsX(a - kMonsterRoom, b + kMonsterRoom))
           return false;
         break;
-      case eSeen::Gas: {
-        if (!now || s.floor != floor) break;
-        if (s.box.OverlapsX(a, b)) return false;
-        const View::GasRhythm* rhythm = _view.RhythmOf(s.object);
-        const bool reaches = !rhythm || !rhythm->reachKnown || (rhythm->reachRight > a && rhythm->reachLeft < b);
-        if (reaches && !s.active && (!rhythm || rhythm->period <= 0 || rhythm->since + rhythm->period < time + kHopSeconds))
-          return false;
+      case eSeen::Gas:
+        if (now && s.floor == floor && GasMayCover(s, a, b, time + kHopSeconds)) return false;
         break;
-      }
       default: break;
     }
   }
@@ -175,44 +227,96 @@ float Bot::HopTarget(float from, int direction) {
                     PlayerTuning::AllowedPositionX);
 }
 
-int Bot::HopDirection() const {
-  const float x = _view.player().x;
-  int best = 0;
-  float bestScore = 0;
-  for (int direction : {-1, 1}) {
-    const float to = HopTarget(x, direction);
-    if (std::fabs(to - x) < 0.5f || !HopIsSafe(x, to, true)) continue;
-    // Somewhere to climb from beats a place one more hop from it (the wall turns a hop into a shorter
-    // one back); nearer the middle keeps both hops open.
-    float score = 3.6f - std::fabs(to);
-    // The wall stops a hop short, and hops from the wall never come back to the middle, where the
-    // narrow floors are: only when nothing else helps.
-    if (std::fabs(x + static_cast<float>(direction) * kHopReach) > PlayerTuning::AllowedPositionX) score -= 5.f;
-    if (JumpCanLand(to)) {
-      score += 20.f;
-    } else {
-      for (int second : {-1, 1}) {
-        const float then = HopTarget(to, second);
-        if (std::fabs(then - to) >= 0.5f && HopIsSafe(to, then, false) && JumpCanLand(then)) score = std::max(score, 10.f + 3.6f - std::fabs(then));
-      }
-    }
-    if (score > bestScore) {
-      bestScore = score;
-      best = direction;
-    }
+bool Bot::FloorUnder(int floor, float x, float foothold, double within) const {
+  for (const Seen& s : _view.seen()) {
+    if (s.kind != eSeen::Floor || s.floor != floor) continue;
+    // A jump may wait for a moving floor to come back this way; a hop or a drop lands where it is then.
+    const float reach = s.speedX == 0 ? 0.f : within < 0 ? kMovingReach : 0.f;
+    const float shift = within > 0 ? static_cast<float>(s.speedX * within) : 0.f;
+    if (s.box.left + shift - reach < x + foothold && s.box.right + shift + reach > x - foothold) return true;
   }
-  return bestScore >= 10.f ? best : 0;
-}
-
-bool Bot::NarrowFloorAhead() const {
-  const int floor = _view.player().floor;
-  for (const Seen& s : _view.seen())
-    if (s.kind == eSeen::Floor && s.floor > floor && s.floor <= floor + 4 && s.box.right - s.box.left < kNarrowFloor)
-      return true;
   return false;
 }
 
+const Seen* Bot::MovingUnder(int floor, float x) const {
+  for (const Seen& s : _view.seen())
+    if (s.kind == eSeen::Floor && s.floor == floor && s.speedX != 0 && s.box.left < x && s.box.right > x) return &s;
+  return nullptr;
+}
+
+const Seen* Bot::StoneIn(int floor, float a, float b) const {
+  for (const Seen& s : _view.seen())
+    if (s.kind == eSeen::Stone && s.floor == floor && s.box.OverlapsX(a, b)) return &s;
+  return nullptr;
+}
+
+Bot::eMove Bot::PlanMove() const {
+  const int start = _view.player().floor;
+  int top = start;
+  for (const Seen& s : _view.seen())
+    if (s.kind == eSeen::Floor) top = std::max(top, s.floor);
+  top = std::min(top, start + kPlanFloors);
+  // No lower than the river lets the character come back from.
+  int bottom = std::max(1, start - kPlanFloorsDown);
+  while (bottom < start && _view.FloorHeight(bottom) < _view.riverTop() + kRiverRoom) ++bottom;
+  _steps.clear();
+  _steps.push_back({start, _view.player().x, 0, eMove::Stay});
+  // Breadth first: every move costs one, a strike a few (the stone takes blows while the river rises).
+  auto visit = [&](int floor, float x, int cost, eMove first) {
+    if (floor < bottom || floor > top) return;
+    for (Step& s : _steps)
+      if (s.floor == floor && std::fabs(s.x - x) < 0.05f) {
+        if (cost < s.cost) s = {floor, x, cost, first};
+        return;
+      }
+    if (_steps.size() < kMaxSteps) _steps.push_back({floor, x, cost, first});
+  };
+  for (size_t i = 0; i < _steps.size(); ++i) {
+    const Step at = _steps[i];
+    if (at.cost >= kMaxPlanCost) continue;
+    auto firstOr = [&](eMove move) { return at.first == eMove::Stay ? move : at.first; };
+    const float box0 = at.x - kHalfWidth - kStoneRoom, box1 = at.x + kHalfWidth + kStoneRoom;
+    if (FloorUnder(at.floor + 1, at.x, kFoothold, -1)) {
+      if (const Seen* stone = StoneIn(at.floor + 1, box0, box1)) {
+        if (stone->box.left + kStrikeInset < at.x && at.x < stone->box.right - kStrikeInset)
+          visit(at.floor + 1, at.x, at.cost + kStrikeCost, firstOr(eMove::Strike));
+      } else {
+        visit(at.floor + 1, at.x, at.cost + 1, firstOr(eMove::Jump));
+      }
+    }
+    for (int direction : {-1, 1}) {
+      const float to = HopTarget(at.x, direction);
+      if (std::fabs(to - at.x) < 0.5f || !FloorUnder(at.floor, to, -kHopLanding, i == 0 ? kHopSeconds : -1)) continue;
+      if (StoneIn(at.floor, std::min(at.x, to) - kHalfWidth - kStoneRoom, std::max(at.x, to) + kHalfWidth + kStoneRoom))
+        continue;
+      visit(at.floor, to, at.cost + 1, firstOr(direction < 0 ? eMove::HopLeft : eMove::HopRight));
+    }
+    if (at.floor > 1 && FloorUnder(at.floor - 1, at.x, -kHopLanding, i == 0 ? kDropSeconds : -1) && !StoneIn(at.floor - 1, box0, box1))
+      visit(at.floor - 1, at.x, at.cost + 1, firstOr(eMove::Drop));
+    // A moving floor carries the character back to where the hops line up again; waiting is the move.
+    if (const Seen* ride = MovingUnder(at.floor, at.x))
+      for (float to = -kRideSpan; to <= kRideSpan; to += kRideStep)
+        if (std::fabs(to - at.x) > kRideStep * 0.5f && ride->box.left - kMovingReach + kHalfWidth < to &&
+            ride->box.right + kMovingReach - kHalfWidth > to)
+          visit(at.floor, to, at.cost + 2, firstOr(eMove::Ride));
+  }
+  // Height counts most, but a place off the hops' line (the middle, a hop either side) is worth a few
+  // floors less: from there only moving floors lead back, and narrow floors only reach the middle.
+  // With the river close, any way up beats waiting for a better one.
+  const bool hurry = _view.riverTop() > _view.player().feet - kRiverNear;
+  auto worth = [hurry](const Step& s) {
+    const float x = std::fabs(s.x);
+    const int line = hurry ? 0 : x < kOnLine ? 0 : std::fabs(x - kHopReach) < kOnLine ? kBesideMiddle : kOffLine;
+    return s.floor * kFloorWorth - line - s.cost;
+  };
+  const Step* best = &_steps.front();
+  for (const Step& s : _steps)
+    if (worth(s) > worth(*best)) best = &s;
+  return best->first;
+}
+
 void Bot::Press() {
+  if (_beforeFrame) _beforeFrame();
   const engine::ScreenSize screen = _harness.backend().screenSize();
   _harness.Press({screen.width * 0.5f, screen.height * 0.5f});
   _finger = eFinger::Held;
@@ -220,6 +324,7 @@ void Bot::Press() {
 }
 
 void Bot::Drag(int direction) {
+  if (_beforeFrame) _beforeFrame();
   const engine::ScreenSize screen = _harness.backend().screenSize();
   float threshold = 40.f;
   if (SceneDirector* director = SceneDirector::TryInstance())
@@ -232,11 +337,13 @@ void Bot::Drag(int direction) {
 }
 
 void Bot::Release() {
+  if (_beforeFrame) _beforeFrame();
   _harness.Release();
   _finger = eFinger::Up;
 }
 
 void Bot::Wait() {
+  if (_beforeFrame) _beforeFrame();
   if (_finger == eFinger::Up)
     _harness.Step();
   else
@@ -261,7 +368,6 @@ void Bot::Tick() {
     return Wait();
   }
   const PlayerView& me = _view.player();
-  if (me.state != Codes::ReadyToJump) _waitingSince = -1;
   // A swipe is over once it was seen; the finger comes off so the next gesture can start.
   if (_finger == eFinger::Swiped) return Release();
   if (me.dead || me.inputLocked) return Wait();
@@ -279,21 +385,36 @@ void Bot::Tick() {
     case Codes::ReadyToJump: {
       if (_finger != eFinger::Held) return Wait();
       const bool hurry = _view.riverTop() > me.feet - kRiverUrgency;
-      if (!hurry && std::fabs(me.x) > kHopReach * 0.5f && NarrowFloorAhead())
-        if (int direction = me.x > 0 ? -1 : 1; std::fabs(HopTarget(me.x, direction)) + 0.5f < std::fabs(me.x) &&
-                                               HopIsSafe(me.x, HopTarget(me.x, direction), true) &&
-                                               JumpCanLand(HopTarget(me.x, direction)))
+      if (const Seen* balloon = BalloonInReach()) {
+        if (JumpIsSafe(me.x, 0)) return Release();
+        // Not under it: a hop nearer.
+        const float centre = balloon->box.centreX();
+        const int direction = centre > me.x ? 1 : -1;
+        const float to = HopTarget(me.x, direction);
+        if (!JumpCanLand(me.x) && std::fabs(to - centre) < std::fabs(me.x - centre) && HopIsSafe(me.x, to, true))
           return Drag(direction);
-      if (JumpIsSafe(me.x, 0) || (hurry && JumpCanLand(me.x))) return Release();
-      if (!JumpCanLand(me.x))
-        if (int direction = HopDirection()) return Drag(direction);
-      if (_waitingSince < 0) _waitingSince = _view.now();
-      if (_view.now() - _waitingSince > kStuckSeconds) {
-        // No way round: a stone above takes blows until it breaks, and with nothing above to land on at
-        // all, a floor down may open another way up.
-        if (JumpIsSafe(me.x, 0, true)) return Release();
-        if (!JumpCanLand(me.x, true) && me.floor > 1 && _view.now() - _waitingSince > 2 * kStuckSeconds)
-          return Drag(0);
+        return Wait();
+      }
+      const eMove move = PlanMove();
+      switch (move) {
+        case eMove::Jump:
+          if (JumpIsSafe(me.x, 0) || (hurry && JumpCanLand(me.x))) return Release();
+          break;
+        case eMove::Strike:
+          if (JumpIsSafe(me.x, 0, true) || (hurry && JumpCanLand(me.x, true))) return Release();
+          break;
+        case eMove::HopLeft:
+        case eMove::HopRight: {
+          const int direction = move == eMove::HopLeft ? -1 : 1;
+          if (HopIsSafe(me.x, HopTarget(me.x, direction), !hurry)) return Drag(direction);
+          break;
+        }
+        case eMove::Drop:
+          if (!hurry && DropIsSafe(me.x)) return Drag(0);
+          break;
+        case eMove::Ride:
+        case eMove::Stay:
+          break;
       }
       return Wait();
     }

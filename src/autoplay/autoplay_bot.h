@@ -5,8 +5,16 @@
 // Its play rests on what a crouch buys: a crouching character is safe from missiles, gas and monsters,
 // and a finger already down when a jump lands makes it land crouching. So the finger stays down while
 // it waits, lets go to jump when the landing floor will be clear for the short fall onto it, goes down
-// again once the jump turns to fall, and drags sideways when a stone, a gap or a monster sits above.
+// again once the jump turns to fall.
+//
+// Where to go comes from a short search over what stays put on the floors in sight. Hops are a fixed
+// length and stop at the walls, so from a wall the middle (where every narrow floor is) can never be
+// reached again except by riding a moving floor; the search weighs a route's end by that. A stone is
+// only struck when the head's ray, from the character's middle, meets it: a box that merely brushes a
+// stone's side comes down beside it above its centre, which kills.
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "autoplay/autoplay_view.h"
 
@@ -24,6 +32,10 @@ class Bot {
   // frame of the engine runs per call.
   void Tick();
 
+  // Called just before each engine frame the bot runs, after it has looked and decided; benchmarks use
+  // it to time the frame apart from the bot's own thinking.
+  void SetBeforeFrame(std::function<void()> hook) { _beforeFrame = std::move(hook); }
+
   const View& view() const { return _view; }
   int gestures() const { return _gestures; }
 
@@ -37,12 +49,27 @@ class Bot {
   bool JumpCanLand(float x, bool throughStones = false) const;
   // `now`: also the missiles and gas of this moment; otherwise only what stays (floors, stones, monsters).
   bool HopIsSafe(float from, float to, bool now) const;
+  // A drop from `x` to the floor below lands clear of what is there.
+  bool DropIsSafe(float x) const;
+  // Whether a vent's blast may cover [a, b] between now and `until` (scene time), as far as its rhythm
+  // has been seen.
+  bool GasMayCover(const Seen& gas, float a, float b, double until) const;
   static float HopTarget(float from, int direction);
-  // -1 left, +1 right, 0 stay.
-  int HopDirection() const;
-  bool OnBalloonFloor() const;
-  // A narrow floor a few floors up: time to be back in the middle.
-  bool NarrowFloorAhead() const;
+  // The balloon at the top of the course, once it is the next thing to jump onto.
+  const Seen* BalloonInReach() const;
+
+  // The way up through what stays put (floors and stones) on the floors in sight: hops are a fixed length
+  // and stop at the walls, so only some places can be reached, and a narrow floor only from its middle.
+  // Returns the first move of the route that climbs highest for the fewest moves.
+  // Stay: no move helps. Ride: wait while the moving floor underfoot carries the character.
+  enum class eMove : uint8_t { Stay, Jump, Strike, HopLeft, HopRight, Drop, Ride };
+  eMove PlanMove() const;
+  // `within`: seconds until the landing, for a floor that moves; negative: some time, the jump will wait.
+  bool FloorUnder(int floor, float x, float foothold, double within) const;
+  // The moving floor under `x` on `floor`, if any.
+  const Seen* MovingUnder(int floor, float x) const;
+  // The stone on `floor` whose box meets [a, b], if any.
+  const Seen* StoneIn(int floor, float a, float b) const;
 
   void Press();
   // -1 left, +1 right, 0 down.
@@ -50,12 +77,19 @@ class Bot {
   void Release();
   void Wait();
 
+  struct Step {
+    int floor;
+    float x;
+    int cost;
+    eMove first;
+  };
+  mutable std::vector<Step> _steps;
+
   engine::Harness& _harness;
+  std::function<void()> _beforeFrame;
   View _view;
   eFinger _finger = eFinger::Up;
   bool _startTapped = false;
-  // Since when the crouch has waited for a way up; negative while it is not waiting.
-  double _waitingSince = -1;
   int _gestures = 0;
 };
 

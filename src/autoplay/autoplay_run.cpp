@@ -93,7 +93,7 @@ bool ParseCharacters(std::string_view text, std::vector<eCharacterType>& out) {
   return !out.empty();
 }
 
-RunResult PlayRun(const RunOptions& options, const FrameHook& afterFrame) {
+RunResult PlayRun(const RunOptions& options, const FrameHooks& hooks) {
   RunResult result;
   result.character = options.character;
   result.mode = options.mode;
@@ -111,6 +111,7 @@ RunResult PlayRun(const RunOptions& options, const FrameHook& afterFrame) {
     return result;
   }
   Bot bot(harness);
+  if (hooks.beforeFrame) bot.SetBeforeFrame(hooks.beforeFrame);
   CauseWatch watch(bot.view());
   using State = GameSceneDirector::eGameState;
   const int maxFrames = static_cast<int>(std::ceil(options.maxSeconds / kFrameSeconds));
@@ -125,7 +126,7 @@ RunResult PlayRun(const RunOptions& options, const FrameHook& afterFrame) {
       startCoins = director->User().Coin();
     }
     result.floor = director->MaxFloorOnThisGame();
-    if (afterFrame) afterFrame(result.floor);
+    if (hooks.afterFrame) hooks.afterFrame(result.floor);
     if (state == State::GameOver || state == State::StageCleared) break;
     if (options.stopAtFloor > 0 && result.floor >= options.stopAtFloor) break;
   }

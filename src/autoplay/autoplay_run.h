@@ -39,11 +39,15 @@ struct RunResult {
   std::string cause = "none";
 };
 
-// Called after every frame of play with the floor reached so far; benchmarks time stretches of a run.
-using FrameHook = std::function<void(int floor)>;
+// Benchmarks time stretches of a run: `beforeFrame` runs once the bot has looked and decided, just before
+// the engine frame; `afterFrame` after it, with the floor reached so far.
+struct FrameHooks {
+  std::function<void()> beforeFrame;
+  std::function<void(int floor)> afterFrame;
+};
 
 // One run on a fresh data folder that owns the character (and has cleared it for the endless mode).
-RunResult PlayRun(const RunOptions& options, const FrameHook& afterFrame = {});
+RunResult PlayRun(const RunOptions& options, const FrameHooks& hooks = {});
 
 nlohmann::ordered_json ToJson(const RunResult& result);
 // Per character: runs, clears, clear rate, the floors reached (lowest, quartiles, highest) and the

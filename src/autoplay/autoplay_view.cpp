@@ -72,12 +72,17 @@ void View::TrackGas(const Seen& s) {
   for (GasRhythm& g : _gas)
     if (g.object == s.object) rhythm = &g;
   if (!rhythm) {
-    _gas.push_back({s.object, s.active, _now, 0, 0, 0, false});
+    GasRhythm g;
+    g.object = s.object;
+    g.active = s.active;
+    g.since = _now;
+    _gas.push_back(g);
     return;
   }
   if (rhythm->active != s.active) {
-    // The first change seen only starts the clock; a phase is known once seen from start to end.
-    if (rhythm->since > 0 || rhythm->period > 0) rhythm->period = _now - rhythm->since;
+    // The phase under way when the vent came into sight is not a whole one.
+    if (rhythm->phaseSeenFromStart) (rhythm->active ? rhythm->blowing : rhythm->quiet) = _now - rhythm->since;
+    rhythm->phaseSeenFromStart = true;
     rhythm->active = s.active;
     rhythm->since = _now;
   }

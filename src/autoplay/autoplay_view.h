@@ -59,13 +59,14 @@ class View {
   float FloorHeight(int floor) const { return _floor1 + static_cast<float>(floor - 1) * _interval; }
   int FloorOf(float height) const;
 
-  // How long a vent's puff or blast has lasted so far and how long its last full phase lasted (0 while
-  // none has been seen whole).
+  // When a vent's present phase (quiet or blowing, `active`) began, and how long its last whole quiet and
+  // blowing phases lasted (0 while none has been seen from start to end).
   struct GasRhythm {
     const engine::GameObject* object = nullptr;
     bool active = false;
+    bool phaseSeenFromStart = false;
     double since = 0;
-    double period = 0;
+    double quiet = 0, blowing = 0;
     float reachLeft = 0, reachRight = 0;  // the widest blast seen
     bool reachKnown = false;
   };

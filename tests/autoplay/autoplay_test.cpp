@@ -28,6 +28,22 @@ TEST(Autoplay, ClimbsWithTheDefaultCharacterAndPlaysTheSameRunForASeed) {
   EXPECT_EQ(first.character, eCharacterType::Pelko);
 }
 
+TEST(Autoplay, ClearsTheHundredFloorCourseOntoTheBalloon) {
+  // Two seeds the bot clears, so that a change to the tower's make-up fails this only when the bot plays
+  // worse: the top needs the hop under the balloon, which once kept the bot waiting on floor 100 forever.
+  int clears = 0;
+  for (uint32_t seed : {57u, 10u}) {
+    const RunResult r = autoplay::PlayRun(Short(seed, 300));
+    EXPECT_NE(r.cause, "time") << autoplay::ToJson(r).dump();
+    if (r.cleared) {
+      ++clears;
+      EXPECT_EQ(r.floor, 100);
+      EXPECT_EQ(r.cause, "none");
+    }
+  }
+  EXPECT_GE(clears, 1);
+}
+
 TEST(Autoplay, EndlessModeRunsForAClearedCharacterAndStopsOnTheAskedFloor) {
   RunOptions o = Short(3, 120);
   o.mode = eGameMode::Infinite;
