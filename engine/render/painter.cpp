@@ -18,6 +18,8 @@ constexpr int kMirrored = 1 << 8;
 // Added for the copy drawn scaled: SDL's software renderer rebuilds (and allocates) a texture's blit
 // set-up whenever it switches between scaled and unscaled copies, so each copy keeps to one kind.
 constexpr int kScaled = 1 << 9;
+// The same for tinted copies (colour or alpha other than opaque white) and plain ones.
+constexpr int kTinted = 1 << 10;
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
@@ -172,10 +174,10 @@ float Painter::DissolveNoise(int x, int y) {
 
 SDL_Surface* Painter::MakeVariant(SDL_Surface* source, int variant) {
   SDL_Surface* s = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!s || (variant & ~kScaled) == kPlain) return s;
+  if (!s || (variant & ~(kScaled | kTinted)) == kPlain) return s;
   SDL_LockSurface(s);
   const bool mirrored = variant & kMirrored;
-  variant &= ~(kMirrored | kScaled);
+  variant &= ~(kMirrored | kScaled | kTinted);
   const float threshold = static_cast<float>(variant - kDissolveBase) / kDissolveSteps;
   for (int y = 0; y < s->h; ++y) {
     auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
@@ -401,8 +403,11 @@ void Painter::DrawSprite(const Sprite& s, const Material* m, Color color, const 
   }
   const bool scaled = std::lround(q.width) != s.w || std::lround(q.height) != s.h;
   const int copy = (mirror ? kMirrored : 0) | (scaled ? kScaled : 0);
-  for (int i = 0; i < n; ++i)
-    Copy(SheetTexture(*s.sheet, passes[i].variant | copy), sx, s.y, s.w, s.h, passes[i].color, q);
+  for (int i = 0; i < n; ++i) {
+    const Color& c = passes[i].color;
+    const bool tinted = ToByte(c.r) != 255 || ToByte(c.g) != 255 || ToByte(c.b) != 255 || ToByte(c.a) != 255;
+    Copy(SheetTexture(*s.sheet, passes[i].variant | copy | (tinted ? kTinted : 0)), sx, s.y, s.w, s.h, c, q);
+  }
 }
 
 void Painter::DrawSliced(const Sprite& s, const Material* m, Color color, const Rect& r, float scale) {

@@ -124,7 +124,7 @@ TEST_F(ArtGrid, InterfaceTextIsDrawnAtTheOutputsOwnResolution) {
   EXPECT_GT(mixed, 20);
 }
 
-TEST_F(ArtGrid, ScaledSpritesAcrossTheEdgesAreCutWithoutSdlAllocating) {
+TEST_F(ArtGrid, ScaledSpritesAcrossTheEdgesAreCutAndNoCopyMakesSdlAllocate) {
   SdlAllocations::Install();
   // Scaled up three times and pushed over each edge, the first mirrored; the last past the grid's margin.
   const float hw = rendertest::kWidth / 25.f / 2.f, hh = rendertest::kHeight / 25.f / 2.f;
@@ -136,6 +136,10 @@ TEST_F(ArtGrid, ScaledSpritesAcrossTheEdgesAreCutWithoutSdlAllocating) {
     if (!left) left = r;
   }
   left->flipX = true;
+  // The same sheet drawn plain and tinted at its own size too: SDL would redo its blit set-up per switch.
+  AddSprite("whole", {-1, -2, 0});
+  AddSprite("whole", {1, -2, 0})->color = Color{1, 0.5f, 0.5f, 0.5f};
+  AddSprite("dot", {0, -3, 0});
   harness_.Step(2);  // the grid and the sheets' textures are made here
   const size_t before = SdlAllocations::count;
   harness_.Step(5);
