@@ -1,7 +1,8 @@
 #pragma once
 // Floating-point text conversion with the results of std::to_chars / std::from_chars, on every standard
 // library we build with: some (libc++ 14, the web toolchain's) have no floating-point overloads.
-// Integer conversion stays with <charconv>, which every library has.
+// Integer conversion stays with <charconv>, which every library has. Built on strtod and snprintf, which
+// follow the C locale: the game never changes it, so the decimal point is always '.'.
 #include <charconv>
 
 namespace engine::number_text {
