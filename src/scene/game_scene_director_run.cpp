@@ -114,6 +114,8 @@ void GameSceneDirector::Start() {
   _subscriptions.Add<&GameSceneDirector::OnStageClear>(Notifications::StageClear, this);
   _subscriptions.Add<&GameSceneDirector::OnRewardAdsRequested>(Notifications::RewardAdsRequested, this);
   _maxFloorOnThisGame = 1;
+  // Room for everything a busy few seconds send back, so a run's returns allocate nothing.
+  _pendingPooling.reserve(64);
   if (_user->IsActivatedEasterEgg()) {
     auto self = handle<GameSceneDirector>();
     DelegationWorker::CreateReservedJob(1.f, [self] {
