@@ -183,13 +183,13 @@ std::to_chars_result ToChars(char* first, char* last, double value, std::chars_f
 }
 
 std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format fmt, int precision) {
-  const char* spec = fmt == std::chars_format::fixed        ? "%.*f"
+  const char* pattern = fmt == std::chars_format::fixed        ? "%.*f"
                      : fmt == std::chars_format::scientific ? "%.*e"
                                                             : "%.*g";
-  int n = std::snprintf(nullptr, 0, spec, precision, value);
+  int n = std::snprintf(nullptr, 0, pattern, precision, value);
   if (n < 0) return {last, std::errc::value_too_large};
   std::string text(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(text.data(), text.size(), spec, precision, value);
+  std::snprintf(text.data(), text.size(), pattern, precision, value);
   return Copy(first, last, text.data(), static_cast<size_t>(n));
 }
 
