@@ -185,7 +185,7 @@ std::to_chars_result ToChars(char* first, char* last, double value, std::chars_f
 std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format fmt, int precision) {
   const char* pattern = fmt == std::chars_format::fixed        ? "%.*f"
                         : fmt == std::chars_format::scientific ? "%.*e"
-                                                            : "%.*g";
+                                                               : "%.*g";
   int n = std::snprintf(nullptr, 0, pattern, precision, value);
   if (n < 0) return {last, std::errc::value_too_large};
   std::string text(static_cast<size_t>(n) + 1, '\0');
