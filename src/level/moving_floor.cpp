@@ -1,7 +1,6 @@
 #include "level/moving_floor.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/notifications.h"
 #include "engine/app/random.h"
@@ -13,14 +12,13 @@
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
 #include "fsm/state_codes.h"
+#include "hazards/hazard_contact.h"
 #include "hazards/toxic_mon.h"
 #include "player/player.h"
 
 namespace {
 // A start anywhere in the middle part of the range, so floors placed one above the other do not line up.
 constexpr float kStartSpread = 0.4f;
-// The skill reaches floors this near the caster in height.
-constexpr float kSkillReach = 10.0f;
 
 bool IsCarriedState(int code) {
   return code == StateCodes::Player::Idle || code == StateCodes::Player::ReadyToJump;
@@ -162,8 +160,7 @@ void MovingFloor::OnCollisionExit2D(const engine::Collision2D& collision) {
 }
 
 void MovingFloor::OnSlowMovingFloors(int32_t, const NotiParams& parameters) {
-  engine::GameObject* caster = parameters[0].AsObject().get();
-  if (!caster) return;
-  if (std::fabs(transform().position().y - caster->transform().position().y) < kSkillReach)
-    Velocity *= parameters[1].AsFloat();
+  float casterY = 0;
+  if (parameters.size() < 2 || !hazard_contact::CasterHeight(parameters, casterY)) return;
+  if (hazard_contact::WithinSkillReach(transform().position().y, casterY)) Velocity *= parameters[1].AsFloat();
 }
