@@ -68,7 +68,7 @@ constexpr float kMonsterBelow = 0.3f;
 // A vent's quiet phase is taken to end this much sooner than it did last time.
 constexpr double kGasSpare = 0.25;
 // Where the river is close enough that waiting is the larger risk.
-constexpr float kRiverUrgency = 1.2f;
+constexpr float kRiverUrgency = 2.0f;
 // A missile seen for one frame has no speed yet; this fast is the worst the tower sends.
 constexpr float kUnknownMissileSpeed = 10.f;
 
@@ -87,14 +87,28 @@ float MissileSpeed(const Seen& s) {
 
 Bot::Bot(engine::Harness& harness) : _harness(harness) {}
 
-bool Bot::GasMayCover(const Seen& gas, float a, float b, double until) const {
+bool Bot::GasMayCover(const Seen& gas, float a, float b, double until, bool unknownCovers) const {
   if (gas.box.OverlapsX(a, b)) return true;
   const View::GasRhythm* rhythm = _view.RhythmOf(gas.object);
-  if (!rhythm) return true;
+  if (!rhythm) return unknownCovers;
   if (rhythm->reachKnown && (rhythm->reachRight + kMargin < a || rhythm->reachLeft - kMargin > b)) return false;
   // Set but not yet spread: the blast is a frame away.
   if (gas.active) return true;
-  return rhythm->quiet <= 0 || rhythm->since + rhythm->quiet < until + kGasSpare;
+  if (rhythm->quiet <= 0) return unknownCovers;
+  return rhythm->since + rhythm->quiet < until + kGasSpare;
+}
+
+bool Bot::Blowing(float from, float to) const {
+  const int floor = _view.player().floor;
+  const float a = std::min(from, to) - kHalfWidth - kMargin, b = std::max(from, to) + kHalfWidth + kMargin;
+  for (const Seen& s : _view.seen()) {
+    if (s.kind != eSeen::Gas || (s.floor != floor && s.floor != floor + 1)) continue;
+    if (s.box.OverlapsX(a, b)) return true;
+    const View::GasRhythm* rhythm = _view.RhythmOf(s.object);
+    const bool reaches = !rhythm || !rhythm->reachKnown || (rhythm->reachRight > a && rhythm->reachLeft < b);
+    if (s.active && reaches) return true;
+  }
+  return false;
 }
 
 const Seen* Bot::BalloonInReach() const {
@@ -145,9 +159,10 @@ bool Bot::JumpIsSafe(float x, double delay, bool throughStones) const {
   const double t0 = delay + kFallFrom, t1 = delay + kFallTo, now = _view.now();
   bool landing = false;
   for (const Seen& s : _view.seen()) {
-    // Standing up out of the crouch meets a missile flying past at head height.
-    if (s.kind == eSeen::Missile && s.floor == above - 1 && SweptOverlap(s.box, MissileSpeed(s), 0, delay + kStandingUp, a, b))
+    // Standing up out of the crouch meets a missile flying past at head height, or a vent's blast.
+    if (s.floor == above - 1 && s.kind == eSeen::Missile && SweptOverlap(s.box, MissileSpeed(s), 0, delay + kStandingUp, a, b))
       return false;
+
     if (s.floor != above) continue;
     switch (s.kind) {
       case eSeen::Floor: {
@@ -398,15 +413,16 @@ void Bot::Tick() {
       const eMove move = PlanMove();
       switch (move) {
         case eMove::Jump:
-          if (JumpIsSafe(me.x, 0) || (hurry && JumpCanLand(me.x))) return Release();
+          if (JumpIsSafe(me.x, 0) || (hurry && JumpCanLand(me.x) && !Blowing(me.x, me.x))) return Release();
           break;
         case eMove::Strike:
-          if (JumpIsSafe(me.x, 0, true) || (hurry && JumpCanLand(me.x, true))) return Release();
+          if (JumpIsSafe(me.x, 0, true) || (hurry && JumpCanLand(me.x, true) && !Blowing(me.x, me.x))) return Release();
           break;
         case eMove::HopLeft:
         case eMove::HopRight: {
           const int direction = move == eMove::HopLeft ? -1 : 1;
-          if (HopIsSafe(me.x, HopTarget(me.x, direction), !hurry)) return Drag(direction);
+          const float to = HopTarget(me.x, direction);
+          if (HopIsSafe(me.x, to, !hurry) && !(hurry && Blowing(me.x, to))) return Drag(direction);
           break;
         }
         case eMove::Drop:

@@ -52,8 +52,10 @@ class Bot {
   // A drop from `x` to the floor below lands clear of what is there.
   bool DropIsSafe(float x) const;
   // Whether a vent's blast may cover [a, b] between now and `until` (scene time), as far as its rhythm
-  // has been seen.
-  bool GasMayCover(const Seen& gas, float a, float b, double until) const;
+  // has been seen; `unknownCovers`: what to take of a vent whose quiet spell has not been seen whole.
+  bool GasMayCover(const Seen& gas, float a, float b, double until, bool unknownCovers = true) const;
+  // A vent on this floor or the next blowing, or set to, over [from, to]: not even the river is worth it.
+  bool Blowing(float from, float to) const;
   static float HopTarget(float from, int direction);
   // The balloon at the top of the course, once it is the next thing to jump onto.
   const Seen* BalloonInReach() const;
