@@ -20,6 +20,25 @@ constexpr int kMirrored = 1 << 8;
 constexpr int kScaled = 1 << 9;
 // The same for tinted copies (colour or alpha other than opaque white) and plain ones.
 constexpr int kTinted = 1 << 10;
+// A whole-number scale 2..kMaxPrescale the copy was made at, in these bits: interface art drawn that
+// many times its size is then copied unscaled, which SDL's software renderer does several times faster.
+constexpr int kPrescaleShift = 11, kMaxPrescale = 7;
+constexpr int kFlags = kMirrored | kScaled | kTinted | (kMaxPrescale << kPrescaleShift);
+
+// `source` blown up `k` times, nearest-neighbour; nullptr when out of memory. Frees `source`.
+SDL_Surface* Enlarge(SDL_Surface* source, int k) {
+  SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, source->w * k, source->h * k, 32, SDL_PIXELFORMAT_RGBA32);
+  if (big) {
+    for (int y = 0; y < big->h; ++y) {
+      const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source->pixels) +
+                                                           static_cast<ptrdiff_t>(y / k) * source->pitch);
+      auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(big->pixels) + static_cast<ptrdiff_t>(y) * big->pitch);
+      for (int x = 0; x < big->w; ++x) to[x] = from[x / k];
+    }
+  }
+  SDL_FreeSurface(source);
+  return big;
+}
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
@@ -173,11 +192,17 @@ float Painter::DissolveNoise(int x, int y) {
 }
 
 SDL_Surface* Painter::MakeVariant(SDL_Surface* source, int variant) {
+  const int k = (variant >> kPrescaleShift) & kMaxPrescale;
+  if (k > 1) {
+    SDL_Surface* s = MakeVariant(source, variant & ~(kMaxPrescale << kPrescaleShift));
+    return s ? Enlarge(s, k) : nullptr;
+  }
   SDL_Surface* s = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!s || (variant & ~(kScaled | kTinted)) == kPlain) return s;
+  // Plain and not mirrored: the copy as it is.
+  if (!s || (variant & ~(kFlags & ~kMirrored)) == kPlain) return s;
   SDL_LockSurface(s);
   const bool mirrored = variant & kMirrored;
-  variant &= ~(kMirrored | kScaled | kTinted);
+  variant &= ~kFlags;
   const float threshold = static_cast<float>(variant - kDissolveBase) / kDissolveSteps;
   for (int y = 0; y < s->h; ++y) {
     auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
@@ -401,12 +426,26 @@ void Painter::DrawSprite(const Sprite& s, const Material* m, Color color, const 
     q.pivot.x = 1.f - quad.pivot.x;
     sx = s.sheet->surface()->w - s.x - s.w;
   }
-  const bool scaled = std::lround(q.width) != s.w || std::lround(q.height) != s.h;
-  const int copy = (mirror ? kMirrored : 0) | (scaled ? kScaled : 0);
+  // The world is drawn one art pixel to one grid pixel; only the interface draws art enlarged.
+  int k = 1;
+  if (!inWorld_ && q.angle == 0 && !q.flipX && !q.flipY && s.w > 0 && s.h > 0) {
+    const float fx = q.width / static_cast<float>(s.w), fy = q.height / static_cast<float>(s.h);
+    const int whole = static_cast<int>(std::lround(fx));
+    if (whole >= 2 && whole <= kMaxPrescale && std::fabs(fx - static_cast<float>(whole)) < 1e-3f &&
+        std::fabs(fy - static_cast<float>(whole)) < 1e-3f)
+      k = whole;
+  }
+  if (k > 1) {
+    q.width = static_cast<float>(s.w * k);
+    q.height = static_cast<float>(s.h * k);
+  }
+  const bool scaled = k == 1 && (std::lround(q.width) != s.w || std::lround(q.height) != s.h);
+  const int copy = (mirror ? kMirrored : 0) | (scaled ? kScaled : 0) | (k > 1 ? k << kPrescaleShift : 0);
   for (int i = 0; i < n; ++i) {
     const Color& c = passes[i].color;
     const bool tinted = ToByte(c.r) != 255 || ToByte(c.g) != 255 || ToByte(c.b) != 255 || ToByte(c.a) != 255;
-    Copy(SheetTexture(*s.sheet, passes[i].variant | copy | (tinted ? kTinted : 0)), sx, s.y, s.w, s.h, c, q);
+    Copy(SheetTexture(*s.sheet, passes[i].variant | copy | (tinted ? kTinted : 0)), sx * k, s.y * k, s.w * k,
+         s.h * k, c, q);
   }
 }
 
