@@ -5,9 +5,14 @@ set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build-bench}
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSKYRUNG_BENCH=ON >/dev/null
-cmake --build "$build" -j 4 >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+# The compiler's chatter would bury the table; a failed build shows its end.
+if ! cmake --build "$build" -j 4 >"$out/build.log" 2>&1; then
+  tail -n 30 "$out/build.log" >&2
+  exit 1
+fi
+rm -f "$out/build.log"
 for b in "$build"/bench_*; do
   [ -x "$b" ] || continue
   (cd "$here" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$b" --benchmark_format=json >"$out/$(basename "$b").json" 2>/dev/null) ||
@@ -35,7 +40,9 @@ for name in sorted(os.listdir(sys.argv[1])):
         median = "%.3f %s" % (b["real_time"], b["time_unit"])
         if b.get("error_occurred"):
             median, extra = "-", "not measured: " + b.get("error_message", "")
-        rows.append((name[len("bench_"):-len(".json")], b["run_name"], median, extra))
+        row = (name[len("bench_"):-len(".json")], b["run_name"], median, extra)
+        if row not in rows:  # a repeated benchmark that failed reports each repetition alike
+            rows.append(row)
 w = [max(len(r[i]) for r in rows + [("binary", "benchmark", "median", "")]) for i in range(3)]
 print("%-*s  %-*s  %*s  %s" % (w[0], "binary", w[1], "benchmark", w[2], "median", "counters"))
 for r in rows:
