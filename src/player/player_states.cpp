@@ -101,10 +101,35 @@ void PlayerJumpState::Exit(Player* player) {
   SetColliderEnabled(player, true);
 }
 
+namespace {
+
+Stone* StoneHit(const engine::RaycastHit2D& hit) {
+  engine::GameObject* other = hit ? hit.gameObject() : nullptr;
+  return other && other->CompareTag("Stone") ? other->GetComponent<Stone>() : nullptr;
+}
+
+// How far inside the box's sides the shoulder rays start: a stone the box only brushes is not struck.
+constexpr float kShoulderInset = 0.02f;
+
+}  // namespace
+
 void PlayerJumpState::CheckHead(Player* player, float length) {
   const engine::Vec3 p = player->transform().position();
-  engine::RaycastHit2D hit =
-      engine::Physics2D::Raycast({p.x, p.y}, {0, 1}, length, engine::Layers::Mask(GameLayers::Enemy));
+  const unsigned enemy = engine::Layers::Mask(GameLayers::Enemy);
+  engine::RaycastHit2D hit = engine::Physics2D::Raycast({p.x, p.y}, {0, 1}, length, enemy);
+  // The head is as wide as the box. A stone over a shoulder but clear of the middle would otherwise go
+  // unseen: the rising body passes into it with its box off and comes out on top of it, a death no tap
+  // could avoid. Such a stone is struck like one straight above.
+  if (!StoneHit(hit)) {
+    const float half = player->BoxCollider->size().x * 0.5f - kShoulderInset;
+    for (float dx : {-half, half}) {
+      engine::RaycastHit2D shoulder = engine::Physics2D::Raycast({p.x + dx, p.y}, {0, 1}, length, enemy);
+      if (StoneHit(shoulder)) {
+        hit = shoulder;
+        break;
+      }
+    }
+  }
   if (!hit) return;
   engine::GameObject* other = hit.gameObject();
   if (!other) return;

@@ -212,6 +212,30 @@ TEST_F(PlayerTest, AHeadBlockedByAStoneFallsBackToItsOwnFloor) {
   EXPECT_TRUE(player->BoxCollider->enabled());
 }
 
+// The stone (0.72 wide) half a unit off the middle, to either side: the middle ray passes beside it while
+// the box (0.5 wide) reaches under its edge.
+class ShoulderStoneTest : public PlayerTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ShoulderStoneTest, AStoneOverAShoulderIsStruckLikeOneOverTheMiddle) {
+  Floor(1);
+  Floor(2);
+  engine::GameObject* stone = engine::Prefabs::Instantiate("Prefabs/LevelObjects/Castle/Stone");
+  ASSERT_NE(stone, nullptr);
+  stone->transform().SetPosition({GetParam(), FloorY(2) + 0.36f, 0});
+  Player* player = SpawnPlayer(1);
+  game->Step(10);
+  ASSERT_TRUE(Standing(player));
+  game.ClearEvents();
+
+  Tap();
+  StepUntil([&] { return Standing(player) && !player->LockInput; }, 2.f);
+  EXPECT_EQ(Count(Notifications::StoneStrikedByJump), 1) << "the stone above a shoulder is struck";
+  EXPECT_EQ(Count(Notifications::PlayerKilledBySideAttacker), 0) << "and the character lives";
+  ExpectStandingOn(player, FloorY(1), "back on its own floor");
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherSide, ShoulderStoneTest, ::testing::Values(-0.5f, 0.5f));
+
 TEST_F(PlayerTest, AHeadMeetingAnotherHazardBumpsTheSlabAboveAndFallsBack) {
   Floor(1);
   Floor(2);
