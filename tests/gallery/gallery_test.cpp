@@ -61,6 +61,10 @@ TEST(Gallery, EveryPageBuildsWithoutMissingContent) {
     h.Step(3);
     EXPECT_EQ(h.log().Count(LogLevel::Warning) + h.log().Count(LogLevel::Error), 0) << name << ": "
         << (h.log().lines().empty() ? "" : h.log().lines().front().message);
+    // A still stays a still: the hazards placed in it never act (a vent blowing there, with no director
+    // to post to, used to stop the program once its first period was up).
+    EXPECT_NO_THROW(h.StepSeconds(10.f)) << name;
+    EXPECT_EQ(h.log().Count(LogLevel::Error), 0) << name;
   }
 }
 

@@ -38,10 +38,13 @@ GameObject* Place(const std::string& name, const std::string& sprite, Vec3 at, c
   return g;
 }
 
-// A template placed in the world; the preview has no behaviours, so objects keep their resting looks.
+// A template placed in the world as a still: its behaviours are switched off before their first frame, so
+// objects keep their resting looks (animations still play) and nothing acts in a scene without a director.
 GameObject* Spawn(const std::string& path, Vec3 at, Transform* parent = nullptr) {
   GameObject* g = Prefabs::Instantiate(path, parent);
-  if (g) g->transform().SetPosition(at);
+  if (!g) return nullptr;
+  g->transform().SetPosition(at);
+  for (engine::Behaviour* b : g->GetComponentsInChildren<engine::Behaviour>(true)) b->SetEnabled(false);
   return g;
 }
 
