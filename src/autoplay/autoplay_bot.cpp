@@ -25,9 +25,9 @@ constexpr double kLanding = 0.57;
 constexpr double kStandingUp = 0.2;
 // A moving floor's speed changes under way; a landing on one must be this far inside it.
 constexpr float kMovingFoothold = 0.25f;
-// A hop: about 0.27 s in the air and a frame or two to settle, about 2.2 units sideways.
+// A hop: about 0.27 s in the air and a frame or two to settle, one hop place sideways.
 constexpr double kHopSeconds = 0.45;
-constexpr float kHopReach = 2.21f;
+constexpr float kHopReach = PlayerTuning::HopDistance;
 // Half the character's box and a margin for the jitter of what it meets.
 constexpr float kHalfWidth = PlayerTuning::ColliderSize.x * 0.5f;
 constexpr float kMargin = 0.2f;

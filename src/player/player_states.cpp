@@ -1,5 +1,7 @@
 #include "player/player_states.h"
 
+#include <cmath>
+
 #include "core/delegation_worker.h"
 #include "core/notifications.h"
 #include "core/sound_manager.h"
@@ -165,6 +167,10 @@ void PlayerLandingStateBase::OnPlayerLanded(int32_t, const NotiParams& parameter
   if (!parameters.empty()) {
     engine::Vec3 p = player->transform().position();
     p.y = parameters[0].AsFloat();
+    if (StateID() == Codes::Move) {
+      const float place = std::round(p.x / PlayerTuning::HopDistance) * PlayerTuning::HopDistance;
+      if (std::fabs(place - p.x) <= PlayerTuning::HopSnap) p.x = place;
+    }
     player->transform().SetPosition(p);
   }
   if (player->IsDead()) return;

@@ -6,8 +6,8 @@
 // drop onto the floor above follows at once. With a take-off of 11.8 the feet peak about 2.25 above the
 // floor left (Box2D's step shaves a little off the textbook 2.37), a quarter above the floor above, and the
 // whole climb lands in about 0.57 s. The hop goes up only 0.26 so that the head, 1.0 above the feet,
-// stays a quarter unit under the slab above; it lasts about 0.27 s and covers about 2.2 units sideways,
-// enough to clear a monster's width twice over and to sweep a coin hanging one unit over the floor.
+// stays a quarter unit under the slab above; it lasts about 0.27 s and covers 1.675 units sideways
+// (HopDistance), enough to clear a monster's width and to sweep a coin hanging one unit over the floor.
 // A drop through the floor takes about 0.37 s.
 //
 // The box is taller than the drawn figure (0.72) so that a missile flying one unit above the floor
@@ -21,9 +21,16 @@ struct PlayerTuning {
   static constexpr float AllowedPositionX = 3.35f;
   static constexpr float IntervalFromFloor = 0.346f;
 
+  // A hop covers half the way from the middle to a wall, so two hops from the middle reach a wall and every
+  // hop lands on one of five places (0, ±1.675, ±3.35): a floor centred over the middle, a small one
+  // included, stays in reach whatever the hops before. A hop lands within a step of its place and is set
+  // onto it; a moving floor carries the character off this grid, as it should.
+  static constexpr float HopDistance = AllowedPositionX / 2;
+  static constexpr float HopSnap = 0.15f;
+
   // What "Prefabs/Player" gives.
   static constexpr float JumpSpeed = 11.8f;
-  static constexpr engine::Vec2 MoveSpeed{8.f, 4.2f};
+  static constexpr engine::Vec2 MoveSpeed{6.1f, 4.2f};
   static constexpr float GravityScale = 3.f;
   static constexpr float Mass = 1.f;
   static constexpr bool FreezeRotation = true;
