@@ -61,6 +61,20 @@ bool QuadFromAxes(Vec2 origin, Vec2 ax, Vec2 ay, Vec2 size, Vec2 pivot, ScreenQu
   return true;
 }
 
+// Complete before the constructor: the painter's vector of them is made there.
+struct Painter::Command {
+  enum : uint8_t { kClear, kFill, kTarget, kCopy, kCopyF, kCopyEx };
+  uint8_t kind;
+  uint8_t rgba[4];
+  int flip;
+  SDL_Texture* texture;
+  uint64_t stamp;
+  SDL_Rect src, dst;
+  SDL_FRect fdst;
+  float angle;
+  SDL_FPoint centre;
+};
+
 Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) { cache_.reserve(256); }
 
 Painter::~Painter() {
@@ -80,19 +94,6 @@ int Painter::outputHeight() const {
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   return h;
 }
-
-struct Painter::Command {
-  enum : uint8_t { kClear, kFill, kTarget, kCopy, kCopyF, kCopyEx };
-  uint8_t kind;
-  uint8_t rgba[4];
-  int flip;
-  SDL_Texture* texture;
-  uint64_t stamp;
-  SDL_Rect src, dst;
-  SDL_FRect fdst;
-  float angle;
-  SDL_FPoint centre;
-};
 
 void Painter::Clear(Color c) {
   Command k{};
