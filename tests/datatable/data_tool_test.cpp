@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "datatable/test_resources.h"
+#include "support/data_tool_run.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/io/paths.h"
 #include "engine/io/resources.h"
@@ -17,37 +18,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-  int exitCode;
-  std::string output;  // stdout and stderr together
-};
-
-// The tool is built beside the test binaries.
-fs::path ToolPath() { return fs::read_symlink("/proc/self/exe").parent_path() / "skyrung-data"; }
 
 struct DataToolTest : ::testing::Test {
   engine::Harness h;
   fs::path dir;
 
   void SetUp() override {
-    if (!fs::exists(ToolPath())) GTEST_SKIP() << "skyrung-data is not built next to the tests";
+    if (!fs::exists(DataToolPath())) GTEST_SKIP() << "skyrung-data is not built next to the tests";
     dir = h.dataFolder();
     fs::copy(datatest::SourceDir() / "tests/datatable/fixtures/GameInfoTable", dir);
   }
 
-  // `env` goes in front of the command line ("env -u NAME " to clear a variable).
-  ToolRun Tool(const std::string& args, const std::string& env = "") const {
-    std::string command = env + "SKYRUNG_RESOURCES='" + (datatest::SourceDir() / "resources").string() + "' '" +
-                          ToolPath().string() + "' " + args + " 2>&1";
-    ToolRun run{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buf[512];
-    while (size_t n = fread(buf, 1, sizeof buf, pipe)) run.output.append(buf, n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-  }
+  ToolRun Tool(const std::string& args, const std::string& env = "") const { return RunDataTool(args, env); }
   std::string P(const char* name) const { return "'" + (dir / name).string() + "'"; }
   std::vector<uint8_t> Bytes(const char* name) const { return engine::Resources::ReadFile(dir / name).value_or(std::vector<uint8_t>{}); }
 };

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/data_tool_run.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/io/resources.h"
 #include "engine/io/text_encoding.h"
@@ -18,34 +19,17 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path SourceDir() { return SKYRUNG_SOURCE_DIR; }
-fs::path ToolPath() { return fs::read_symlink("/proc/self/exe").parent_path() / "skyrung-data"; }
-
-struct ToolRun {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr together
-};
 
 struct DataToolErrorsTest : ::testing::Test {
   engine::Harness h;
   fs::path dir;
 
   void SetUp() override {
-    if (!fs::exists(ToolPath())) GTEST_SKIP() << "skyrung-data is not built next to the tests";
+    if (!fs::exists(DataToolPath())) GTEST_SKIP() << "skyrung-data is not built next to the tests";
     dir = h.dataFolder() / "tables";
     fs::copy(SourceDir() / "tests/datatable/fixtures/GameInfoTable", dir);
   }
-  ToolRun Tool(const std::string& args) const {
-    std::string command = "SKYRUNG_RESOURCES='" + (SourceDir() / "resources").string() + "' '" + ToolPath().string() +
-                          "' " + args + " 2>&1";
-    ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buf[512];
-    while (size_t n = fread(buf, 1, sizeof buf, pipe)) run.output.append(buf, n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-  }
+  ToolRun Tool(const std::string& args) const { return RunDataTool(args); }
   std::string P(const std::string& name) const { return "'" + (dir / name).string() + "'"; }
   std::string Settings() const { return " --settings " + P("table_setting.txt"); }
   std::vector<uint8_t> Bytes(const std::string& name) const {

@@ -19,45 +19,13 @@
 #include "progress/user_data.h"
 #include "scene/game_scene_director.h"
 #include "scenes/game/game_scene.h"
-#include "support/play_scene_fixture.h"
+#include "ui_game/interface_fixture.h"
 #include "ui/ingame/in_game_ui.h"
 #include "ui/ui_text.h"
 
 namespace {
 
-const std::string kCanvas = "InGameUI_CANVAS/";
-const std::string kPopups = "InGameUI_POPUPS/";
-
-class PlaySceneUiTest : public PlaySceneFixture {
- protected:
-  InGameUI* ui = nullptr;
-
-  void SetUp() override {
-    engine::Random::InitState(kSeed);
-    SaveReturningPlayer();
-    Load();
-  }
-  void Load() {
-    PlaySceneFixture::Load();
-    ASSERT_NE(director, nullptr);
-    ui = director->GameUI;
-    ASSERT_NE(ui, nullptr);
-  }
-  // Popups live on their own canvas; everything else on the interface's.
-  static std::string Path(const std::string& path) {
-    for (const char* popup : {"MessagePopup", "SettingPopup", "BonusCoinPopup", "LoadingScreen", "EasterEggPage"})
-      if (path.rfind(popup, 0) == 0) return kPopups + path;
-    return kCanvas + path;
-  }
-  bool Click(const std::string& path) { return engine::ClickButton(game.harness(), Path(path)); }
-  bool Shown(const std::string& path) { return engine::GameObject::Find(Path(path)) != nullptr; }
-  std::string TextOf(const engine::Handle<engine::Text>& label) { return label.get() ? label.get()->text : "<none>"; }
-  int Played(const std::string& clip) {
-    int n = 0;
-    for (const auto& p : engine::Audio::Get().played()) n += p.clip == clip;
-    return n;
-  }
-};
+using PlaySceneUiTest = InterfaceFixture;
 
 TEST_F(PlaySceneUiTest, AnyObjectRaisesTheMessagePopupAndItsButtonsCallBackAfterClosing) {
   struct Case {

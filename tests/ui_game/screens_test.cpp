@@ -21,44 +21,21 @@
 #include "progress/user_data.h"
 #include "scene/game_scene_director.h"
 #include "scenes/game/game_scene.h"
-#include "support/play_scene_fixture.h"
+#include "ui_game/interface_fixture.h"
 #include "ui/ingame/best_record_line.h"
 #include "ui/ingame/in_game_ui.h"
 #include "ui/ui_text.h"
 
 namespace {
 
-const std::string kCanvas = "InGameUI_CANVAS/";
-const std::string kPopups = "InGameUI_POPUPS/";
-
-class ScreensTest : public PlaySceneFixture {
+class ScreensTest : public InterfaceFixture {
  protected:
-  InGameUI* ui = nullptr;
-
   void SetUp() override {
-    engine::Random::InitState(kSeed);
     // Nothing listens there: every time request fails at once, on this machine alone.
     setenv(TimeService::HostEnvironment, "http://127.0.0.1:1", 1);
-    SaveReturningPlayer();
-    Load();
-    ui = director->GameUI;
-    ASSERT_NE(ui, nullptr);
+    InterfaceFixture::SetUp();
   }
   void TearDown() override { unsetenv(TimeService::HostEnvironment); }
-  // Popups live on their own canvas; everything else on the interface's.
-  static std::string Path(const std::string& path) {
-    for (const char* popup : {"MessagePopup", "SettingPopup", "BonusCoinPopup", "LoadingScreen", "EasterEggPage"})
-      if (path.rfind(popup, 0) == 0) return kPopups + path;
-    return kCanvas + path;
-  }
-  bool Click(const std::string& path) { return engine::ClickButton(game.harness(), Path(path)); }
-  bool Shown(const std::string& path) { return engine::GameObject::Find(Path(path)) != nullptr; }
-  static std::string TextOf(const engine::Handle<engine::Text>& label) { return label.get() ? label.get()->text : "<none>"; }
-  int Played(const std::string& clip) {
-    int n = 0;
-    for (const auto& p : engine::Audio::Get().played()) n += p.clip == clip;
-    return n;
-  }
 };
 
 TEST_F(ScreensTest, ACoinPocketCountsUpCoinByCoinAndEndsOnTheSum) {
