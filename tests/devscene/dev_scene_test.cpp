@@ -56,10 +56,7 @@ class DevSceneTest : public ::testing::Test {
     game->StepSeconds(0.1f);
   }
 
-  int Count(int32_t code) const {
-    const auto codes = game.Codes(code, code);
-    return static_cast<int>(codes.size());
-  }
+  int Count(int32_t code) const { return game.Count(code); }
 
   float LastLanding() const {
     float height = 0;

@@ -70,13 +70,8 @@ class HazardTest : public ::testing::Test {
     SceneDirector::Notification().Send(code, parameters);
   }
 
-  std::vector<NotiParams> Posted(int32_t code) const {
-    std::vector<NotiParams> out;
-    for (const PostedEvent& e : game.events())
-      if (e.code == code) out.push_back(e.parameters);
-    return out;
-  }
-  int Count(int32_t code) const { return static_cast<int>(Posted(code).size()); }
+  std::vector<NotiParams> Posted(int32_t code) const { return game.Posted(code); }
+  int Count(int32_t code) const { return game.Count(code); }
 
   // Steps frames until `done` holds; the scene time it took, or a negative value after `limit` seconds.
   float StepUntil(const std::function<bool()>& done, float limit) {

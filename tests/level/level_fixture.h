@@ -41,12 +41,7 @@ class LevelTest : public ::testing::Test {
     return object;
   }
 
-  std::vector<NotiParams> Posted(int32_t code) const {
-    std::vector<NotiParams> out;
-    for (const PostedEvent& e : game.events())
-      if (e.code == code) out.push_back(e.parameters);
-    return out;
-  }
+  std::vector<NotiParams> Posted(int32_t code) const { return game.Posted(code); }
 
   int TimesPlayed(const std::string& clip) {
     int n = 0;

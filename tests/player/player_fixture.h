@@ -82,13 +82,8 @@ class PlayerTest : public ::testing::Test {
     return elapsed;
   }
 
-  std::vector<NotiParams> Posted(int32_t code) const {
-    std::vector<NotiParams> out;
-    for (const PostedEvent& e : game.events())
-      if (e.code == code) out.push_back(e.parameters);
-    return out;
-  }
-  int Count(int32_t code) const { return static_cast<int>(Posted(code).size()); }
+  std::vector<NotiParams> Posted(int32_t code) const { return game.Posted(code); }
+  int Count(int32_t code) const { return game.Count(code); }
 
   int TimesPlayed(const std::string& clip) {
     int n = 0;

@@ -19,3 +19,16 @@ std::vector<int32_t> GameHarness::Codes(int32_t low, int32_t high) const {
     if (e.code >= low && e.code <= high) codes.push_back(e.code);
   return codes;
 }
+
+std::vector<NotiParams> GameHarness::Posted(int32_t code) const {
+  std::vector<NotiParams> out;
+  for (const PostedEvent& e : _events)
+    if (e.code == code) out.push_back(e.parameters);
+  return out;
+}
+
+int GameHarness::Count(int32_t code) const {
+  int n = 0;
+  for (const PostedEvent& e : _events) n += e.code == code;
+  return n;
+}

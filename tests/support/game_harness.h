@@ -26,6 +26,9 @@ class GameHarness {
   const std::vector<PostedEvent>& events() const { return _events; }
   // The codes posted so far, optionally only those within [low, high].
   std::vector<int32_t> Codes(int32_t low = INT32_MIN, int32_t high = INT32_MAX) const;
+  // The parameters of every post of one code, in order, and how many there were.
+  std::vector<NotiParams> Posted(int32_t code) const;
+  int Count(int32_t code) const;
   void ClearEvents() { _events.clear(); }
 
  private:

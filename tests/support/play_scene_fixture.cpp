@@ -21,7 +21,7 @@ void PlaySceneFixture::Load() {
 
 Player* PlaySceneFixture::player() const { return director->CurrentPlayer(); }
 
-int PlaySceneFixture::Count(int32_t code) const { return static_cast<int>(game.Codes(code, code).size()); }
+int PlaySceneFixture::Count(int32_t code) const { return game.Count(code); }
 
 const NotiParams* PlaySceneFixture::Last(int32_t code) const {
   for (auto it = game.events().rbegin(); it != game.events().rend(); ++it)
