@@ -1,6 +1,7 @@
 // Frames on the software renderer at 720 x 1280, timed per frame (the median of each run): the busy
 // castle still drawn (world and interface), a label whose number changes every frame, the scene "Game".
 // SDL's own heap use is counted through its memory hooks, since none of it passes operator new.
+#include <memory>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -67,32 +68,34 @@ void TimeFrames(benchmark::State& state, int warm, Frame frame) {
   state.counters["median_ms"] = Median(ms);
 }
 
+// The harness drawing into an offscreen 720 x 1280 picture, as the screenshot mode does.
+struct OffscreenHarness {
+  engine::Harness h;
+  std::unique_ptr<engine::OffscreenTarget> target = engine::OffscreenTarget::Create(720, 1280);
+  engine::RenderSystem& render = h.engine().GetSubsystem<engine::RenderSystem>();
+  OffscreenHarness() { render.SetTarget(target->renderer()); }
+  ~OffscreenHarness() { render.SetTarget(nullptr); }
+};
+
 void BM_ThemeCastleFrame(benchmark::State& state) {
   CountSdlAllocations();
   RegisterGame();
-  engine::Harness h;
-  auto target = engine::OffscreenTarget::Create(720, 1280);
-  auto& render = h.engine().GetSubsystem<engine::RenderSystem>();
-  render.SetTarget(target->renderer());
-  h.LoadScene("Theme/Castle");
-  h.Step(10);
-  // The picture alone: the still's hazards come alive later and want the play scene around them.
-  auto& ui = h.engine().GetSubsystem<engine::UiSystem>();
+  OffscreenHarness o;
+  o.h.LoadScene("Theme/Castle");
+  o.h.Step(10);
+  // The picture alone, interface included.
+  auto& ui = o.h.engine().GetSubsystem<engine::UiSystem>();
   TimeFrames(state, 3, [&] {
-    render.Render();
+    o.render.Render();
     ui.Render();
-    benchmark::DoNotOptimize(target->Pixel(360, 640));
+    benchmark::DoNotOptimize(o.target->Pixel(360, 640));
   });
-  render.SetTarget(nullptr);
 }
 BENCHMARK(BM_ThemeCastleFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_LabelChangingEveryFrame(benchmark::State& state) {
   CountSdlAllocations();
-  engine::Harness h;
-  auto target = engine::OffscreenTarget::Create(720, 1280);
-  auto& render = h.engine().GetSubsystem<engine::RenderSystem>();
-  render.SetTarget(target->renderer());
+  OffscreenHarness o;
   engine::Text::SetDefaultFont("Fonts/BMHANNA_11yrs_ttf");
   engine::GameObject* canvas = engine::GameObject::Create("Canvas", nullptr, false);
   canvas->AddComponent<engine::Canvas>();
@@ -106,24 +109,19 @@ void BM_LabelChangingEveryFrame(benchmark::State& state) {
   const int64_t rasterized = engine::Text::rasterizations();
   TimeFrames(state, 10, [&] {
     label->text = std::to_string(n++);
-    h.Step();
+    o.h.Step();
   });
   state.counters["rasterisations_per_frame"] =
       static_cast<double>(engine::Text::rasterizations() - rasterized) / static_cast<double>(n);
-  render.SetTarget(nullptr);
 }
 BENCHMARK(BM_LabelChangingEveryFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_GameEngineFrame(benchmark::State& state) {
   CountSdlAllocations();
   RegisterGame();
-  engine::Harness h;
-  auto target = engine::OffscreenTarget::Create(720, 1280);
-  auto& render = h.engine().GetSubsystem<engine::RenderSystem>();
-  render.SetTarget(target->renderer());
-  h.LoadScene("Game");
-  TimeFrames(state, 30, [&] { h.Step(); });
-  render.SetTarget(nullptr);
+  OffscreenHarness o;
+  o.h.LoadScene("Game");
+  TimeFrames(state, 30, [&] { o.h.Step(); });
 }
 BENCHMARK(BM_GameEngineFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
