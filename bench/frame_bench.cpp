@@ -1,12 +1,12 @@
 // Frames on the software renderer at 720 x 1280, timed per frame (the median of each run): the busy
 // castle still drawn (world and interface), a label whose number changes every frame, the scene "Game".
 // SDL's own heap use is counted through its memory hooks, since none of it passes operator new.
-#include <memory>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
