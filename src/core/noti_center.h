@@ -83,6 +83,22 @@ class NotiCenter {
   class Registration {
    public:
     Registration() = default;
+    // One owner: a copy cancelled too would take out another equal registration.
+    Registration(const Registration&) = delete;
+    Registration& operator=(const Registration&) = delete;
+    Registration(Registration&& other) noexcept
+        : _tables(std::move(other._tables)), _notiID(other._notiID), _handler(std::move(other._handler)) {
+      other._tables.reset();
+    }
+    Registration& operator=(Registration&& other) noexcept {
+      if (this != &other) {
+        _tables = std::move(other._tables);
+        _notiID = other._notiID;
+        _handler = std::move(other._handler);
+        other._tables.reset();
+      }
+      return *this;
+    }
     // Safe after the bus is gone, and a second time; both do nothing.
     void Cancel();
 
