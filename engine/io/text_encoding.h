@@ -21,6 +21,11 @@ std::string DecodeText(const std::vector<uint8_t>& bytes);
 
 bool HasUtf16Bom(const uint8_t* data, size_t size);
 
+// One code point of UTF-8 at `i`, moving `i` past it; a malformed byte comes out as U+FFFD and is skipped
+// alone, so a walk never stalls or reads past the end.
+char32_t NextCodePoint(std::string_view utf8, size_t& i);
+std::u32string Utf8ToCodePoints(std::string_view utf8);
+
 // Appends one code point as UTF-8 (the caller keeps it within U+10FFFF).
 void AppendUtf8(std::string& out, char32_t codePoint);
 

@@ -1,5 +1,7 @@
 #include "engine/ui/text.h"
 
+#include "engine/io/text_encoding.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -23,25 +25,11 @@ std::string& DefaultFontPath() {
   return path;
 }
 
-// One code point from UTF-8 at `i`; malformed bytes come out as U+FFFD, one byte each.
+// One code point from UTF-8 at `i` and how many bytes it took.
 uint32_t Decode(const std::string& s, size_t i, size_t& length) {
-  auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = b(i);
-  int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-  if (n == 0 || i + static_cast<size_t>(n) > s.size()) {
-    length = 1;
-    return 0xFFFD;
-  }
-  uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-  for (int k = 1; k < n; ++k) {
-    unsigned char cc = b(i + static_cast<size_t>(k));
-    if ((cc >> 6) != 2) {
-      length = 1;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (cc & 0x3F);
-  }
-  length = static_cast<size_t>(n);
+  size_t next = i;
+  const char32_t cp = text::NextCodePoint(s, next);
+  length = next - i;
   return cp;
 }
 

@@ -18,12 +18,6 @@ constexpr float kStep = 0.02f;
 constexpr float kFloorTop = 0.1f, kBoxHalf = 0.25f;
 constexpr float kRestY = kFloorTop + kBoxHalf;
 
-HarnessOptions OneStepPerFrame() {
-  HarnessOptions o;
-  o.frameSeconds = kStep;
-  return o;
-}
-
 // Drives a floor each step the way a level script would: by a velocity or by MovePosition.
 struct FloorDriver : Behaviour {
   enum class Mode { Velocity, MovePosition };

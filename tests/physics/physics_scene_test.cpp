@@ -10,13 +10,6 @@ using namespace physics_test;
 
 namespace {
 
-// One frame is exactly one physics step, so step counts in the logs are frame counts.
-HarnessOptions OneStepPerFrame() {
-  HarnessOptions o;
-  o.frameSeconds = 0.02f;
-  return o;
-}
-
 class PhysicsScene : public ::testing::Test {
  protected:
   void TearDown() override { Physics2D::ResetLayerCollisionMatrix(); }

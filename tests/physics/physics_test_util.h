@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/headless/harness.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -12,6 +13,13 @@
 namespace physics_test {
 
 using namespace engine;
+
+// One frame is exactly one physics step, so step counts in the logs are frame counts.
+inline HarnessOptions OneStepPerFrame() {
+  HarnessOptions o;
+  o.frameSeconds = 0.02f;
+  return o;
+}
 
 // Layers for these tests, in the slots a game would give them; the engine itself names none of them.
 struct TestLayers {

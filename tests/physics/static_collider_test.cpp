@@ -13,12 +13,6 @@ using namespace physics_test;
 
 namespace {
 
-HarnessOptions OneStepPerFrame() {
-  HarnessOptions o;
-  o.frameSeconds = 0.02f;
-  return o;
-}
-
 Vec2 Center(const Collider2D& c) {
   Rect r = c.bounds();
   return {r.x + r.width / 2, r.y + r.height / 2};

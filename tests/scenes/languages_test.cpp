@@ -11,6 +11,7 @@
 
 #include "core/language.h"
 #include "core/ui_label_localizer.h"
+#include "engine/io/text_encoding.h"
 #include "engine/io/preferences.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
@@ -28,19 +29,7 @@ namespace {
 using T = eCharacterType;
 namespace fs = std::filesystem;
 
-std::vector<uint32_t> CodePoints(const std::string& s) {
-  std::vector<uint32_t> out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k < n && i + static_cast<size_t>(k) < s.size(); ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
-    out.push_back(cp);
-    i += static_cast<size_t>(n);
-  }
-  return out;
-}
+std::u32string CodePoints(const std::string& s) { return engine::text::Utf8ToCodePoints(s); }
 
 // A text that is still its key: upper-case words joined by underscores.
 bool LooksLikeAKey(const std::string& text) {
@@ -86,9 +75,9 @@ class LanguagesTest : public ScenesTest {
       EXPECT_FALSE(LooksLikeAKey(label->text)) << where;
       TTF_Font* f = engine::Fonts::Get(label->font, 28);
       ASSERT_NE(f, nullptr) << label->font;
-      for (uint32_t cp : CodePoints(label->text)) {
+      for (char32_t cp : CodePoints(label->text)) {
         if (cp < 0x20) continue;  // line breaks
-        EXPECT_TRUE(TTF_GlyphIsProvided32(f, cp)) << where << " U+" << std::hex << cp;
+        EXPECT_TRUE(TTF_GlyphIsProvided32(f, cp)) << where << " U+" << std::hex << static_cast<uint32_t>(cp);
       }
       const engine::Vec2 size = label->preferredSize();
       const engine::Rect box = label->GetComponent<engine::RectTransform>()->rect();

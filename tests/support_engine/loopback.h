@@ -41,23 +41,29 @@ std::thread StartListening(Server& server) {
   return thread;
 }
 
+// A TCP socket bound to a free loopback port, listening when asked: the socket and its port, or -1 and a
+// test failure saying so.
+inline int BindLoopback(bool listen, int& port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      (listen && ::listen(fd, 8) != 0) || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    ADD_FAILURE() << (listen ? "cannot listen on loopback" : "cannot hold a closed loopback port");
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  port = ntohs(address.sin_port);
+  return fd;
+}
+
 // A loopback port that refuses connections for as long as this lives: bound, so no other server can take
 // it meanwhile, but not listening.
 class ClosedPort {
  public:
-  ClosedPort() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      ADD_FAILURE() << "cannot hold a closed loopback port";
-      return;
-    }
-    port_ = ntohs(address.sin_port);
-  }
+  ClosedPort() { fd_ = BindLoopback(false, port_); }
   ~ClosedPort() {
     if (fd_ >= 0) ::close(fd_);
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/text_encoding.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/io/resources.h"
 #include "engine/render/offscreen_target.h"
@@ -29,18 +30,7 @@ const std::string kKorean = FontOr("Fonts/BMHANNA_11yrs_ttf", "/usr/share/fonts/
 const std::string kJapanese = FontOr("Fonts/cinecaption226", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf");
 const std::string kRussian = FontOr("Fonts/Russian", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 
-std::vector<uint32_t> CodePoints(const std::string& s) {
-  std::vector<uint32_t> out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back(cp);
-    i += static_cast<size_t>(n);
-  }
-  return out;
-}
+std::u32string CodePoints(const std::string& s) { return engine::text::Utf8ToCodePoints(s); }
 
 class TextRender : public ::testing::Test {
  protected:
@@ -100,7 +90,7 @@ TEST_F(TextRender, FourLanguagesDrawWithGlyphsTheirFontsReallyHave) {
     Label(c.language, {0, y}, {700, 100}, c.font, c.text)->color = Color::White();
     TTF_Font* f = Fonts::Get(c.font, 20);
     ASSERT_NE(f, nullptr) << c.font;
-    for (uint32_t cp : CodePoints(c.text)) EXPECT_TRUE(TTF_GlyphIsProvided32(f, cp)) << c.language << " U+" << std::hex << cp;
+    for (char32_t cp : CodePoints(c.text)) EXPECT_TRUE(TTF_GlyphIsProvided32(f, cp)) << c.language << " U+" << std::hex << static_cast<uint32_t>(cp);
     y -= 160;
   }
   h.Step();
