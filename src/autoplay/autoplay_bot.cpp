@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/input_broadcaster.h"
-#include "engine/backend/headless/harness.h"
 #include "engine/time/time.h"
 #include "player/player.h"
 #include "player/player_tuning.h"
@@ -85,7 +84,7 @@ float MissileSpeed(const Seen& s) {
 
 }  // namespace
 
-Bot::Bot(engine::Harness& harness) : _harness(harness) {}
+Bot::Bot(Finger& finger) : _finger(finger) {}
 
 bool Bot::GasMayCover(const Seen& gas, float a, float b, double until, bool unknownCovers) const {
   if (gas.box.OverlapsX(a, b)) return true;
@@ -332,37 +331,37 @@ Bot::eMove Bot::PlanMove() const {
 
 void Bot::Press() {
   if (_beforeFrame) _beforeFrame();
-  const engine::ScreenSize screen = _harness.backend().screenSize();
-  _harness.Press({screen.width * 0.5f, screen.height * 0.5f});
-  _finger = eFinger::Held;
+  const engine::ScreenSize screen = _finger.Screen();
+  _finger.Press({screen.width * 0.5f, screen.height * 0.5f});
+  _down = eFinger::Held;
   ++_gestures;
 }
 
 void Bot::Drag(int direction) {
   if (_beforeFrame) _beforeFrame();
-  const engine::ScreenSize screen = _harness.backend().screenSize();
+  const engine::ScreenSize screen = _finger.Screen();
   float threshold = 40.f;
   if (SceneDirector* director = SceneDirector::TryInstance())
     if (InputBroadcaster* input = director->Input()) threshold = input->_intervalToDetectSwipe;
   // Direction 0 is a swipe down (the pointer's y grows upwards).
   const float reach = threshold * 4.f;
-  _harness.DragTo({screen.width * 0.5f + static_cast<float>(direction) * reach,
+  _finger.DragTo({screen.width * 0.5f + static_cast<float>(direction) * reach,
                    screen.height * 0.5f - (direction == 0 ? reach : 0.f)});
-  _finger = eFinger::Swiped;
+  _down = eFinger::Swiped;
 }
 
 void Bot::Release() {
   if (_beforeFrame) _beforeFrame();
-  _harness.Release();
-  _finger = eFinger::Up;
+  _finger.Release();
+  _down = eFinger::Up;
 }
 
 void Bot::Wait() {
   if (_beforeFrame) _beforeFrame();
-  if (_finger == eFinger::Up)
-    _harness.Step();
+  if (_down == eFinger::Up)
+    _finger.Rest();
   else
-    _harness.Hold();
+    _finger.Hold();
 }
 
 void Bot::Tick() {
@@ -371,7 +370,7 @@ void Bot::Tick() {
   if (!director || !_view.hasPlayer()) return Wait();
   const State state = GameSceneDirector::GameState();
   if (state == State::ReadyToGame) {
-    if (_finger == eFinger::Held) return Release();
+    if (_down == eFinger::Held) return Release();
     if (!_startTapped) {
       _startTapped = true;
       return Press();
@@ -379,26 +378,26 @@ void Bot::Tick() {
     return Wait();
   }
   if (state != State::PlayingGame && state != State::ArrivedStageEnd) {
-    if (_finger != eFinger::Up) return Release();
+    if (_down != eFinger::Up) return Release();
     return Wait();
   }
   const PlayerView& me = _view.player();
   // A swipe is over once it was seen; the finger comes off so the next gesture can start.
-  if (_finger == eFinger::Swiped) return Release();
+  if (_down == eFinger::Swiped) return Release();
   if (me.dead || me.inputLocked) return Wait();
   switch (me.state) {
     case Codes::Idle:
-      if (_finger == eFinger::Up) return Press();
+      if (_down == eFinger::Up) return Press();
       // A press the character did not take: letting go jumps, so only when the jump is safe.
       if (JumpIsSafe(me.x, 0)) return Release();
       return Wait();
     case Codes::Jump:
     case Codes::Falling:
       // Down before the landing, so the character lands crouching.
-      if (_finger == eFinger::Up && me.speedY < 0) return Press();
+      if (_down == eFinger::Up && me.speedY < 0) return Press();
       return Wait();
     case Codes::ReadyToJump: {
-      if (_finger != eFinger::Held) return Wait();
+      if (_down != eFinger::Held) return Wait();
       const bool hurry = _view.riverTop() > me.feet - kRiverUrgency;
       if (const Seen* balloon = BalloonInReach()) {
         if (JumpIsSafe(me.x, 0)) return Release();

@@ -17,16 +17,13 @@
 #include <vector>
 
 #include "autoplay/autoplay_view.h"
-
-namespace engine {
-class Harness;
-}
+#include "autoplay/finger.h"
 
 namespace autoplay {
 
 class Bot {
  public:
-  explicit Bot(engine::Harness& harness);
+  explicit Bot(Finger& finger);
 
   // Plays one frame: looks, then presses, holds, drags, releases or leaves the pointer alone. Exactly one
   // frame of the engine runs per call.
@@ -87,10 +84,10 @@ class Bot {
   };
   mutable std::vector<Step> _steps;
 
-  engine::Harness& _harness;
+  Finger& _finger;
   std::function<void()> _beforeFrame;
   View _view;
-  eFinger _finger = eFinger::Up;
+  eFinger _down = eFinger::Up;
   bool _startTapped = false;
   int _gestures = 0;
 };

@@ -110,7 +110,8 @@ RunResult PlayRun(const RunOptions& options, const FrameHooks& hooks) {
     result.cause = "no play scene";
     return result;
   }
-  Bot bot(harness);
+  HarnessFinger finger(harness);
+  Bot bot(finger);
   if (hooks.beforeFrame) bot.SetBeforeFrame(hooks.beforeFrame);
   CauseWatch watch(bot.view());
   using State = GameSceneDirector::eGameState;
