@@ -138,6 +138,7 @@ bool Bot::JumpCanLand(float x, bool throughStones) const {
         break;
       }
       case eSeen::Monster:
+        if (_harmless) break;
         // One beside the crouch, or dropping onto it, meets the character as it stands up to jump.
         // One just dropped past the feet is still in the way of the box as the jump starts.
         if (s.box.top > _view.player().feet - kMonsterBelow && s.floor <= above + 1 &&
@@ -152,7 +153,7 @@ bool Bot::JumpCanLand(float x, bool throughStones) const {
 
 bool Bot::JumpIsSafe(float x, double delay, bool throughStones) const {
   if (!JumpCanLand(x, throughStones)) return false;
-  if (BalloonInReach()) return true;
+  if (BalloonInReach() || _harmless) return true;
   const int above = _view.player().floor + 1;
   const float a = x - kHalfWidth - kMargin, b = x + kHalfWidth + kMargin;
   const double t0 = delay + kFallFrom, t1 = delay + kFallTo, now = _view.now();
@@ -187,6 +188,7 @@ bool Bot::JumpIsSafe(float x, double delay, bool throughStones) const {
 }
 
 bool Bot::DropIsSafe(float x) const {
+  if (_harmless) return true;
   const int below = _view.player().floor - 1;
   const float a = x - kHalfWidth - kMargin, b = x + kHalfWidth + kMargin;
   for (const Seen& s : _view.seen()) {
@@ -223,7 +225,7 @@ bool Bot::HopIsSafe(float from, float to, bool now) const {
         if (s.floor == floor && s.box.OverlapsX(a + kMargin - kStoneRoom, b - kMargin + kStoneRoom)) return false;
         break;
       case eSeen::Monster:
-        if ((s.floor == floor || (s.floor == floor + 1 && s.dropping)) &&
+        if (!_harmless && (s.floor == floor || (s.floor == floor + 1 && s.dropping)) &&
             s.box.OverlapsX(a - kMonsterRoom, b + kMonsterRoom))
           return false;
         break;
@@ -421,7 +423,7 @@ void Bot::Tick() {
         case eMove::HopRight: {
           const int direction = move == eMove::HopLeft ? -1 : 1;
           const float to = HopTarget(me.x, direction);
-          if (HopIsSafe(me.x, to, !hurry) && !(hurry && Blowing(me.x, to))) return Drag(direction);
+          if (HopIsSafe(me.x, to, !hurry && !_harmless) && !(hurry && Blowing(me.x, to))) return Drag(direction);
           break;
         }
         case eMove::Drop:

@@ -33,6 +33,10 @@ class Bot {
   // it to time the frame apart from the bot's own thinking.
   void SetBeforeFrame(std::function<void()> hook) { _beforeFrame = std::move(hook); }
 
+  // Nothing can hurt the character (a benchmark's climb with hazards kept off it): only the way up
+  // counts, and the finger never waits for a missile, a vent or a monster.
+  void SetHarmless(bool harmless) { _harmless = harmless; }
+
   const View& view() const { return _view; }
   int gestures() const { return _gestures; }
 
@@ -89,6 +93,7 @@ class Bot {
   View _view;
   eFinger _down = eFinger::Up;
   bool _startTapped = false;
+  bool _harmless = false;
   int _gestures = 0;
 };
 

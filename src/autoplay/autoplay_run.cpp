@@ -5,11 +5,14 @@
 #include <cmath>
 #include <map>
 
+#include "app/game_layers.h"
+#include "app/game_physics.h"
 #include "autoplay/autoplay_bot.h"
 #include "core/noti_center.h"
 #include "core/notifications.h"
 #include "engine/app/random.h"
 #include "engine/backend/headless/harness.h"
+#include "engine/physics/physics2d.h"
 #include "engine/time/time.h"
 #include "progress/user_data.h"
 #include "scene/scene_director.h"
@@ -67,6 +70,24 @@ class CauseWatch {
   bool _cleared = false;
 };
 
+// Keeps hazards (and the river) off the character for one run; the game's own matrix comes back after.
+class HarmlessLayers {
+ public:
+  explicit HarmlessLayers(bool on) : _on(on) {
+    if (!_on) return;
+    engine::Physics2D::IgnoreLayerCollision(GameLayers::Player, GameLayers::Enemy, true);
+    engine::Physics2D::IgnoreLayerCollision(GameLayers::Player, GameLayers::Default, true);
+  }
+  ~HarmlessLayers() {
+    if (_on) SetUpGamePhysics();
+  }
+  HarmlessLayers(const HarmlessLayers&) = delete;
+  HarmlessLayers& operator=(const HarmlessLayers&) = delete;
+
+ private:
+  bool _on;
+};
+
 int Quantile(std::vector<int> sorted, double q) {
   if (sorted.empty()) return 0;
   const size_t i = static_cast<size_t>(std::lround(q * static_cast<double>(sorted.size() - 1)));
@@ -112,6 +133,8 @@ RunResult PlayRun(const RunOptions& options, const FrameHooks& hooks) {
   }
   HarnessFinger finger(harness);
   Bot bot(finger);
+  bot.SetHarmless(options.harmless);
+  HarmlessLayers layers(options.harmless);
   if (hooks.beforeFrame) bot.SetBeforeFrame(hooks.beforeFrame);
   CauseWatch watch(bot.view());
   using State = GameSceneDirector::eGameState;

@@ -24,6 +24,9 @@ struct RunOptions {
   double maxSeconds = 3600;
   // Stops an endless climb on this floor (0: never); benchmarks use it.
   int stopAtFloor = 0;
+  // Nothing touches the character but floors, walls and items, so the climb never ends by a hazard;
+  // benchmarks use it to reach the high floors of the endless climb.
+  bool harmless = false;
 };
 
 struct RunResult {
