@@ -20,6 +20,8 @@ using State = GameSceneDirector::eGameState;
 // to the landing (about 0.57 s). The window is widened for a landing a frame late.
 constexpr double kFallFrom = 0.33, kFallTo = 0.72;
 constexpr double kLanding = 0.57;
+// Room either side of the head's ray for a missile crossing it during the rise.
+constexpr float kRayRoom = 0.15f;
 // How long the character stands at the height of a missile on its own floor as it jumps.
 constexpr double kStandingUp = 0.2;
 // A moving floor's speed changes under way; a landing on one must be this far inside it.
@@ -30,16 +32,24 @@ constexpr float kHopReach = PlayerTuning::HopDistance;
 // Half the character's box and a margin for the jitter of what it meets.
 constexpr float kHalfWidth = PlayerTuning::ColliderSize.x * 0.5f;
 constexpr float kMargin = 0.2f;
-// A stone's box is exact, so only a sliver of room: the head's ray must meet it to strike it, and a box
-// that merely brushes its side comes down beside it, above its centre, which kills.
+// A stone's box is exact, so only a sliver of room. The head's rays (the middle and both shoulders, a
+// little inside the box) strike what they meet; a box that merely brushes a stone's side outside the
+// shoulders comes down beside it, above its centre, which kills.
 constexpr float kStoneRoom = 0.02f;
-constexpr float kStrikeInset = 0.03f;
+constexpr float kStrikeInset = 0.04f;
 // How far past a floor's end the middle of the character may be and still land on it.
 constexpr float kFoothold = 0.2f;
 // A hop lands only this far inside a floor's end.
 constexpr float kHopLanding = 0.15f;
 // A drop through the floor lands this long after the swipe.
 constexpr double kDropSeconds = 0.4;
+// How long a route's moves take, for the river's sake: a jump from the let-go to the next crouch, a
+// stone's blows, a wait on a moving floor.
+constexpr double kJumpSeconds = 0.7, kStrikeSeconds = 2.8, kRideSeconds = 1.0;
+// The river rises no slower than this while it rises at all, and a route's places must stay this far
+// above where it will be.
+constexpr float kRiverSlowest = 1.f;
+constexpr float kRiverSafety = 0.8f;
 // The route looks this many floors up, and gives up on routes longer than this many moves.
 constexpr int kPlanFloors = 5;
 constexpr int kMaxPlanCost = 14;
@@ -47,9 +57,7 @@ constexpr size_t kMaxSteps = 400;
 constexpr int kPlanFloorsDown = 3;
 // A moving floor may carry the character to any of these places (every kRideStep up to kRideSpan).
 constexpr float kRideStep = 0.25f, kRideSpan = 3.25f;
-// A floor this close above the river is no place to go down to; with the river this close below the
-// feet any way up will do.
-constexpr float kRiverRoom = 2.5f;
+// With the river this close below the feet any way up will do.
 constexpr float kRiverNear = 3.f;
 // A stone takes a few blows, each one a jump that comes back down.
 constexpr int kStrikeCost = 4;
@@ -64,12 +72,20 @@ constexpr int kFloorWorth = 10, kBesideMiddle = 3, kOffLine = 25;
 // A monster jitters and drops; room to spare around it.
 constexpr float kMonsterRoom = 0.5f;
 constexpr float kMonsterBelow = 0.3f;
+constexpr float kMonsterBeside = 0.1f;
 // A vent's quiet phase is taken to end this much sooner than it did last time.
 constexpr double kGasSpare = 0.25;
+// How long a wait costs a floor of the route's worth.
+constexpr double kWaitPerFloor = 1.0;
 // Where the river is close enough that waiting is the larger risk.
 constexpr float kRiverUrgency = 2.0f;
 // A missile seen for one frame has no speed yet; this fast is the worst the tower sends.
 constexpr float kUnknownMissileSpeed = 10.f;
+// Room on the fastest missile seen so far: the next may fly a little faster.
+constexpr float kSeenSpeedSpare = 1.25f;
+// A warning sign goes up about a second before its missile sets off; half its length.
+constexpr double kSignLead = 1.0, kSignSpare = 0.25;
+constexpr float kMissileHalf = 0.35f;
 
 // Does an object moving at `speed` cover [a, b] at some moment of [t0, t1]?
 bool SweptOverlap(const Box& box, float speed, double t0, double t1, float a, float b) {
@@ -77,14 +93,32 @@ bool SweptOverlap(const Box& box, float speed, double t0, double t1, float a, fl
   return box.right + std::max(d0, d1) > a && box.left + std::min(d0, d1) < b;
 }
 
-float MissileSpeed(const Seen& s) {
-  if (s.speedX != 0) return s.speedX;
-  return s.active ? kUnknownMissileSpeed : -kUnknownMissileSpeed;
+// Whether a jump from `x` meets a stone above with one of the head's rays.
+bool Strikes(const Box& stone, float x) {
+  return stone.OverlapsX(x - kHalfWidth + kStrikeInset, x + kHalfWidth - kStrikeInset);
 }
+
 
 }  // namespace
 
 Bot::Bot(Finger& finger) : _finger(finger) {}
+
+float Bot::MissileSpeed(const Seen& s) const {
+  if (s.speedX != 0) return s.speedX;
+  const float speed = _view.missileSpeed() > 0 ? _view.missileSpeed() * kSeenSpeedSpare : kUnknownMissileSpeed;
+  return s.active ? speed : -speed;
+}
+
+bool Bot::SignMayHit(const Seen& sign, double t0, double t1, float a, float b) const {
+  // Its missile sets off from the wall behind the sign a second after the sign went up.
+  const double launch = sign.since + kSignLead - kSignSpare - _view.now();
+  const float from = sign.box.centreX();
+  Box missile{from - kMissileHalf, from + kMissileHalf, sign.box.bottom, sign.box.top};
+  Seen flying = sign;
+  flying.speedX = 0;
+  const float speed = MissileSpeed(flying);
+  return SweptOverlap(missile, speed, std::max(0.0, t0 - launch), std::max(0.0, t1 - launch), a, b);
+}
 
 bool Bot::GasMayCover(const Seen& gas, float a, float b, double until, bool unknownCovers) const {
   if (gas.box.OverlapsX(a, b)) return true;
@@ -132,7 +166,7 @@ bool Bot::JumpCanLand(float x, bool throughStones) const {
         break;
       case eSeen::Stone: {
         if (s.floor != above || !s.box.OverlapsX(x - kHalfWidth - kStoneRoom, x + kHalfWidth + kStoneRoom)) break;
-        const bool struck = s.box.left + kStrikeInset < x && x < s.box.right - kStrikeInset;
+        const bool struck = Strikes(s.box, x);
         // A broken stone flies off over the floor; coming down onto it kills.
         if (!throughStones || s.active || !struck) return false;
         break;
@@ -142,7 +176,7 @@ bool Bot::JumpCanLand(float x, bool throughStones) const {
         // One beside the crouch, or dropping onto it, meets the character as it stands up to jump.
         // One just dropped past the feet is still in the way of the box as the jump starts.
         if (s.box.top > _view.player().feet - kMonsterBelow && s.floor <= above + 1 &&
-            s.box.OverlapsX(a - kMonsterRoom, b + kMonsterRoom))
+            s.box.OverlapsX(a - (s.floor < above ? kMonsterBeside : kMonsterRoom), b + (s.floor < above ? kMonsterBeside : kMonsterRoom)))
           return false;
         break;
       default: break;
@@ -173,11 +207,14 @@ bool Bot::JumpIsSafe(float x, double delay, bool throughStones) const {
         break;
       }
       case eSeen::Missile:
-        if (SweptOverlap(s.box, MissileSpeed(s), t0, t1, a, b)) return false;
+        // Rising, the box is off but the head's ray still meets a missile and turns the box back on.
+        if (SweptOverlap(s.box, MissileSpeed(s), delay, t0, x - kRayRoom, x + kRayRoom) ||
+            SweptOverlap(s.box, MissileSpeed(s), t0, t1, a, b))
+          return false;
         break;
       case eSeen::Sign:
-        // Its missile is on the way and its speed is not known yet.
-        return false;
+        if (SignMayHit(s, delay, t1, a, b)) return false;
+        break;
       case eSeen::Gas:
         if (GasMayCover(s, a, b, now + t1)) return false;
         break;
@@ -195,7 +232,7 @@ bool Bot::DropIsSafe(float x) const {
     if (s.floor != below) continue;
     if (s.kind == eSeen::Gas && GasMayCover(s, a, b, _view.now() + kDropSeconds)) return false;
     if (s.kind == eSeen::Missile && SweptOverlap(s.box, MissileSpeed(s), 0, kDropSeconds + 0.2, a, b)) return false;
-    if (s.kind == eSeen::Sign) return false;
+    if (s.kind == eSeen::Sign && SignMayHit(s, 0, kDropSeconds + 0.2, a, b)) return false;
     if (s.kind == eSeen::Monster && s.box.OverlapsX(a - kMonsterRoom, b + kMonsterRoom)) return false;
   }
   return true;
@@ -218,7 +255,7 @@ bool Bot::HopIsSafe(float from, float to, bool now) const {
         if (now && s.floor == floor && SweptOverlap(s.box, MissileSpeed(s), 0, kHopSeconds, a, b)) return false;
         break;
       case eSeen::Sign:
-        if (now && s.floor == floor) return false;
+        if (now && s.floor == floor && SignMayHit(s, 0, kHopSeconds, a, b)) return false;
         break;
       case eSeen::Stone:
         // A stone on the same floor is a wall, and running into it mid-hop kills.
@@ -260,78 +297,113 @@ const Seen* Bot::MovingUnder(int floor, float x) const {
   return nullptr;
 }
 
+const Seen* Bot::MonsterIn(int floor, float a, float b) const {
+  if (_harmless) return nullptr;
+  for (const Seen& s : _view.seen())
+    if (s.kind == eSeen::Monster && s.floor == floor && s.box.OverlapsX(a, b)) return &s;
+  return nullptr;
+}
+
 const Seen* Bot::StoneIn(int floor, float a, float b) const {
   for (const Seen& s : _view.seen())
     if (s.kind == eSeen::Stone && s.floor == floor && s.box.OverlapsX(a, b)) return &s;
   return nullptr;
 }
 
-Bot::eMove Bot::PlanMove() const {
-  const int start = _view.player().floor;
+void Bot::PlanMove() const {
+  const PlayerView& me = _view.player();
+  const int start = me.floor;
   int top = start;
   for (const Seen& s : _view.seen())
     if (s.kind == eSeen::Floor) top = std::max(top, s.floor);
   top = std::min(top, start + kPlanFloors);
-  // No lower than the river lets the character come back from.
-  int bottom = std::max(1, start - kPlanFloorsDown);
-  while (bottom < start && _view.FloorHeight(bottom) < _view.riverTop() + kRiverRoom) ++bottom;
+  const int bottom = std::max(1, start - kPlanFloorsDown);
+  // The river keeps rising while a route is walked: a place is only worth going to if the river is still
+  // below it by the time the character gets there.
+  const float riverSpeed = std::max(_view.riverSpeed(), kRiverSlowest);
+  auto aboveRiver = [&](int floor, double seconds) {
+    const float feet = me.feet + static_cast<float>(floor - start) * _view.FloorInterval();
+    return feet - (_view.riverTop() + riverSpeed * static_cast<float>(seconds)) > kRiverSafety;
+  };
   _steps.clear();
-  _steps.push_back({start, _view.player().x, 0, eMove::Stay});
+  _steps.push_back({start, me.x, 0, 0, eMove::Stay});
   // Breadth first: every move costs one, a strike a few (the stone takes blows while the river rises).
-  auto visit = [&](int floor, float x, int cost, eMove first) {
-    if (floor < bottom || floor > top) return;
+  auto visit = [&](int floor, float x, int cost, double seconds, eMove first) {
+    if (floor < bottom || floor > top || !aboveRiver(floor, seconds)) return;
     for (Step& s : _steps)
       if (s.floor == floor && std::fabs(s.x - x) < 0.05f) {
-        if (cost < s.cost) s = {floor, x, cost, first};
+        if (cost < s.cost) s = {floor, x, cost, seconds, first};
         return;
       }
-    if (_steps.size() < kMaxSteps) _steps.push_back({floor, x, cost, first});
+    if (_steps.size() < kMaxSteps) _steps.push_back({floor, x, cost, seconds, first});
   };
   for (size_t i = 0; i < _steps.size(); ++i) {
     const Step at = _steps[i];
     if (at.cost >= kMaxPlanCost) continue;
     auto firstOr = [&](eMove move) { return at.first == eMove::Stay ? move : at.first; };
     const float box0 = at.x - kHalfWidth - kStoneRoom, box1 = at.x + kHalfWidth + kStoneRoom;
-    if (FloorUnder(at.floor + 1, at.x, kFoothold, -1)) {
+    if (FloorUnder(at.floor + 1, at.x, kFoothold, -1) && !MonsterIn(at.floor + 1, box0 - kMonsterRoom, box1 + kMonsterRoom)) {
       if (const Seen* stone = StoneIn(at.floor + 1, box0, box1)) {
-        if (stone->box.left + kStrikeInset < at.x && at.x < stone->box.right - kStrikeInset)
-          visit(at.floor + 1, at.x, at.cost + kStrikeCost, firstOr(eMove::Strike));
+        if (Strikes(stone->box, at.x))
+          visit(at.floor + 1, at.x, at.cost + kStrikeCost, at.seconds + kStrikeSeconds, firstOr(eMove::Strike));
       } else {
-        visit(at.floor + 1, at.x, at.cost + 1, firstOr(eMove::Jump));
+        visit(at.floor + 1, at.x, at.cost + 1, at.seconds + kJumpSeconds, firstOr(eMove::Jump));
       }
     }
     for (int direction : {-1, 1}) {
       const float to = HopTarget(at.x, direction);
       if (std::fabs(to - at.x) < 0.5f || !FloorUnder(at.floor, to, -kHopLanding, i == 0 ? kHopSeconds : -1)) continue;
-      if (StoneIn(at.floor, std::min(at.x, to) - kHalfWidth - kStoneRoom, std::max(at.x, to) + kHalfWidth + kStoneRoom))
+      const float sweep0 = std::min(at.x, to) - kHalfWidth, sweep1 = std::max(at.x, to) + kHalfWidth;
+      if (StoneIn(at.floor, sweep0 - kStoneRoom, sweep1 + kStoneRoom) ||
+          MonsterIn(at.floor, sweep0 - kMonsterBeside, sweep1 + kMonsterBeside))
         continue;
-      visit(at.floor, to, at.cost + 1, firstOr(direction < 0 ? eMove::HopLeft : eMove::HopRight));
+      visit(at.floor, to, at.cost + 1, at.seconds + kHopSeconds, firstOr(direction < 0 ? eMove::HopLeft : eMove::HopRight));
     }
     if (at.floor > 1 && FloorUnder(at.floor - 1, at.x, -kHopLanding, i == 0 ? kDropSeconds : -1) && !StoneIn(at.floor - 1, box0, box1))
-      visit(at.floor - 1, at.x, at.cost + 1, firstOr(eMove::Drop));
+      visit(at.floor - 1, at.x, at.cost + 1, at.seconds + kDropSeconds, firstOr(eMove::Drop));
     // A moving floor carries the character back to where the hops line up again; waiting is the move.
     if (const Seen* ride = MovingUnder(at.floor, at.x))
       for (float to = -kRideSpan; to <= kRideSpan; to += kRideStep)
         if (std::fabs(to - at.x) > kRideStep * 0.5f && ride->box.left - kMovingReach + kHalfWidth < to &&
             ride->box.right + kMovingReach - kHalfWidth > to)
-          visit(at.floor, to, at.cost + 2, firstOr(eMove::Ride));
+          visit(at.floor, to, at.cost + 2, at.seconds + kRideSeconds, firstOr(eMove::Ride));
   }
   // Height counts most, but a place off the hops' line (the middle, a hop either side) is worth a few
   // floors less: from there only moving floors lead back, and narrow floors only reach the middle.
   // With the river close, any way up beats waiting for a better one.
-  const bool hurry = _view.riverTop() > _view.player().feet - kRiverNear;
+  const bool hurry = _view.riverTop() > me.feet - kRiverNear;
   auto worth = [hurry](const Step& s) {
     const float x = std::fabs(s.x);
     const int line = hurry ? 0 : x < kOnLine ? 0 : std::fabs(x - kHopReach) < kOnLine ? kBesideMiddle : kOffLine;
     return s.floor * kFloorWorth - line - s.cost;
   };
-  const Step* best = &_steps.front();
-  for (const Step& s : _steps)
-    if (worth(s) > worth(*best)) best = &s;
-  return best->first;
+  _choices.fill(kNoRoute);
+  for (const Step& s : _steps) {
+    int& best = _choices[static_cast<size_t>(s.first)];
+    best = std::max(best, worth(s));
+  }
+}
+
+bool Bot::SafeNow(eMove move, bool hurry) const {
+  const PlayerView& me = _view.player();
+  switch (move) {
+    case eMove::Jump:
+    case eMove::Strike: {
+      const bool strike = move == eMove::Strike;
+      return JumpIsSafe(me.x, 0, strike) || (hurry && JumpCanLand(me.x, strike) && !Blowing(me.x, me.x));
+    }
+    case eMove::HopLeft:
+    case eMove::HopRight: {
+      const float to = HopTarget(me.x, move == eMove::HopLeft ? -1 : 1);
+      return HopIsSafe(me.x, to, !hurry && !_harmless) && !(hurry && Blowing(me.x, to));
+    }
+    case eMove::Drop: return !hurry && DropIsSafe(me.x);
+    default: return false;
+  }
 }
 
 void Bot::Press() {
+  _lastGesture = _view.now();
   if (_beforeFrame) _beforeFrame();
   const engine::ScreenSize screen = _finger.Screen();
   _finger.Press({screen.width * 0.5f, screen.height * 0.5f});
@@ -340,6 +412,7 @@ void Bot::Press() {
 }
 
 void Bot::Drag(int direction) {
+  _lastGesture = _view.now();
   if (_beforeFrame) _beforeFrame();
   const engine::ScreenSize screen = _finger.Screen();
   float threshold = 40.f;
@@ -353,6 +426,7 @@ void Bot::Drag(int direction) {
 }
 
 void Bot::Release() {
+  _lastGesture = _view.now();
   if (_beforeFrame) _beforeFrame();
   _finger.Release();
   _down = eFinger::Up;
@@ -411,27 +485,34 @@ void Bot::Tick() {
           return Drag(direction);
         return Wait();
       }
-      const eMove move = PlanMove();
-      switch (move) {
-        case eMove::Jump:
-          if (JumpIsSafe(me.x, 0) || (hurry && JumpCanLand(me.x) && !Blowing(me.x, me.x))) return Release();
-          break;
-        case eMove::Strike:
-          if (JumpIsSafe(me.x, 0, true) || (hurry && JumpCanLand(me.x, true) && !Blowing(me.x, me.x))) return Release();
-          break;
-        case eMove::HopLeft:
-        case eMove::HopRight: {
-          const int direction = move == eMove::HopLeft ? -1 : 1;
-          const float to = HopTarget(me.x, direction);
-          if (HopIsSafe(me.x, to, !hurry && !_harmless) && !(hurry && Blowing(me.x, to))) return Drag(direction);
-          break;
+      PlanMove();
+      // The best route's first move when it can be made now; while it cannot, a route a little lower
+      // that starts with a move free now, the more so the longer the wait (a floor a second), and with the
+      // river close any move that climbs at all.
+      const int stay = _choices[static_cast<size_t>(eMove::Stay)];
+      int best = stay;
+      for (int worth : _choices) best = std::max(best, worth);
+      const double waited = _view.now() - _lastGesture;
+      const int slack = hurry ? best - stay - 1 : static_cast<int>(kFloorWorth * waited / kWaitPerFloor);
+      std::array<eMove, static_cast<size_t>(eMove::Count)> order;
+      for (size_t m = 0; m < order.size(); ++m) order[m] = static_cast<eMove>(m);
+      std::stable_sort(order.begin(), order.end(), [this](eMove a, eMove b) {
+        return _choices[static_cast<size_t>(a)] > _choices[static_cast<size_t>(b)];
+      });
+      for (eMove move : order) {
+        const int worth = _choices[static_cast<size_t>(move)];
+        if (worth <= stay || worth < best - slack) break;
+        // Riding is waiting on purpose.
+        if (move == eMove::Ride) break;
+        if (!SafeNow(move, hurry)) continue;
+        switch (move) {
+          case eMove::Jump:
+          case eMove::Strike: return Release();
+          case eMove::HopLeft: return Drag(-1);
+          case eMove::HopRight: return Drag(1);
+          case eMove::Drop: return Drag(0);
+          default: break;
         }
-        case eMove::Drop:
-          if (!hurry && DropIsSafe(me.x)) return Drag(0);
-          break;
-        case eMove::Ride:
-        case eMove::Stay:
-          break;
       }
       return Wait();
     }

@@ -12,6 +12,7 @@
 // reached again except by riding a moving floor; the search weighs a route's end by that. A stone is
 // only struck when the head's ray, from the character's middle, meets it: a box that merely brushes a
 // stone's side comes down beside it above its centre, which kills.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -58,6 +59,10 @@ class Bot {
   // A vent on this floor or the next blowing, or set to, over [from, to]: not even the river is worth it.
   bool Blowing(float from, float to) const;
   static float HopTarget(float from, int direction);
+  // A missile's speed; for one not yet seen moving, the fastest seen so far (or the fastest there is).
+  float MissileSpeed(const Seen& missile) const;
+  // Whether the missile a warning sign announces may cover [a, b] between `t0` and `t1` from now.
+  bool SignMayHit(const Seen& sign, double t0, double t1, float a, float b) const;
   // The balloon at the top of the course, once it is the next thing to jump onto.
   const Seen* BalloonInReach() const;
 
@@ -65,12 +70,17 @@ class Bot {
   // and stop at the walls, so only some places can be reached, and a narrow floor only from its middle.
   // Returns the first move of the route that climbs highest for the fewest moves.
   // Stay: no move helps. Ride: wait while the moving floor underfoot carries the character.
-  enum class eMove : uint8_t { Stay, Jump, Strike, HopLeft, HopRight, Drop, Ride };
-  eMove PlanMove() const;
+  enum class eMove : uint8_t { Stay, Jump, Strike, HopLeft, HopRight, Drop, Ride, Count };
+  // Fills `_choices`: for each first move, the worth of the best route it begins (kNoRoute: none).
+  void PlanMove() const;
+  // Whether `move` can be made this frame without meeting anything that moves.
+  bool SafeNow(eMove move, bool hurry) const;
   // `within`: seconds until the landing, for a floor that moves; negative: some time, the jump will wait.
   bool FloorUnder(int floor, float x, float foothold, double within) const;
   // The moving floor under `x` on `floor`, if any.
   const Seen* MovingUnder(int floor, float x) const;
+  // The monster on `floor` whose box meets [a, b], if any; monsters mostly sit still, so routes go round.
+  const Seen* MonsterIn(int floor, float a, float b) const;
   // The stone on `floor` whose box meets [a, b], if any.
   const Seen* StoneIn(int floor, float a, float b) const;
 
@@ -84,9 +94,14 @@ class Bot {
     int floor;
     float x;
     int cost;
+    double seconds;
     eMove first;
   };
   mutable std::vector<Step> _steps;
+  static constexpr int kNoRoute = -1000000;
+  mutable std::array<int, static_cast<size_t>(eMove::Count)> _choices{};
+  // When the finger last did something; how long the character has been waiting for its way up.
+  double _lastGesture = 0;
 
   Finger& _finger;
   std::function<void()> _beforeFrame;

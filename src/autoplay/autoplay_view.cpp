@@ -55,14 +55,19 @@ void View::See(eSeen kind, const engine::GameObject& object, Box box, bool activ
   s.dropping = dropping;
   s.object = &object;
   s.floor = FloorOf(kind == eSeen::Floor ? box.top : box.bottom);
+  s.since = _now;
   const double dt = _now - _then;
   for (const Seen& b : _before) {
     if (b.object != &object || b.kind != kind) continue;
     const float dx = box.centreX() - b.box.centreX();
     // A pooled object taken again somewhere else has jumped, not moved.
-    if (dt > 0 && std::fabs(dx) < 1.f) s.speedX = static_cast<float>(dx / dt);
+    if (dt > 0 && std::fabs(dx) < 1.f) {
+      s.speedX = static_cast<float>(dx / dt);
+      s.since = b.since;
+    }
     break;
   }
+  if (kind == eSeen::Missile) _missileSpeed = std::max(_missileSpeed, std::fabs(s.speedX));
   _seen.push_back(s);
   if (kind == eSeen::Gas) TrackGas(s);
 }
@@ -158,11 +163,14 @@ void View::Look(double now) {
     Box box;
     if (balloon->GetComponent<Airballoon>() && BoxOf(*balloon, box)) See(eSeen::Balloon, *balloon, box, false, false);
   }
+  const float riverBefore = _riverTop;
   _riverTop = -1e9f;
   if (engine::GameObject* river = engine::GameObject::Find("PoisonRiver")) {
     Box box;
     if (BoxOf(*river, box)) _riverTop = box.top;
   }
+  const double dt = _now - _then;
+  _riverSpeed = riverBefore > -1e8f && _riverTop > -1e8f && dt > 0 ? static_cast<float>((_riverTop - riverBefore) / dt) : 0.f;
 
   Player* player = director->CurrentPlayer();
   if (!player) return;

@@ -33,6 +33,8 @@ struct Seen {
   bool active = false;
   // Monster: falling to the floor below right now.
   bool dropping = false;
+  // Scene time it came into sight (a sign: when it went up).
+  double since = 0;
   const engine::GameObject* object = nullptr;
 };
 
@@ -55,7 +57,12 @@ class View {
   const PlayerView& player() const { return _player; }
   bool hasPlayer() const { return _hasPlayer; }
   float riverTop() const { return _riverTop; }
+  // How fast the river rose over the last frame, units per second (0 until it has been seen twice).
+  float riverSpeed() const { return _riverSpeed; }
+  // The fastest a missile has been seen to fly this run (0 before any has been seen in flight).
+  float missileSpeed() const { return _missileSpeed; }
   double now() const { return _now; }
+  float FloorInterval() const { return _interval; }
   float FloorHeight(int floor) const { return _floor1 + static_cast<float>(floor - 1) * _interval; }
   int FloorOf(float height) const;
 
@@ -83,6 +90,8 @@ class View {
   PlayerView _player;
   bool _hasPlayer = false;
   float _riverTop = -1e9f;
+  float _riverSpeed = 0;
+  float _missileSpeed = 0;
   float _sightBottom = -1e9f, _sightTop = 1e9f;
   float _floor1 = -4.f, _interval = 2.f;
   double _now = 0, _then = 0;
