@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/input_broadcaster.h"
 #include "engine/time/time.h"
@@ -22,6 +24,8 @@ constexpr double kFallFrom = 0.33, kFallTo = 0.72;
 constexpr double kLanding = 0.57;
 // Room either side of the head's ray for a missile crossing it during the rise.
 constexpr float kRayRoom = 0.15f;
+// How long the body takes to leave the height of its own floor's vent, rising or dropping.
+constexpr double kLeavingFloor = 0.3;
 // How long the character stands at the height of a missile on its own floor as it jumps.
 constexpr double kStandingUp = 0.2;
 // A moving floor's speed changes under way; a landing on one must be this far inside it.
@@ -87,6 +91,9 @@ constexpr float kSeenSpeedSpare = 1.25f;
 constexpr double kSignLead = 1.0, kSignSpare = 0.25;
 constexpr float kMissileHalf = 0.35f;
 
+// Where the side walls stand, as far as a vent's blast is concerned.
+constexpr float kWallX = 3.6f;
+
 // Does an object moving at `speed` cover [a, b] at some moment of [t0, t1]?
 bool SweptOverlap(const Box& box, float speed, double t0, double t1, float a, float b) {
   const float d0 = static_cast<float>(speed * t0), d1 = static_cast<float>(speed * t1);
@@ -123,12 +130,22 @@ bool Bot::SignMayHit(const Seen& sign, double t0, double t1, float a, float b) c
 bool Bot::GasMayCover(const Seen& gas, float a, float b, double until, bool unknownCovers) const {
   if (gas.box.OverlapsX(a, b)) return true;
   const View::GasRhythm* rhythm = _view.RhythmOf(gas.object);
+  if (!rhythm || !rhythm->reachKnown) {
+    // Not seen blowing yet: as far as vents that look like it have reached.
+    if (const float reach = _view.GasKindReach(gas.object); reach > 0) {
+      const bool right = gas.box.centreX() > 0;
+      const float from = right ? kWallX - reach - kMargin : -kWallX, to = right ? kWallX : -kWallX + reach + kMargin;
+      if (to < a || from > b) return false;
+    }
+  }
   if (!rhythm) return unknownCovers;
   if (rhythm->reachKnown && (rhythm->reachRight + kMargin < a || rhythm->reachLeft - kMargin > b)) return false;
   // Set but not yet spread: the blast is a frame away.
   if (gas.active) return true;
-  if (rhythm->quiet <= 0) return unknownCovers;
-  return rhythm->since + rhythm->quiet < until + kGasSpare;
+  // A vent blows as long as it rests, so one whole phase of either kind gives the rhythm.
+  const double quiet = rhythm->quiet > 0 ? rhythm->quiet : rhythm->blowing;
+  if (quiet <= 0) return unknownCovers;
+  return rhythm->since + quiet < until + kGasSpare;
 }
 
 bool Bot::Blowing(float from, float to) const {
@@ -193,9 +210,11 @@ bool Bot::JumpIsSafe(float x, double delay, bool throughStones) const {
   const double t0 = delay + kFallFrom, t1 = delay + kFallTo, now = _view.now();
   bool landing = false;
   for (const Seen& s : _view.seen()) {
-    // Standing up out of the crouch meets a missile flying past at head height, or a vent's blast.
+    // Standing up out of the crouch meets a missile flying past at head height; rising out of a blast
+    // on this floor, the head's ray meets the vent's cloud and turns the box back on inside it.
     if (s.floor == above - 1 && s.kind == eSeen::Missile && SweptOverlap(s.box, MissileSpeed(s), 0, delay + kStandingUp, a, b))
       return false;
+    if (s.floor == above - 1 && s.kind == eSeen::Gas && GasMayCover(s, a, b, now + delay + kLeavingFloor)) return false;
 
     if (s.floor != above) continue;
     switch (s.kind) {
@@ -229,6 +248,7 @@ bool Bot::DropIsSafe(float x) const {
   const int below = _view.player().floor - 1;
   const float a = x - kHalfWidth - kMargin, b = x + kHalfWidth + kMargin;
   for (const Seen& s : _view.seen()) {
+    if (s.floor == below + 1 && s.kind == eSeen::Gas && GasMayCover(s, a, b, _view.now() + kLeavingFloor)) return false;
     if (s.floor != below) continue;
     if (s.kind == eSeen::Gas && GasMayCover(s, a, b, _view.now() + kDropSeconds)) return false;
     if (s.kind == eSeen::Missile && SweptOverlap(s.box, MissileSpeed(s), 0, kDropSeconds + 0.2, a, b)) return false;
@@ -469,6 +489,7 @@ void Bot::Tick() {
       return Wait();
     case Codes::Jump:
     case Codes::Falling:
+      if (getenv("BOT_TRACE")) fprintf(stderr, "AIR t=%.2f x=%.2f feet=%.2f\n", _view.now(), me.x, me.feet);
       // Down before the landing, so the character lands crouching.
       if (_down == eFinger::Up && me.speedY < 0) return Press();
       return Wait();
@@ -486,6 +507,12 @@ void Bot::Tick() {
         return Wait();
       }
       PlanMove();
+      if (getenv("BOT_TRACE")) {
+        fprintf(stderr, "t=%.2f fl=%d x=%.2f gap=%.2f rs=%.1f ch=", _view.now(), me.floor, me.x, me.feet - _view.riverTop(), _view.riverSpeed());
+        for (int w : _choices) fprintf(stderr, "%d,", w < -100000 ? -1 : w);
+        for (const Seen& s : _view.seen()) if (s.floor >= me.floor - 1 && s.floor <= me.floor + 3) fprintf(stderr, " [%c f%d %.2f..%.2f v%.1f a%d]", "FSMsGmCB"[(int)s.kind], s.floor, s.box.left, s.box.right, s.speedX, s.active);
+        fprintf(stderr, "\n");
+      }
       // The best route's first move when it can be made now; while it cannot, a route a little lower
       // that starts with a move free now, the more so the longer the wait (a floor a second), and with the
       // river close any move that climbs at all.
@@ -505,6 +532,7 @@ void Bot::Tick() {
         // Riding is waiting on purpose.
         if (move == eMove::Ride) break;
         if (!SafeNow(move, hurry)) continue;
+        if (getenv("BOT_TRACE")) fprintf(stderr, "ACT t=%.2f move=%d worth=%d best=%d hurry=%d slack=%d\n", _view.now(), (int)move, worth, best, (int)hurry, slack);
         switch (move) {
           case eMove::Jump:
           case eMove::Strike: return Release();

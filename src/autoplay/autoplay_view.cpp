@@ -72,7 +72,24 @@ void View::See(eSeen kind, const engine::GameObject& object, Box box, bool activ
   if (kind == eSeen::Gas) TrackGas(s);
 }
 
+float View::GasKindReach(const engine::GameObject* gas) const {
+  const auto* vent = gas ? gas->GetComponent<PoisonGas>() : nullptr;
+  if (!vent) return 0;
+  for (const GasKind& k : _gasKinds)
+    if (k.look == gas->name()) return k.reachPerSize * vent->Scale;
+  return 0;
+}
+
 void View::TrackGas(const Seen& s) {
+  const auto* vent = s.object->GetComponent<PoisonGas>();
+  if (s.active && vent && vent->Scale > 0) {
+    const float reach = s.box.centreX() > 0 ? kScreenHalfWidth - s.box.left : s.box.right + kScreenHalfWidth;
+    GasKind* kind = nullptr;
+    for (GasKind& k : _gasKinds)
+      if (k.look == s.object->name()) kind = &k;
+    if (!kind) kind = &_gasKinds.emplace_back(GasKind{s.object->name(), 0.f});
+    kind->reachPerSize = std::max(kind->reachPerSize, reach / vent->Scale);
+  }
   GasRhythm* rhythm = nullptr;
   for (GasRhythm& g : _gas)
     if (g.object == s.object) rhythm = &g;

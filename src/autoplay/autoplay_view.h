@@ -4,6 +4,7 @@
 // moved since the frame before. Nothing here reads a timer or a setting the screen does not show; the
 // bot learns rhythms (a vent's period, a monster's drops) by watching them.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/math/vec.h"
@@ -78,6 +79,9 @@ class View {
     bool reachKnown = false;
   };
   const GasRhythm* RhythmOf(const engine::GameObject* gas) const;
+  // How far from its wall this vent's blast may reach, from the widest blast seen this run of a vent
+  // that looks like it, in proportion to the size of its puff (0 before any has been seen blowing).
+  float GasKindReach(const engine::GameObject* gas) const;
 
  private:
   void See(eSeen kind, const engine::GameObject& object, Box box, bool active, bool dropping);
@@ -87,6 +91,12 @@ class View {
   std::vector<Seen> _seen;
   std::vector<Seen> _before;
   std::vector<GasRhythm> _gas;
+  // Vents come in a few looks and sizes; a look's blast reaches as far for its size wherever it stands.
+  struct GasKind {
+    std::string look;
+    float reachPerSize = 0;
+  };
+  std::vector<GasKind> _gasKinds;
   PlayerView _player;
   bool _hasPlayer = false;
   float _riverTop = -1e9f;
