@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "core/input_broadcaster.h"
 #include "engine/time/time.h"
@@ -489,7 +487,6 @@ void Bot::Tick() {
       return Wait();
     case Codes::Jump:
     case Codes::Falling:
-      if (getenv("BOT_TRACE")) fprintf(stderr, "AIR t=%.2f x=%.2f feet=%.2f\n", _view.now(), me.x, me.feet);
       // Down before the landing, so the character lands crouching.
       if (_down == eFinger::Up && me.speedY < 0) return Press();
       return Wait();
@@ -507,12 +504,6 @@ void Bot::Tick() {
         return Wait();
       }
       PlanMove();
-      if (getenv("BOT_TRACE")) {
-        fprintf(stderr, "t=%.2f fl=%d x=%.2f gap=%.2f rs=%.1f ch=", _view.now(), me.floor, me.x, me.feet - _view.riverTop(), _view.riverSpeed());
-        for (int w : _choices) fprintf(stderr, "%d,", w < -100000 ? -1 : w);
-        for (const Seen& s : _view.seen()) if (s.floor >= me.floor - 1 && s.floor <= me.floor + 3) fprintf(stderr, " [%c f%d %.2f..%.2f v%.1f a%d]", "FSMsGmCB"[(int)s.kind], s.floor, s.box.left, s.box.right, s.speedX, s.active);
-        fprintf(stderr, "\n");
-      }
       // The best route's first move when it can be made now; while it cannot, a route a little lower
       // that starts with a move free now, the more so the longer the wait (a floor a second), and with the
       // river close any move that climbs at all.
@@ -532,7 +523,6 @@ void Bot::Tick() {
         // Riding is waiting on purpose.
         if (move == eMove::Ride) break;
         if (!SafeNow(move, hurry)) continue;
-        if (getenv("BOT_TRACE")) fprintf(stderr, "ACT t=%.2f move=%d worth=%d best=%d hurry=%d slack=%d\n", _view.now(), (int)move, worth, best, (int)hurry, slack);
         switch (move) {
           case eMove::Jump:
           case eMove::Strike: return Release();
