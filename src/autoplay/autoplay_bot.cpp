@@ -21,18 +21,19 @@ using State = GameSceneDirector::eGameState;
 constexpr double kFallFrom = 0.33, kFallTo = 0.72;
 constexpr double kLanding = 0.57;
 // Room either side of the head's ray for a missile crossing it during the rise.
-constexpr float kRayRoom = 0.15f;
+constexpr float kRayRoom = 0.0f;
 // How long the body takes to leave the height of its own floor's vent, rising or dropping.
 constexpr double kLeavingFloor = 0.3;
 // How long the character stands at the height of a missile on its own floor as it jumps.
 constexpr double kStandingUp = 0.2;
 // A moving floor's speed changes under way; a landing on one must be this far inside it.
-constexpr float kMovingFoothold = 0.25f;
+constexpr float kMovingFoothold = 0.1f;
 // A hop: about 0.27 s in the air and a frame or two to settle, one hop place sideways.
 constexpr double kHopSeconds = 0.45;
 constexpr float kHopReach = PlayerTuning::HopDistance;
 // Half the character's box and a margin for the jitter of what it meets.
 constexpr float kHalfWidth = PlayerTuning::ColliderSize.x * 0.5f;
+constexpr float kBodyHeight = PlayerTuning::ColliderSize.y;
 constexpr float kMargin = 0.2f;
 // A stone's box is exact, so only a sliver of room. The head's rays (the middle and both shoulders, a
 // little inside the box) strike what they meet; a box that merely brushes a stone's side outside the
@@ -75,6 +76,8 @@ constexpr int kFloorWorth = 10, kBesideMiddle = 3, kOffLine = 25;
 constexpr float kMonsterRoom = 0.5f;
 constexpr float kMonsterBelow = 0.3f;
 constexpr float kMonsterBeside = 0.1f;
+// A monster's drop takes about this long, and its next drop is taken to come this much early.
+constexpr double kMonsterDropSeconds = 0.5, kMonsterSpare = 0.4;
 // A vent's quiet phase is taken to end this much sooner than it did last time.
 constexpr double kGasSpare = 0.25;
 // How long a wait costs a floor of the route's worth.
@@ -279,11 +282,16 @@ bool Bot::HopIsSafe(float from, float to, bool now) const {
         // A stone on the same floor is a wall, and running into it mid-hop kills.
         if (s.floor == floor && s.box.OverlapsX(a + kMargin - kStoneRoom, b - kMargin + kStoneRoom)) return false;
         break;
-      case eSeen::Monster:
-        if (!_harmless && (s.floor == floor || (s.floor == floor + 1 && s.dropping)) &&
-            s.box.OverlapsX(a - kMonsterRoom, b + kMonsterRoom))
-          return false;
+      case eSeen::Monster: {
+        if (_harmless || !s.box.OverlapsX(a - kMonsterRoom, b + kMonsterRoom)) break;
+        // By height, not by floor: one on its way down spans two floors. One dropping, or one above that
+        // may drop before the hop is over, comes a floor lower.
+        const float feet = _view.player().feet;
+        float bottom = s.box.bottom;
+        if (s.dropping || (now && MayDrop(s, time + kHopSeconds + kMonsterDropSeconds))) bottom -= _view.FloorInterval();
+        if (bottom < feet + kBodyHeight && s.box.top > feet) return false;
         break;
+      }
       case eSeen::Gas:
         if (now && s.floor == floor && GasMayCover(s, a, b, time + kHopSeconds)) return false;
         break;
@@ -313,6 +321,12 @@ const Seen* Bot::MovingUnder(int floor, float x) const {
   for (const Seen& s : _view.seen())
     if (s.kind == eSeen::Floor && s.floor == floor && s.speedX != 0 && s.box.left < x && s.box.right > x) return &s;
   return nullptr;
+}
+
+bool Bot::MayDrop(const Seen& monster, double until) const {
+  if (monster.dropping) return true;
+  const double next = _view.NextDropOf(monster.object);
+  return next < 0 || next - kMonsterSpare < until;
 }
 
 const Seen* Bot::MonsterIn(int floor, float a, float b) const {

@@ -81,6 +81,8 @@ class Bot {
   const Seen* MovingUnder(int floor, float x) const;
   // The monster on `floor` whose box meets [a, b], if any; monsters mostly sit still, so routes go round.
   const Seen* MonsterIn(int floor, float a, float b) const;
+  // Whether a monster may start down to the floor below before `until` (scene time).
+  bool MayDrop(const Seen& monster, double until) const;
   // The stone on `floor` whose box meets [a, b], if any.
   const Seen* StoneIn(int floor, float a, float b) const;
 

@@ -70,6 +70,31 @@ void View::See(eSeen kind, const engine::GameObject& object, Box box, bool activ
   if (kind == eSeen::Missile) _missileSpeed = std::max(_missileSpeed, std::fabs(s.speedX));
   _seen.push_back(s);
   if (kind == eSeen::Gas) TrackGas(s);
+  if (kind == eSeen::Monster) TrackMonster(s);
+}
+
+void View::TrackMonster(const Seen& s) {
+  MonsterRhythm* rhythm = nullptr;
+  for (MonsterRhythm& m : _monsters)
+    if (m.object == s.object) rhythm = &m;
+  if (!rhythm) {
+    // Its wait began before it came into sight.
+    _monsters.push_back({s.object, s.dropping, -1});
+    return;
+  }
+  if (s.dropping && !rhythm->dropping && rhythm->landed >= 0) {
+    const double wait = _now - rhythm->landed;
+    _monsterWait = _monsterWait > 0 ? std::min(_monsterWait, wait) : wait;
+  }
+  if (!s.dropping && rhythm->dropping) rhythm->landed = _now;
+  rhythm->dropping = s.dropping;
+}
+
+double View::NextDropOf(const engine::GameObject* monster) const {
+  if (_monsterWait <= 0) return -1;
+  for (const MonsterRhythm& m : _monsters)
+    if (m.object == monster) return m.landed >= 0 && !m.dropping ? m.landed + _monsterWait : -1;
+  return -1;
 }
 
 float View::GasKindReach(const engine::GameObject* gas) const {

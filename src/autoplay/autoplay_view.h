@@ -79,6 +79,10 @@ class View {
     bool reachKnown = false;
   };
   const GasRhythm* RhythmOf(const engine::GameObject* gas) const;
+  // When this monster will next drop to the floor below, as far as the drops watched so far tell: the
+  // monsters of a tower wait alike after each landing. Negative while not known.
+  double NextDropOf(const engine::GameObject* monster) const;
+
   // How far from its wall this vent's blast may reach, from the widest blast seen this run of a vent
   // that looks like it, in proportion to the size of its puff (0 before any has been seen blowing).
   float GasKindReach(const engine::GameObject* gas) const;
@@ -87,6 +91,7 @@ class View {
   void See(eSeen kind, const engine::GameObject& object, Box box, bool active, bool dropping);
   void Walk(const engine::GameObject& object, int depth);
   void TrackGas(const Seen& s);
+  void TrackMonster(const Seen& s);
 
   std::vector<Seen> _seen;
   std::vector<Seen> _before;
@@ -97,6 +102,14 @@ class View {
     float reachPerSize = 0;
   };
   std::vector<GasKind> _gasKinds;
+  struct MonsterRhythm {
+    const engine::GameObject* object = nullptr;
+    bool dropping = false;
+    double landed = -1;
+  };
+  std::vector<MonsterRhythm> _monsters;
+  // The shortest wait from a landing to the next drop seen this run (0: none seen yet).
+  double _monsterWait = 0;
   PlayerView _player;
   bool _hasPlayer = false;
   float _riverTop = -1e9f;
