@@ -2,18 +2,23 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
 
 struct LogState {
+  // Background file writes log their failures from their own thread. Recursive: a sink may log, or
+  // remove itself, while it is being called.
+  std::recursive_mutex mutex;
   std::vector<LogSink*> sinks;
   bool console = true;
   LogLevel consoleMin = LogLevel::Info;
 };
 
+// Never destroyed: background file writes still finishing while the process ends may log.
 LogState& State() {
-  static LogState state;
+  static LogState& state = *new LogState;
   return state;
 }
 
@@ -30,6 +35,7 @@ const char* LevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message) {
   auto& s = State();
+  std::lock_guard lock(s.mutex);
   if (s.console && level >= s.consoleMin) {
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
   }
@@ -37,15 +43,29 @@ void Log::Write(LogLevel level, std::string_view message) {
   for (size_t i = 0; i < s.sinks.size(); ++i) s.sinks[i]->Write(level, message);
 }
 
-void Log::AddSink(LogSink* sink) { State().sinks.push_back(sink); }
-
-void Log::RemoveSink(LogSink* sink) {
-  auto& v = State().sinks;
-  v.erase(std::remove(v.begin(), v.end(), sink), v.end());
+void Log::AddSink(LogSink* sink) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.sinks.push_back(sink);
 }
 
-void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
-void Log::SetConsoleMinimumLevel(LogLevel level) { State().consoleMin = level; }
+void Log::RemoveSink(LogSink* sink) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.sinks.erase(std::remove(s.sinks.begin(), s.sinks.end(), sink), s.sinks.end());
+}
+
+void Log::SetConsoleEnabled(bool enabled) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.console = enabled;
+}
+
+void Log::SetConsoleMinimumLevel(LogLevel level) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.consoleMin = level;
+}
 
 LogCapture::LogCapture() { Log::AddSink(this); }
 LogCapture::~LogCapture() { Log::RemoveSink(this); }
