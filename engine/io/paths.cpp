@@ -1,6 +1,7 @@
 #include "engine/io/paths.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,13 +9,18 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/io/log.h"
@@ -234,6 +240,180 @@ fs::path Paths::CopyAside(const fs::path& file) {
   if (!WriteFileAtomically(aside, bytes.data(), bytes.size())) return {};
   PruneKeptAside(file);
   return aside;
+}
+
+namespace {
+
+struct WriteQueueState {
+  struct Entry {
+    fs::path file;
+    WriteQueue::Job job;
+  };
+  std::mutex mutex;
+  std::condition_variable work;
+  std::condition_variable finished;
+  std::vector<Entry> entries;
+  std::optional<fs::path> running;
+  // Files whose last job failed.
+  std::set<fs::path> failed;
+  WriteQueue::TestHooks hooks;
+  std::thread writer;
+  bool stopping = false;
+  // The writer was joined at exit: jobs run on the caller's thread from then on.
+  bool stopped = false;
+  // A forked child's queue keeps its parent's in reach, so leak checks do not report it.
+  WriteQueueState* parent = nullptr;
+};
+
+// Never destroyed: a harness or engine torn down by a static destructor may still finish its writes.
+WriteQueueState*& StatePointer() {
+  static WriteQueueState* state = new WriteQueueState;
+  return state;
+}
+WriteQueueState& QueueState() { return *StatePointer(); }
+
+bool Pending(const WriteQueueState& s, const fs::path& file) {
+  if (s.running && *s.running == file) return true;
+  return std::any_of(s.entries.begin(), s.entries.end(), [&](const auto& e) { return e.file == file; });
+}
+
+bool RunJob(const fs::path& file, const WriteQueue::Job& job) {
+  try {
+    return job();
+  } catch (const std::exception& e) {
+    Log::Error("[WriteQueue] " + file.string() + " : " + e.what());
+  } catch (...) {
+    Log::Error("[WriteQueue] " + file.string() + " : unknown exception");
+  }
+  return false;
+}
+
+void Record(WriteQueueState& s, const fs::path& file, bool ok) {
+  if (ok) {
+    s.failed.erase(file);
+  } else {
+    s.failed.insert(file);
+  }
+}
+
+void RunWriter(WriteQueueState& s) {
+  std::unique_lock lock(s.mutex);
+  for (;;) {
+    s.work.wait(lock, [&] { return !s.entries.empty() || s.stopping; });
+    // Stopping drains the queue first.
+    if (s.entries.empty()) return;
+    WriteQueueState::Entry entry = std::move(s.entries.front());
+    s.entries.erase(s.entries.begin());
+    s.running = entry.file;
+    auto beforeJob = s.hooks.beforeJob;
+    lock.unlock();
+    if (beforeJob) beforeJob(entry.file);
+    const bool ok = RunJob(entry.file, entry.job);
+    entry.job = nullptr;
+    lock.lock();
+    Record(s, entry.file, ok);
+    s.running.reset();
+    s.finished.notify_all();
+  }
+}
+
+void StopWriterAtExit() {
+  WriteQueueState& s = QueueState();
+  {
+    std::lock_guard lock(s.mutex);
+    s.stopping = true;
+  }
+  s.work.notify_all();
+  if (s.writer.joinable()) s.writer.join();
+  std::lock_guard lock(s.mutex);
+  s.stopped = true;
+}
+
+// A forked child has none of the parent's threads and may have copied the lock held: it starts over with
+// a queue of its own, and the parent still writes what it queued.
+void ResetInChild() {
+  auto* fresh = new WriteQueueState;
+  fresh->parent = StatePointer();
+  StatePointer() = fresh;
+}
+
+// With the lock held.
+void StartWriter(WriteQueueState& s) {
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit(StopWriterAtExit);
+    pthread_atfork(nullptr, nullptr, ResetInChild);
+  }
+  s.writer = std::thread(RunWriter, std::ref(s));
+}
+
+}  // namespace
+
+void WriteQueue::Queue(const fs::path& file, Job job) {
+  WriteQueueState& s = QueueState();
+  std::unique_lock lock(s.mutex);
+  if (!s.stopped && !s.writer.joinable()) {
+    try {
+      StartWriter(s);
+    } catch (const std::system_error& e) {
+      Log::Error(std::string("[WriteQueue] no writer thread, writing on the caller's : ") + e.what());
+      s.stopped = true;
+    }
+  }
+  if (s.stopped) {
+    lock.unlock();
+    const bool ok = RunJob(file, job);
+    lock.lock();
+    Record(s, file, ok);
+    return;
+  }
+  auto same = std::find_if(s.entries.begin(), s.entries.end(), [&](const auto& e) { return e.file == file; });
+  if (same != s.entries.end()) {
+    same->job = std::move(job);
+  } else {
+    s.entries.push_back({file, std::move(job)});
+  }
+  s.work.notify_one();
+}
+
+bool WriteQueue::Finish(const fs::path& file) {
+  WriteQueueState& s = QueueState();
+  std::unique_lock lock(s.mutex);
+  if (Pending(s, file)) {
+    if (auto beforeWait = s.hooks.beforeWait) {
+      lock.unlock();
+      beforeWait(file);
+      lock.lock();
+    }
+    s.finished.wait(lock, [&] { return !Pending(s, file); });
+  }
+  return s.failed.count(file) == 0;
+}
+
+void WriteQueue::FinishAll() {
+  WriteQueueState& s = QueueState();
+  std::unique_lock lock(s.mutex);
+  auto idle = [&] { return s.entries.empty() && !s.running; };
+  if (idle()) return;
+  if (auto beforeWait = s.hooks.beforeWait) {
+    lock.unlock();
+    beforeWait(fs::path());
+    lock.lock();
+  }
+  s.finished.wait(lock, idle);
+}
+
+bool WriteQueue::LastSucceeded(const fs::path& file) {
+  WriteQueueState& s = QueueState();
+  std::lock_guard lock(s.mutex);
+  return s.failed.count(file) == 0;
+}
+
+void WriteQueue::SetTestHooks(TestHooks hooks) {
+  WriteQueueState& s = QueueState();
+  std::lock_guard lock(s.mutex);
+  s.hooks = std::move(hooks);
 }
 
 }  // namespace engine

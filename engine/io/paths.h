@@ -1,6 +1,7 @@
 #pragma once
 // Where the game keeps its files: the resource folder it reads and the user's data folder it writes.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -37,6 +38,32 @@ class Paths {
   // Keeps a copy aside and leaves the file in place, for a caller that replaces it next: until then a
   // crash still finds it where it was. Returns the copy's path, or empty.
   static std::filesystem::path CopyAside(const std::filesystem::path& file);
+};
+
+// File work done off the caller's thread, so a save's writes and syncs never stall a frame. One writer
+// thread runs the jobs in the order they were queued. A job owns copies of all it uses (bytes, paths),
+// returns whether it succeeded and logs its own failures. A job that has not started yet is replaced by a
+// newer one for the same file: only the newest snapshot of a file matters.
+//
+// Whatever reads a file first calls Finish for it. The engine's teardown, the test harness and the end of
+// the process finish everything; once the writer has stopped at exit, jobs run on the caller's thread.
+class WriteQueue {
+ public:
+  using Job = std::function<bool()>;
+  static void Queue(const std::filesystem::path& file, Job job);
+  // Waits until no job of `file` is queued or running. False when the last one that ran failed.
+  static bool Finish(const std::filesystem::path& file);
+  static void FinishAll();
+  // Without waiting: false when the last job of `file` that ran failed.
+  static bool LastSucceeded(const std::filesystem::path& file);
+
+  // Tests only: `beforeJob` runs on the writer thread before each job, `beforeWait` on a thread about to
+  // wait for a file's jobs; both are given the file (empty when waiting for all). Empty hooks are not called.
+  struct TestHooks {
+    std::function<void(const std::filesystem::path&)> beforeJob;
+    std::function<void(const std::filesystem::path&)> beforeWait;
+  };
+  static void SetTestHooks(TestHooks hooks);
 };
 
 }  // namespace engine
