@@ -37,6 +37,8 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
 
 Harness::~Harness() {
   engine_.reset();
+  // Saves still being written go to the folder before it goes, whoever made them.
+  WriteQueue::FinishAll();
   Preferences::Reload();
   Paths::SetPersistentDataPath({});
   if (ownsDataFolder_) {
