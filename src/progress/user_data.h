@@ -91,7 +91,7 @@ class UserData {
   static bool ToggleSfxSound();
   static bool ToggleBgmSound();
 
-  // False when the store could not be written.
+  // The store's Save: written in the background, false when the file's last write failed.
   bool Save();
   void Load();
   std::string ShowLog() const;

@@ -16,7 +16,59 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kLoadFailure = "[UserDataTable::LoadFromString]Execption - ";
+
+// Reads a save file's text; nothing when unreadable.
+std::optional<std::string> ReadFileText(const fs::path& file) {
+  auto bytes = engine::Resources::ReadFile(file);
+  if (!bytes) return std::nullopt;
+  return engine::text::DecodeText(*bytes);
 }
+
+bool TryParse(const std::string& tableString, const std::string& key, nlohmann::ordered_json& out, std::string& error) {
+  try {
+    nlohmann::ordered_json parsed = Oakhollow::LenientJson::ParseOrdered(EncryptHelper::DesDecrypt(tableString, key));
+    if (!parsed.is_object()) {
+      error = "the save text is not a key/value object";
+      return false;
+    }
+    out = std::move(parsed);
+    return true;
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+}
+
+// A save's disk work, with copies of all it needs: the writer thread runs it and touches no store.
+struct SaveWrite {
+  fs::path main;
+  fs::path backup;
+  std::string key;
+  std::vector<uint8_t> bytes;
+
+  bool operator()() const {
+    std::error_code ec;
+    if (fs::is_regular_file(main, ec)) {
+      // Only a file that reads back under our key becomes the backup; anything else is kept aside untouched.
+      auto old = engine::Resources::ReadFile(main);
+      nlohmann::ordered_json probe;
+      std::string error;
+      if (old && TryParse(engine::text::DecodeText(*old), key, probe, error)) {
+        engine::Paths::WriteFileAtomically(backup, old->data(), old->size());
+      } else if (engine::Paths::KeepAside(main).empty()) {
+        engine::Log::Error("[UserDataTable]cannot move the unreadable save aside, not overwriting it - " + main.string());
+        return false;
+      }
+    }
+    if (!engine::Paths::WriteFileAtomically(main, bytes.data(), bytes.size())) {
+      engine::Log::Error("[UserDataTable]save failed - " + main.string());
+      return false;
+    }
+    return true;
+  }
+};
+
+}  // namespace
 
 UserDataTable::UserDataTable(std::string userID, bool encryptionFree)
     : _encryptionFree(encryptionFree), _userID(std::move(userID)) {}
@@ -30,8 +82,11 @@ std::string UserDataTable::SaveFilePath() const {
 std::string UserDataTable::BackupFilePath() const { return SaveFilePath() + ".bak"; }
 
 bool UserDataTable::HasFile() const {
+  const std::string main = SaveFilePath();
+  // Every reader of the files asks this first, so this is where it waits for the writes still queued.
+  engine::WriteQueue::Finish(main);
   std::error_code ec;
-  return fs::is_regular_file(SaveFilePath(), ec);
+  return fs::is_regular_file(main, ec);
 }
 
 bool UserDataTable::HasSaveHistory() const {
@@ -51,37 +106,10 @@ std::string UserDataTable::SerializeTable() const { return ToCompactJson(_table)
 
 size_t UserDataTable::KeyCount() const { return _table.size(); }
 
-bool UserDataTable::WriteEnciphered(const fs::path& file, const std::string& json) const {
-  std::string base64 = EncryptHelper::DesEncrypt(json, Key());
-  std::vector<uint8_t> bytes = engine::text::Utf8ToUtf16LeBytes(base64, true);
-  return engine::Paths::WriteFileAtomically(file, bytes.data(), bytes.size());
-}
-
-std::optional<std::string> UserDataTable::ReadFileText(const fs::path& file) const {
-  auto bytes = engine::Resources::ReadFile(file);
-  if (!bytes) return std::nullopt;
-  return engine::text::DecodeText(*bytes);
-}
-
-bool UserDataTable::TryParse(const std::string& tableString, nlohmann::ordered_json& out, std::string& error) const {
-  try {
-    nlohmann::ordered_json parsed = Oakhollow::LenientJson::ParseOrdered(EncryptHelper::DesDecrypt(tableString, Key()));
-    if (!parsed.is_object()) {
-      error = "the save text is not a key/value object";
-      return false;
-    }
-    out = std::move(parsed);
-    return true;
-  } catch (const std::exception& e) {
-    error = e.what();
-    return false;
-  }
-}
-
 bool UserDataTable::LoadFromString(const std::string& tableString) {
   nlohmann::ordered_json parsed;
   std::string error;
-  if (!TryParse(tableString, parsed, error)) {
+  if (!TryParse(tableString, Key(), parsed, error)) {
     engine::Log::Error(kLoadFailure + error);
     return false;
   }
@@ -91,26 +119,19 @@ bool UserDataTable::LoadFromString(const std::string& tableString) {
 
 bool UserDataTable::Save() {
   if (_encryptionFree) return engine::Preferences::Save();
-  fs::path main = SaveFilePath();
-  std::error_code ec;
-  if (fs::is_regular_file(main, ec)) {
-    // Only a file that reads back under our key becomes the backup; anything else is kept aside untouched.
-    auto text = ReadFileText(main);
-    nlohmann::ordered_json probe;
-    std::string error;
-    if (text && TryParse(*text, probe, error)) {
-      auto bytes = engine::Resources::ReadFile(main);
-      if (bytes) engine::Paths::WriteFileAtomically(BackupFilePath(), bytes->data(), bytes->size());
-    } else if (engine::Paths::KeepAside(main).empty()) {
-      engine::Log::Error("[UserDataTable]cannot move the unreadable save aside, not overwriting it - " + main.string());
-      return false;
-    }
-  }
-  if (!WriteEnciphered(main, SerializeTable())) {
-    engine::Log::Error("[UserDataTable]save failed - " + main.string());
-    return false;
-  }
-  return true;
+  SaveWrite write{SaveFilePath(), {}, Key(), {}};
+  write.backup = write.main.string() + ".bak";
+  write.bytes = engine::text::Utf8ToUtf16LeBytes(EncryptHelper::DesEncrypt(SerializeTable(), write.key), true);
+  const fs::path main = write.main;
+  const bool lastWritten = engine::WriteQueue::LastSucceeded(main);
+  engine::WriteQueue::Queue(main, std::move(write));
+  return lastWritten;
+}
+
+bool UserDataTable::SaveNow() {
+  if (_encryptionFree) return engine::Preferences::Save();
+  Save();
+  return engine::WriteQueue::Finish(SaveFilePath());
 }
 
 void UserDataTable::Load() {
@@ -133,7 +154,7 @@ void UserDataTable::Load() {
   if (fs::is_regular_file(backup, ec)) {
     backupBytes = engine::Resources::ReadFile(backup);
     std::string error = "cannot read it";
-    backupGood = backupBytes && TryParse(engine::text::DecodeText(*backupBytes), parsed, error);
+    backupGood = backupBytes && TryParse(engine::text::DecodeText(*backupBytes), Key(), parsed, error);
     if (!backupGood) engine::Log::Error("[UserDataTable]backup unreadable too - " + backup.string() + " : " + error);
   }
 

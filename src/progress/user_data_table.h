@@ -4,6 +4,8 @@
 //
 // Saving never loses progress: the file is replaced atomically, the previous good file is kept as a
 // backup that Load falls back to, and a file that cannot be read is moved aside rather than overwritten.
+// That disk work runs on the engine's background writer (WriteQueue); every read of the files waits for
+// the writes of the file still queued.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -24,8 +26,10 @@ class UserDataTable {
   bool HasSaveHistory() const;
   bool EncryptionFree() const { return _encryptionFree; }
 
-  // Returns false when the store could not be written.
+  // Snapshots the store and leaves the disk work to the background writer, so a save never stalls a frame.
+  // False when the file's last write failed; SaveNow() waits and returns this write's own result.
   bool Save();
+  bool SaveNow();
   void Load();
   // Returns false (and logs) when the text cannot be deciphered or parsed; the store is then unchanged.
   bool LoadFromString(const std::string& tableString);
@@ -48,10 +52,6 @@ class UserDataTable {
 
  private:
   std::string Key() const;
-  // Reads a save file's text; nothing when unreadable.
-  std::optional<std::string> ReadFileText(const std::filesystem::path& file) const;
-  bool TryParse(const std::string& tableString, nlohmann::ordered_json& out, std::string& error) const;
-  bool WriteEnciphered(const std::filesystem::path& file, const std::string& json) const;
 
   bool _encryptionFree;
   std::string _userID;

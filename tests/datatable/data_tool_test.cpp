@@ -113,7 +113,7 @@ TEST_F(DataToolTest, SaveCommandsEditThePlayersSaveThroughItsOwnCipher) {
   UserDataTable game("Quillon", false);
   engine::Paths::SetPersistentDataPath(saves);
   game.SetInt("COIN", 250);
-  ASSERT_TRUE(game.Save());
+  ASSERT_TRUE(game.SaveNow());
 
   ToolRun get = Tool("save get COIN" + at);
   EXPECT_EQ(get.exitCode, 0);

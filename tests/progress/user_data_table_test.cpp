@@ -58,7 +58,7 @@ TEST_F(SaveTest, HardTextsSurviveSaveAndLoad) {
   for (const auto& [k, v] : kHardTexts) store.SetString(k, v);
   store.SetInt("COIN", INT_MIN);
   store.SetInt("BEST", 123);
-  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.SaveNow());
   EXPECT_EQ(fs::path(store.SaveFilePath()).filename(), "UserData_Quillon.txt");
   EXPECT_FALSE(fs::exists(store.SaveFilePath() + ".tmp"));
 
@@ -73,7 +73,7 @@ TEST_F(SaveTest, HardTextsSurviveSaveAndLoad) {
 
 TEST_F(SaveTest, FileLayoutIsExact) {
   UserDataTable store("Quillon", false);
-  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.SaveNow());
   EXPECT_EQ(Plain(store.SaveFilePath(), "Quillon"), "{}");
   UserDataTable empty("Quillon", false);
   empty.Load();
@@ -81,7 +81,7 @@ TEST_F(SaveTest, FileLayoutIsExact) {
 
   store.SetString("b", "\"\\\b\f\n\r\t\x01~\x7F" "é펠\xF0\x9F\x8E\xAE");
   store.SetInt("a", -5);
-  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.SaveNow());
   EXPECT_EQ(Plain(store.SaveFilePath(), "Quillon"),
             R"({"b":"\"\\\b\f\n\r\t\u0001~\u007f\u00e9\ud3a0\ud83c\udfae","a":"-5"})");
 }
@@ -89,7 +89,7 @@ TEST_F(SaveTest, FileLayoutIsExact) {
 TEST_F(SaveTest, AnotherUsersFileDoesNotLoadAndLeavesAUsableStore) {
   UserDataTable a("Alice", false);
   a.SetInt("COIN", 77);
-  ASSERT_TRUE(a.Save());
+  ASSERT_TRUE(a.SaveNow());
   UserDataTable b("Bob", false);
   fs::copy_file(a.SaveFilePath(), b.SaveFilePath());
   b.Load();
@@ -138,9 +138,9 @@ TEST_F(SaveTest, DamagedFilesFallBackToTheLastGoodSave) {
     h.log().Clear();
     UserDataTable store("Quillon", false);
     store.SetInt("COIN", 1);
-    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.SaveNow());
     store.SetInt("COIN", 2);
-    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.SaveNow());
     std::vector<uint8_t> broken = d.apply(Read(store.SaveFilePath()));
     Write(store.SaveFilePath(), broken);
 
@@ -167,7 +167,7 @@ TEST_F(SaveTest, SavingOverAnUnreadableFileKeepsItAside) {
   UserDataTable store("Quillon", false);
   Write(store.SaveFilePath(), {0xFF, 0xFE, 'x', 0});
   store.SetInt("COIN", 3);
-  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.SaveNow());
   EXPECT_EQ(Read(store.SaveFilePath() + ".corrupt-1"), (std::vector<uint8_t>{0xFF, 0xFE, 'x', 0}));
   EXPECT_FALSE(fs::exists(store.BackupFilePath())) << "an unreadable file never becomes the backup";
 }

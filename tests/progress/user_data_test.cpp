@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/notifications.h"
+#include "engine/io/paths.h"
 #include "engine/io/preferences.h"
 #include "gamedata/game_data.h"
 #include "progress/file_time.h"
@@ -56,6 +57,8 @@ TEST_F(UserDataTest, ADamagedSaveWithoutBackupStartsOverWithoutASecondCoinBonus)
   auto data = Loaded();
   data->GiveBonusToFirstPlayer();
   const std::string path = data->Store().SaveFilePath();
+  // The bonus's save is on disk before the disk loses it.
+  ASSERT_TRUE(engine::WriteQueue::Finish(path));
   std::error_code ec;
   fs::remove(data->Store().BackupFilePath(), ec);
   { std::ofstream(path, std::ios::trunc) << "not a save"; }

@@ -44,7 +44,7 @@ constexpr int kDamageEvery = 5;
     ++n;
     store.SetInt("N", n);
     store.SetString("PAD", pad);
-    if (!store.Save()) _exit(3);
+    if (!store.SaveNow()) _exit(3);
     if (write(ackFd, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(4);
     if (rng() % kDamageEvery == 0) {
       // The disk lost the main file's contents; the next start recovers from the backup.

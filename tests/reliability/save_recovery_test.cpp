@@ -35,9 +35,9 @@ struct SaveRecoveryTest : ::testing::Test {
   static UserDataTable SavedTwice() {
     UserDataTable store("Quillon", false);
     store.SetInt("COIN", 1);
-    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(store.SaveNow());
     store.SetInt("COIN", 2);
-    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(store.SaveNow());
     return store;
   }
   size_t AsideCount(const UserDataTable& store) const {
@@ -131,7 +131,7 @@ TEST_F(SaveRecoveryTest, KeptAsideCopiesStayFewAndNeverStopASave) {
     damaged.push_back(static_cast<uint8_t>(round));
     Write(store.SaveFilePath(), damaged);
     store.SetInt("COIN", round);
-    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.SaveNow());
     EXPECT_EQ(AsideCount(store), engine::Paths::kKeptAsideLimit);
     EXPECT_EQ(Read(store.SaveFilePath() + ".corrupt-" + std::to_string(1000 + round)), damaged)
         << "the newest copy is the one just kept";

@@ -53,7 +53,7 @@ UserDataTable OpenSave(const std::string& userID) {
 
 void Write(UserDataTable& store) {
   engine::LogCapture log;
-  if (!store.Save()) throw SaveFailure{"cannot write " + store.SaveFilePath() + ": " + LastError(log)};
+  if (!store.SaveNow()) throw SaveFailure{"cannot write " + store.SaveFilePath() + ": " + LastError(log)};
 }
 
 }  // namespace
