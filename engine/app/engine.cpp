@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/io/log.h"
+#include "engine/io/paths.h"
 #include "engine/io/preferences.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
@@ -36,6 +37,8 @@ Engine::~Engine() {
   AdoptJoiningSubsystems();
   while (!subsystems_.empty()) subsystems_.pop_back();
   subsystemIndex_.clear();
+  // Saves made up to here, the objects' last ones among them, are on disk before the engine is gone.
+  WriteQueue::FinishAll();
   g_current = previous_;
 }
 
