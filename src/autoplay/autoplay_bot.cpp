@@ -66,6 +66,9 @@ constexpr float kRiverNear = 3.f;
 constexpr int kStrikeCost = 4;
 // How far a moving floor is taken to sweep beyond where it is now.
 constexpr float kMovingReach = 1.f;
+// Where moving floors turn back, beyond the walls; a route waits no longer than this for one.
+constexpr float kMovingTurnX = 4.5f;
+constexpr double kLongestFloorWait = 6.0;
 // Near enough to a place the hops reach (the middle, a hop either side of it) to count as there: the
 // narrowest floor still takes a character this far from its middle.
 constexpr float kOnLine = 0.45f;
@@ -90,7 +93,7 @@ constexpr float kUnknownMissileSpeed = 10.f;
 constexpr float kSeenSpeedSpare = 1.25f;
 // A warning sign goes up about a second before its missile sets off; half its length.
 constexpr double kSignLead = 1.0, kSignSpare = 0.25;
-constexpr float kMissileHalf = 0.35f;
+constexpr float kMissileHalf = 0.35f, kSpawnBeyondSign = 1.f;
 
 // Where the side walls stand, as far as a vent's blast is concerned.
 constexpr float kWallX = 3.6f;
@@ -118,14 +121,16 @@ float Bot::MissileSpeed(const Seen& s) const {
 }
 
 bool Bot::SignMayHit(const Seen& sign, double t0, double t1, float a, float b) const {
-  // Its missile sets off from the wall behind the sign a second after the sign went up.
-  const double launch = sign.since + kSignLead - kSignSpare - _view.now();
-  const float from = sign.box.centreX();
-  Box missile{from - kMissileHalf, from + kMissileHalf, sign.box.bottom, sign.box.top};
+  // Its missile sets off from beyond the sign, off the screen's edge, about a second after the sign went
+  // up; the box below runs from there to the sign, so it holds the missile whenever it leaves.
+  const double early = sign.since + kSignLead - kSignSpare - _view.now();
+  const double late = sign.since + kSignLead + kSignSpare - _view.now();
+  const float at = sign.box.centreX(), from = at + (at < 0 ? -kSpawnBeyondSign : kSpawnBeyondSign);
+  const Box missile{std::min(at, from) - kMissileHalf, std::max(at, from) + kMissileHalf, sign.box.bottom, sign.box.top};
   Seen flying = sign;
   flying.speedX = 0;
   const float speed = MissileSpeed(flying);
-  return SweptOverlap(missile, speed, std::max(0.0, t0 - launch), std::max(0.0, t1 - launch), a, b);
+  return SweptOverlap(missile, speed, std::max(0.0, t0 - late), std::max(0.0, t1 - early), a, b);
 }
 
 bool Bot::GasMayCover(const Seen& gas, float a, float b, double until, bool unknownCovers) const {
@@ -189,14 +194,15 @@ bool Bot::JumpCanLand(float x, bool throughStones) const {
         if (!throughStones || s.active || !struck) return false;
         break;
       }
-      case eSeen::Monster:
-        if (_harmless) break;
-        // One beside the crouch, or dropping onto it, meets the character as it stands up to jump.
-        // One just dropped past the feet is still in the way of the box as the jump starts.
-        if (s.box.top > _view.player().feet - kMonsterBelow && s.floor <= above + 1 &&
-            s.box.OverlapsX(a - (s.floor < above ? kMonsterBeside : kMonsterRoom), b + (s.floor < above ? kMonsterBeside : kMonsterRoom)))
-          return false;
+      case eSeen::Monster: {
+        if (_harmless || s.box.top <= _view.player().feet - kMonsterBelow || s.floor > above + 1) break;
+        // One beside the crouch, or one just dropped past the feet, is in the way as the jump starts; one
+        // on the landing floor is met by the head's ray; one a floor higher only if it comes down first.
+        const float room = s.floor < above ? kMonsterBeside : kMonsterRoom;
+        if (!s.box.OverlapsX(a - room, b + room)) break;
+        if (s.floor <= above || MayDrop(s, _view.now() + kFallTo + kMonsterDropSeconds)) return false;
         break;
+      }
       default: break;
     }
   }
@@ -249,7 +255,11 @@ bool Bot::DropIsSafe(float x) const {
   const int below = _view.player().floor - 1;
   const float a = x - kHalfWidth - kMargin, b = x + kHalfWidth + kMargin;
   for (const Seen& s : _view.seen()) {
+    // Leaving this floor, the body stands up through its vent's cloud and its missiles' height.
     if (s.floor == below + 1 && s.kind == eSeen::Gas && GasMayCover(s, a, b, _view.now() + kLeavingFloor)) return false;
+    if (s.floor == below + 1 && s.kind == eSeen::Missile && SweptOverlap(s.box, MissileSpeed(s), 0, kLeavingFloor, a, b))
+      return false;
+    if (s.floor == below + 1 && s.kind == eSeen::Sign && SignMayHit(s, 0, kLeavingFloor, a, b)) return false;
     if (s.floor != below) continue;
     if (s.kind == eSeen::Gas && GasMayCover(s, a, b, _view.now() + kDropSeconds)) return false;
     if (s.kind == eSeen::Missile && SweptOverlap(s.box, MissileSpeed(s), 0, kDropSeconds + 0.2, a, b)) return false;
@@ -304,6 +314,28 @@ bool Bot::HopIsSafe(float from, float to, bool now) const {
 float Bot::HopTarget(float from, int direction) {
   return std::clamp(from + static_cast<float>(direction) * kHopReach, -PlayerTuning::AllowedPositionX,
                     PlayerTuning::AllowedPositionX);
+}
+
+double Bot::WaitForFloor(int floor, float x, float foothold) const {
+  double best = -1;
+  for (const Seen& s : _view.seen()) {
+    if (s.kind != eSeen::Floor || s.floor != floor) continue;
+    double wait = -1;
+    if (s.box.left < x + foothold && s.box.right > x - foothold) {
+      wait = 0;
+    } else if (s.speedX != 0) {
+      // A moving floor comes over sooner or later: at once if it is on its way here, after its turn
+      // beyond the wall if it is going the other way.
+      const float speed = std::fabs(s.speedX);
+      const bool rightOfX = s.box.left >= x + foothold;
+      const float gap = rightOfX ? s.box.left - (x + foothold) : (x - foothold) - s.box.right;
+      const bool coming = rightOfX ? s.speedX < 0 : s.speedX > 0;
+      const float turn = rightOfX ? kMovingTurnX - s.box.right : s.box.left + kMovingTurnX;
+      wait = (coming ? gap : gap + 2.f * std::max(0.f, turn)) / speed;
+    }
+    if (wait >= 0 && wait <= kLongestFloorWait && (best < 0 || wait < best)) best = wait;
+  }
+  return best;
 }
 
 bool Bot::FloorUnder(int floor, float x, float foothold, double within) const {
@@ -374,12 +406,15 @@ void Bot::PlanMove() const {
     if (at.cost >= kMaxPlanCost) continue;
     auto firstOr = [&](eMove move) { return at.first == eMove::Stay ? move : at.first; };
     const float box0 = at.x - kHalfWidth - kStoneRoom, box1 = at.x + kHalfWidth + kStoneRoom;
-    if (FloorUnder(at.floor + 1, at.x, kFoothold, -1) && !MonsterIn(at.floor + 1, box0 - kMonsterRoom, box1 + kMonsterRoom)) {
+    const double wait = WaitForFloor(at.floor + 1, at.x, kFoothold);
+    if (wait >= 0 && !MonsterIn(at.floor + 1, box0 - kMonsterRoom, box1 + kMonsterRoom)) {
+      // Waiting for a moving floor costs its time like moves do.
+      const int waitCost = static_cast<int>(wait / kJumpSeconds);
       if (const Seen* stone = StoneIn(at.floor + 1, box0, box1)) {
         if (Strikes(stone->box, at.x))
-          visit(at.floor + 1, at.x, at.cost + kStrikeCost, at.seconds + kStrikeSeconds, firstOr(eMove::Strike));
+          visit(at.floor + 1, at.x, at.cost + kStrikeCost + waitCost, at.seconds + kStrikeSeconds + wait, firstOr(eMove::Strike));
       } else {
-        visit(at.floor + 1, at.x, at.cost + 1, at.seconds + kJumpSeconds, firstOr(eMove::Jump));
+        visit(at.floor + 1, at.x, at.cost + 1 + waitCost, at.seconds + kJumpSeconds + wait, firstOr(eMove::Jump));
       }
     }
     for (int direction : {-1, 1}) {

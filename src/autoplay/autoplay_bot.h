@@ -77,6 +77,8 @@ class Bot {
   bool SafeNow(eMove move, bool hurry) const;
   // `within`: seconds until the landing, for a floor that moves; negative: some time, the jump will wait.
   bool FloorUnder(int floor, float x, float foothold, double within) const;
+  // Seconds until some floor on `floor` is under `x` (0: one is now), or negative for none in sight.
+  double WaitForFloor(int floor, float x, float foothold) const;
   // The moving floor under `x` on `floor`, if any.
   const Seen* MovingUnder(int floor, float x) const;
   // The monster on `floor` whose box meets [a, b], if any; monsters mostly sit still, so routes go round.
