@@ -278,8 +278,10 @@ bool Bot::HopIsSafe(float from, float to, bool now) const {
     switch (s.kind) {
       case eSeen::Floor: {
         if (s.floor != floor) break;
-        const float shift = static_cast<float>(s.speedX * kHopSeconds);
-        if (s.box.left + shift < to - 0.15f && s.box.right + shift > to + 0.15f) lands = true;
+        // A moving floor may turn back while the character is in the air: it must be under the landing
+        // whichever way it goes.
+        const float shift = static_cast<float>(std::fabs(s.speedX) * kHopSeconds);
+        if (s.box.left + shift < to - kHopLanding && s.box.right - shift > to + kHopLanding) lands = true;
         break;
       }
       case eSeen::Missile:
@@ -341,10 +343,11 @@ double Bot::WaitForFloor(int floor, float x, float foothold) const {
 bool Bot::FloorUnder(int floor, float x, float foothold, double within) const {
   for (const Seen& s : _view.seen()) {
     if (s.kind != eSeen::Floor || s.floor != floor) continue;
-    // A jump may wait for a moving floor to come back this way; a hop or a drop lands where it is then.
+    // A jump may wait for a moving floor to come back this way; a hop or a drop lands where it is then,
+    // whichever way it has gone meanwhile.
     const float reach = s.speedX == 0 ? 0.f : within < 0 ? kMovingReach : 0.f;
-    const float shift = within > 0 ? static_cast<float>(s.speedX * within) : 0.f;
-    if (s.box.left + shift - reach < x + foothold && s.box.right + shift + reach > x - foothold) return true;
+    const float shift = within > 0 ? static_cast<float>(std::fabs(s.speedX) * within) : 0.f;
+    if (s.box.left + shift - reach < x + foothold && s.box.right - shift + reach > x - foothold) return true;
   }
   return false;
 }
