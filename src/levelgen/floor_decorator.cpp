@@ -20,7 +20,7 @@ engine::GameObject* FloorDecorator::CreateBlock(float& width) {
   _blockPathBuilder = BlockPath(MapType, engine::Random::Range(1, 4));
   engine::GameObject* block =
       engine::Prefabs::Exists(_blockPathBuilder) ? engine::Prefabs::Instantiate(_blockPathBuilder, &transform()) : nullptr;
-  auto* renderer = block ? block->GetComponentInChildren<engine::SpriteRenderer>() : nullptr;
+  auto* renderer = block ? block->GetComponentInChildren<engine::SpriteRenderer>(true) : nullptr;
   if (!renderer || !renderer->sprite) {
     engine::Log::Error("[FloorDecorator]not found block path - " + _blockPathBuilder);
     if (block) engine::GameObject::Destroy(block);
@@ -32,7 +32,11 @@ engine::GameObject* FloorDecorator::CreateBlock(float& width) {
   return block;
 }
 
-void FloorDecorator::Start() {
+void FloorDecorator::Start() { Decorate(); }
+
+void FloorDecorator::Decorate() {
+  if (_decorated) return;
+  _decorated = true;
   _floorLeftPositionX = CenterPositionX - Width * 0.5f;
   _floorRightPositionX = CenterPositionX + Width * 0.5f;
   float width = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Dresses a plain floor with its theme's blocks, once per floor object (pooled floors keep theirs): the
 // first block centred on the left end, each next one overlapping the last by 0.12 units, up to the right
-// end, each of the three variants at random and mirrored half of the time.
+// end, each of the three variants at random and mirrored half of the time. A floor dresses itself when it
+// first starts; the level dresses the floors it pools beforehand, so play never builds blocks.
 #include <string>
 
 #include "engine/math/vec.h"
@@ -18,6 +19,8 @@ class FloorDecorator : public engine::Behaviour {
   float Width = 7.2f;
 
   void Start() override;
+  // Lays the blocks unless they are laid already.
+  void Decorate();
   // "Prefabs/Floor/<Theme>/Block<variant>"; the theme folder is empty for a value outside the eight.
   static std::string BlockPath(eMapTheme theme, int variant);
   int BlockCount() const { return _blockCount; }
@@ -32,4 +35,5 @@ class FloorDecorator : public engine::Behaviour {
   engine::Vec3 _blockPosition{};
   engine::Vec3 _flipScale{-1, 1, 1};
   int _blockCount = 0;
+  bool _decorated = false;
 };

@@ -15,6 +15,7 @@
 #include "items/coin_trail.h"
 #include "level/moving_floor.h"
 #include "level/stone.h"
+#include "levelgen/floor_decorator.h"
 #include "player/player.h"
 #include "skills/cowboy_shot.h"
 #include "ui/popups/acquired_coin_popup.h"
@@ -66,13 +67,15 @@ void LevelController::SetMapTheme(int mapID, engine::Camera* camera) {
   _stonePath = record->GetResourcePath("Stone");
   _sideAttackerPath = record->GetResourcePath("SideAttacker");
 
-  // Warm-up sizes, not limits: the pool makes more when it runs dry.
+  // Warm-up sizes, not limits: the pool makes more when it runs dry. They cover the most a climb keeps
+  // alive at once (everything from the river, never far below, to the ten floors built ahead), so play
+  // itself makes none.
   const struct {
     const std::string path;
     int count;
-  } warmUp[] = {{_floorPath, 12}, {_smallFloorPath, 12}, {_doubleSmallFloorPath, 5}, {_stonePath, 8},
-                {_sideAttackerPath, 30}, {PoisonGasPath, 5}, {LongPoisonGasPath, 5}, {SideAttackerSignalPath, 8},
-                {ToxicMonPath, 2}, {CoinPath, 3}, {CoinTrailPath, 10}, {CoinPocketPath, 1},
+  } warmUp[] = {{_floorPath, 26}, {_smallFloorPath, 16}, {_doubleSmallFloorPath, 12}, {_stonePath, 10},
+                {_sideAttackerPath, 30}, {PoisonGasPath, 6}, {LongPoisonGasPath, 8}, {SideAttackerSignalPath, 10},
+                {ToxicMonPath, 8}, {CoinPath, 8}, {CoinTrailPath, 12}, {CoinPocketPath, 2},
                 {AcquiredCoinPopupPath, 5}};
   for (const auto& w : warmUp) {
     try {
@@ -80,6 +83,12 @@ void LevelController::SetMapTheme(int mapID, engine::Camera* camera) {
     } catch (const std::exception& e) {
       engine::Log::Error(std::string("[LevelController]") + e.what());
     }
+  }
+  // Floors are dressed here rather than when play first takes them out.
+  for (const std::string* path : {&_floorPath, &_smallFloorPath, &_doubleSmallFloorPath}) {
+    engine::Transform& spares = _objectPool->GetObjectRoot(*path)->transform();
+    for (int i = 0; i < spares.childCount(); ++i)
+      if (auto* decorator = spares.GetChild(i)->gameObject().GetComponent<FloorDecorator>()) decorator->Decorate();
   }
   Player* player = _player.get();
   if (player && player->CharacterType == eCharacterType::Cowboy) _objectPool->CreateObject(CowboyShotPath, 1);
