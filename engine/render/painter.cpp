@@ -246,6 +246,11 @@ SDL_Texture* Painter::SheetTexture(const SpriteSheet& sheet, int variant) {
   return e.texture;
 }
 
+void Painter::Prepare(const SpriteSheet& sheet) {
+  SheetTexture(sheet, kPlain);
+  SheetTexture(sheet, kPlain | kMirrored);
+}
+
 void Painter::Forget(const void* owner) {
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (it->first.owner == owner) {

@@ -88,6 +88,8 @@ class Painter {
   int drawCalls() const { return drawCalls_; }
   void ResetDrawCalls() { drawCalls_ = 0; }
   size_t textureCount() const { return cache_.size(); }
+  // Makes the sheet's textures as the world draws it, facing either way, before a frame needs them.
+  void Prepare(const SpriteSheet& sheet);
 
   // Variant copies of a sheet: 0 as is, 1 white silhouette, 2 desaturated, 3 + k dissolved k steps.
   static SDL_Surface* MakeVariant(SDL_Surface* source, int variant);

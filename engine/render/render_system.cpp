@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
 #include "engine/render/world_renderable.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -25,6 +26,7 @@ RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::SetTarget(SDL_Renderer* renderer) {
   painter_.reset();
+  preparedSheets_ = 0;
   if (renderer) painter_ = std::make_unique<Painter>(renderer);
 }
 
@@ -75,6 +77,12 @@ Vec3 RenderSystem::drawnPosition(const Transform& t) const {
 
 void RenderSystem::Render() {
   if (!painter_) return;
+  // Sheets loaded since the last frame (a scene and its pools) get their textures at once, so a kind of
+  // object first seen late in play, or first turned the other way, makes none in its frame.
+  if (Sprites::SheetCount() != preparedSheets_) {
+    preparedSheets_ = Sprites::SheetCount();
+    Sprites::ForEachSheet([this](const SpriteSheet& sheet) { painter_->Prepare(sheet); });
+  }
   painter_->ResetDrawCalls();
   const int w = painter_->outputWidth(), h = painter_->outputHeight();
   cameraOrder_.assign(cameras_.begin(), cameras_.end());

@@ -58,6 +58,7 @@ class RenderSystem : public Subsystem {
   void DrawCamera(Camera& camera, int width, int height, float originOffset);
 
   std::unique_ptr<Painter> painter_;
+  size_t preparedSheets_ = 0;
   std::vector<WorldRenderable*> renderables_;
   struct DrawItem {
     int layer, order;

@@ -193,6 +193,13 @@ const SpriteSheet* Sprites::Register(std::string path, SDL_Surface* surface, std
   return raw;
 }
 
+size_t Sprites::SheetCount() { return SheetCache().size(); }
+
+void Sprites::ForEachSheet(const std::function<void(const SpriteSheet&)>& visit) {
+  for (const auto& [key, sheet] : SheetCache())
+    if (sheet) visit(*sheet);
+}
+
 const SpriteSheet* Sprites::LoadSheet(std::string_view path) {
   auto& cache = SheetCache();
   if (auto it = cache.find("@" + std::string(path)); it != cache.end()) return it->second.get();

@@ -6,6 +6,7 @@
 // References: "Sprites/Characters/Pelko#stand" is one frame, "Sprites/UI/Title" the single or first
 // frame, "Sprites/Items/Coin@spin" an animation. Sheets are cached by file, so the pointers handed out
 // stay valid for the life of the program.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,6 +81,9 @@ class Sprites {
   static const SpriteSheet* LoadSheet(std::string_view path);
   // Adds a sheet made in code (tests, generated content) under a resource path.
   static const SpriteSheet* Register(std::string path, SDL_Surface* surface, std::string_view sidecar = {});
+  // The sheets loaded so far; the count only grows.
+  static size_t SheetCount();
+  static void ForEachSheet(const std::function<void(const SpriteSheet&)>& visit);
 };
 
 // Reads a PNG (or any format SDL_image knows) into a 32-bit RGBA surface; nullptr when it cannot.

@@ -6,7 +6,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/io/log.h"
 #include "engine/io/resources.h"
@@ -28,9 +30,21 @@ struct GlyphKeyHash {
   }
 };
 
+// Open fonts by path and size, looked up by a view of the path: a label measuring itself at one size after
+// another asks every frame its text changes, and a lookup must not allocate.
+struct OpenFontLess {
+  using is_transparent = void;
+  static std::pair<std::string_view, int> View(const std::pair<std::string, int>& k) { return {k.first, k.second}; }
+  static std::pair<std::string_view, int> View(const std::pair<std::string_view, int>& k) { return k; }
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return View(a) < View(b);
+  }
+};
+
 // Closes every font at exit, so leak checkers see nothing left behind.
 struct FontCache {
-  std::map<std::pair<std::string, int>, TTF_Font*, std::less<>> open;
+  std::map<std::pair<std::string, int>, TTF_Font*, OpenFontLess> open;
   std::set<std::string, std::less<>> missing;
   std::unordered_map<GlyphKey, SDL_Surface*, GlyphKeyHash> glyphs;
   int64_t glyphsRendered = 0;
@@ -73,8 +87,7 @@ TTF_Font* Fonts::Get(std::string_view path, int pixelSize) {
   auto& open = cache.open;
   auto& missing = cache.missing;
   if (pixelSize < 1) pixelSize = 1;
-  auto key = std::make_pair(std::string(path), pixelSize);
-  if (auto it = open.find(key); it != open.end()) return it->second;
+  if (auto it = open.find(std::pair<std::string_view, int>(path, pixelSize)); it != open.end()) return it->second;
   if (missing.count(path)) return nullptr;
   if (!TTF_WasInit() && TTF_Init() != 0) {
     Log::Error(std::string("[Font] cannot start the font library - ") + TTF_GetError());
@@ -99,7 +112,7 @@ TTF_Font* Fonts::Get(std::string_view path, int pixelSize) {
     missing.emplace(path);
     return nullptr;
   }
-  open.emplace(std::move(key), font);
+  open.emplace(std::make_pair(std::string(path), pixelSize), font);
   return font;
 }
 
