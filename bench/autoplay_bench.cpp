@@ -1,15 +1,23 @@
 // The play scene as the bot plays it: an engine frame (logic and physics) of a run of the hundred-floor
-// course, the same deep in the endless climb, and building the scene "Game".
+// course; the same low and high in one harmless climb of the endless tower, where the bot reaches floor
+// 1000 with every hazard, pool and the river running; and building the scene "Game".
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "app/game_layers.h"
 #include "app/game_registry.h"
 #include "autoplay/autoplay_run.h"
 #include "engine/backend/headless/harness.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "player/player.h"
 #include "scene/game_scene_director.h"
 
 namespace {
@@ -18,54 +26,129 @@ using Clock = std::chrono::steady_clock;
 // One of the seeds on which the bot clears the hundred-floor course, so every floor is timed.
 constexpr uint32_t kSeed = 10;
 
-// Median microseconds of one engine frame (logic and physics on the headless backend, not the bot's own
-// looking and deciding) over the frames played on floors [from, to); the run stops at `to`. A run that
-// never gets to `from` has nothing to time and says so.
-void TimeFloors(benchmark::State& state, eGameMode mode, int from, int to) {
-  RegisterGame();
-  double median = 0;
+double Median(std::vector<double>& v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+// Microseconds of each engine frame (logic and physics on the headless backend, not the bot's own looking
+// and deciding), sorted by the floor reached when it ended: [1, 100] and [900, 1000].
+struct FrameTimes {
+  std::vector<double> low, high;
   int floorReached = 0;
-  size_t frames = 0;
-  std::vector<double> spent;
-  spent.reserve(8192);
-  for (auto _ : state) {
-    autoplay::RunOptions o;
-    o.mode = mode;
-    o.seed = kSeed;
-    o.stopAtFloor = to;
-    spent.clear();
-    Clock::time_point start;
-    autoplay::FrameHooks hooks;
-    hooks.beforeFrame = [&] { start = Clock::now(); };
-    hooks.afterFrame = [&](int floor) {
-      const Clock::time_point end = Clock::now();
-      if (floor >= from) spent.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    };
-    const autoplay::RunResult r = autoplay::PlayRun(o, hooks);
-    floorReached = r.floor;
-    frames = spent.size();
-    if (spent.empty()) break;
-    std::nth_element(spent.begin(), spent.begin() + static_cast<std::ptrdiff_t>(spent.size() / 2), spent.end());
-    median = spent[spent.size() / 2];
-    state.SetIterationTime(median * 1e-6);
+  // How often the climb was lifted past a floor the bot found no way up from.
+  int lifts = 0;
+};
+
+// A harmless climb whose bot has found no way up for this long is lifted onto the next floor: the bot
+// still misses some ways up that only a harmless run has (through a stone), and meanwhile the river takes
+// the floor from under it.
+constexpr int kStuckFrames = 4 * 30;
+
+// Sets the character down on the middle of the floor above its highest one, if that floor is there.
+bool Lift(GameSceneDirector& director) {
+  Player* player = director.CurrentPlayer();
+  engine::GameObject* root = director.LevelRootObject;
+  if (!player || !root) return false;
+  const float y = director.Floor1F_PositionY + director.FloorInterval * static_cast<float>(director.MaxFloorOnThisGame());
+  engine::Transform& level = root->transform();
+  for (int i = 0; i < level.childCount(); ++i) {
+    engine::GameObject& floor = level.GetChild(i)->gameObject();
+    const engine::Vec3 at = floor.transform().position();
+    if (!floor.activeSelf() || floor.layer() != GameLayers::Floor || std::fabs(at.y - y) > 0.01f) continue;
+    player->transform().SetPosition({at.x, y + 0.4f, 0});
+    if (player->RigidBody) player->RigidBody->SetVelocity({0, 0});
+    return true;
   }
+  return false;
+}
+
+FrameTimes Play(const autoplay::RunOptions& options) {
+  FrameTimes t;
+  t.low.reserve(1 << 14);
+  t.high.reserve(1 << 14);
+  Clock::time_point start;
+  int best = 0, still = 0;
+  autoplay::FrameHooks hooks;
+  hooks.beforeFrame = [&] { start = Clock::now(); };
+  hooks.afterFrame = [&](int floor) {
+    const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    if (floor <= 100) t.low.push_back(us);
+    else if (floor >= 900) t.high.push_back(us);
+    still = floor > best ? 0 : still + 1;
+    best = std::max(best, floor);
+    if (options.harmless && still > kStuckFrames && GameSceneDirector::GameState() == GameSceneDirector::eGameState::PlayingGame)
+      if (GameSceneDirector* director = GameSceneDirector::Current(); director && Lift(*director)) {
+        still = 0;
+        ++t.lifts;
+      }
+  };
+  t.floorReached = autoplay::PlayRun(options, hooks).floor;
+  return t;
+}
+
+// Reports `median` as the iteration's time, or why there was nothing to time.
+void Report(benchmark::State& state, std::vector<double>& frames, const FrameTimes& run, int from) {
+  const int floorReached = run.floorReached;
+  const double median = Median(frames);
   state.counters["floor_reached"] = floorReached;
-  state.counters["frames_timed"] = static_cast<double>(frames);
-  state.counters["us_per_frame"] = median;
-  if (frames == 0) {
+  state.counters["lifts"] = run.lifts;
+  state.counters["frames_timed"] = static_cast<double>(frames.size());
+  if (frames.empty()) {
     static std::string why;
     why = "the bot's run ended on floor " + std::to_string(floorReached) + ", short of floor " + std::to_string(from);
     state.SkipWithError(why.c_str());
+    return;
+  }
+  state.SetIterationTime(median * 1e-6);
+}
+
+void BM_AutoplayFrameFloors1To100(benchmark::State& state) {
+  RegisterGame();
+  for (auto _ : state) {
+    autoplay::RunOptions o;
+    o.seed = kSeed;
+    o.stopAtFloor = 100;
+    FrameTimes t = Play(o);
+    Report(state, t.low, t, 1);
+    if (t.low.empty()) break;
   }
 }
-
-void BM_AutoplayFrameFloors1To100(benchmark::State& state) { TimeFloors(state, eGameMode::To100F, 1, 100); }
 BENCHMARK(BM_AutoplayFrameFloors1To100)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1)->Repetitions(3);
 
-void BM_AutoplayFrameFloors900To1000(benchmark::State& state) {
-  TimeFloors(state, eGameMode::Infinite, 900, 1000);
+// Each climb times both stretches; the high one's times wait here for their own benchmark.
+std::deque<FrameTimes> g_climbs;
+
+FrameTimes Climb() {
+  autoplay::RunOptions o;
+  o.mode = eGameMode::Infinite;
+  o.seed = kSeed;
+  o.harmless = true;
+  o.stopAtFloor = 1000;
+  return Play(o);
 }
-BENCHMARK(BM_AutoplayFrameFloors900To1000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1)->Repetitions(3);
+
+void BM_EndlessFrameFloors1To100(benchmark::State& state) {
+  RegisterGame();
+  for (auto _ : state) {
+    g_climbs.push_back(Climb());
+    Report(state, g_climbs.back().low, g_climbs.back(), 1);
+  }
+}
+BENCHMARK(BM_EndlessFrameFloors1To100)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1)->Repetitions(3);
+
+void BM_EndlessFrameFloors900To1000(benchmark::State& state) {
+  RegisterGame();
+  for (auto _ : state) {
+    if (g_climbs.empty()) g_climbs.push_back(Climb());
+    FrameTimes t = std::move(g_climbs.front());
+    g_climbs.pop_front();
+    Report(state, t.high, t, 900);
+    if (t.high.empty()) break;
+  }
+}
+BENCHMARK(BM_EndlessFrameFloors900To1000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1)->Repetitions(3);
 
 void BM_SceneBuildGame(benchmark::State& state) {
   RegisterGame();

@@ -1,5 +1,6 @@
 // Frames on the software renderer at 720 x 1280, timed per frame (the median of each run): the busy
-// castle still drawn (world and interface), a label whose number changes every frame, the scene "Game".
+// castle still drawn (world and interface), a label whose number changes every frame, the scene "Game"
+// on its ready screen, and frames of play as the bot climbs.
 // SDL's own heap use is counted through its memory hooks, since none of it passes operator new.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "app/game_registry.h"
+#include "autoplay/autoplay_run.h"
+#include "engine/app/engine.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
@@ -124,6 +127,51 @@ void BM_GameEngineFrame(benchmark::State& state) {
   TimeFrames(state, 30, [&] { o.h.Step(); });
 }
 BENCHMARK(BM_GameEngineFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Whole frames of play, drawn: a harmless climb (hazards run but never end it) on the bot's finger, the
+// engine's frame timed from input to the finished picture, after the first floors' warm-up.
+void BM_PlayFrameDrawn(benchmark::State& state) {
+  CountSdlAllocations();
+  RegisterGame();
+  constexpr int kWarmUp = 150, kTimed = 900;
+  std::unique_ptr<engine::OffscreenTarget> target = engine::OffscreenTarget::Create(720, 1280);
+  std::vector<double> ms;
+  ms.reserve(kTimed);
+  size_t allocations = 0;
+  int floor = 0;
+  for (auto _ : state) {
+    autoplay::RunOptions o;
+    o.seed = 7;
+    o.harmless = true;
+    o.maxSeconds = (kWarmUp + kTimed) / 30.0;
+    engine::RenderSystem* render = nullptr;
+    int frame = 0;
+    size_t before = 0;
+    Clock::time_point begin;
+    autoplay::FrameHooks hooks;
+    hooks.beforeFrame = [&] {
+      if (!render) {
+        render = &engine::Engine::Get().GetSubsystem<engine::RenderSystem>();
+        render->SetTarget(target->renderer());
+      }
+      if (frame == kWarmUp) before = g_sdlAllocations;
+      begin = Clock::now();
+    };
+    hooks.afterFrame = [&](int f) {
+      const Clock::time_point end = Clock::now();
+      if (frame++ >= kWarmUp) ms.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+      floor = f;
+    };
+    ms.clear();
+    autoplay::PlayRun(o, hooks);
+    allocations = g_sdlAllocations - before;
+    state.SetIterationTime(Median(ms) * 1e-3);
+  }
+  state.counters["floor_reached"] = floor;
+  state.counters["frames_timed"] = static_cast<double>(ms.size());
+  state.counters["sdl_allocs_per_frame"] = ms.empty() ? 0 : static_cast<double>(allocations) / static_cast<double>(ms.size());
+}
+BENCHMARK(BM_PlayFrameDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace
 
