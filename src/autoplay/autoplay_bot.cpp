@@ -81,8 +81,11 @@ constexpr float kMonsterBelow = 0.3f;
 constexpr float kMonsterBeside = 0.1f;
 // A monster's drop takes about this long, and its next drop is taken to come this much early.
 constexpr double kMonsterDropSeconds = 0.5, kMonsterSpare = 0.4;
-// A vent's quiet phase is taken to end this much sooner than it did last time.
-constexpr double kGasSpare = 0.25;
+// A vent's quiet phase is taken to end this much later than it did last time: its blast spreads a moment
+// after the vent starts.
+constexpr double kGasSpare = -0.1;
+// What a route reckons to wait for a vent whose rhythm has not been seen.
+constexpr double kUnknownGasWait = 2.0;
 // How long a wait costs a floor of the route's worth.
 constexpr double kWaitPerFloor = 1.0;
 // Where the river is close enough that waiting is the larger risk.
@@ -133,25 +136,53 @@ bool Bot::SignMayHit(const Seen& sign, double t0, double t1, float a, float b) c
   return SweptOverlap(missile, speed, std::max(0.0, t0 - late), std::max(0.0, t1 - early), a, b);
 }
 
-bool Bot::GasMayCover(const Seen& gas, float a, float b, double until, bool unknownCovers) const {
+bool Bot::GasReaches(const Seen& gas, float a, float b) const {
   if (gas.box.OverlapsX(a, b)) return true;
   const View::GasRhythm* rhythm = _view.RhythmOf(gas.object);
-  if (!rhythm || !rhythm->reachKnown) {
-    // Not seen blowing yet: as far as vents that look like it have reached.
-    if (const float reach = _view.GasKindReach(gas.object); reach > 0) {
-      const bool right = gas.box.centreX() > 0;
-      const float from = right ? kWallX - reach - kMargin : -kWallX, to = right ? kWallX : -kWallX + reach + kMargin;
-      if (to < a || from > b) return false;
-    }
+  if (rhythm && rhythm->reachKnown) return rhythm->reachRight + kMargin >= a && rhythm->reachLeft - kMargin <= b;
+  // Not seen blowing yet: as far as vents that look like it have reached.
+  if (const float reach = _view.GasKindReach(gas.object); reach > 0) {
+    const bool right = gas.box.centreX() > 0;
+    const float from = right ? kWallX - reach - kMargin : -kWallX, to = right ? kWallX : -kWallX + reach + kMargin;
+    return to >= a && from <= b;
   }
+  return true;
+}
+
+bool Bot::GasMayCover(const Seen& gas, float a, float b, double until, bool unknownCovers) const {
+  if (gas.box.OverlapsX(a, b)) return true;
+  if (!GasReaches(gas, a, b)) return false;
+  const View::GasRhythm* rhythm = _view.RhythmOf(gas.object);
   if (!rhythm) return unknownCovers;
-  if (rhythm->reachKnown && (rhythm->reachRight + kMargin < a || rhythm->reachLeft - kMargin > b)) return false;
   // Set but not yet spread: the blast is a frame away.
   if (gas.active) return true;
   // A vent blows as long as it rests, so one whole phase of either kind gives the rhythm.
   const double quiet = rhythm->quiet > 0 ? rhythm->quiet : rhythm->blowing;
   if (quiet <= 0) return unknownCovers;
   return rhythm->since + quiet < until + kGasSpare;
+}
+
+double Bot::GasWait(int floor, float x, double at) const {
+  const float a = x - kHalfWidth - kMargin, b = x + kHalfWidth + kMargin;
+  double wait = 0;
+  for (const Seen& s : _view.seen()) {
+    if (s.kind != eSeen::Gas || s.floor != floor || !GasReaches(s, a, b)) continue;
+    const View::GasRhythm* rhythm = _view.RhythmOf(s.object);
+    const double phase = rhythm ? (rhythm->quiet > 0 ? rhythm->quiet : rhythm->blowing) : 0;
+    if (phase <= 0) {
+      wait = std::max(wait, kUnknownGasWait);
+      continue;
+    }
+    // Where the vent's rhythm stands `at` seconds from now, and how long until a quiet spell that holds
+    // a jump's landing.
+    const double cycle = 2 * phase;
+    double t = std::fmod(std::max(0.0, _view.now() + at - rhythm->since), cycle);
+    if (s.active) t = std::fmod(t + phase, cycle);
+    const double quietLeft = phase - t;
+    if (quietLeft > kFallTo + kGasSpare) continue;
+    wait = std::max(wait, quietLeft > 0 ? quietLeft + phase : cycle - t);
+  }
+  return wait;
 }
 
 bool Bot::Blowing(float from, float to) const {
@@ -194,19 +225,26 @@ bool Bot::JumpCanLand(float x, bool throughStones) const {
         if (!throughStones || s.active || !struck) return false;
         break;
       }
-      case eSeen::Monster: {
-        if (_harmless || s.box.top <= _view.player().feet - kMonsterBelow || s.floor > above + 1) break;
-        // One beside the crouch, or one just dropped past the feet, is in the way as the jump starts; one
-        // on the landing floor is met by the head's ray; one a floor higher only if it comes down first.
-        const float room = s.floor < above ? kMonsterBeside : kMonsterRoom;
-        if (!s.box.OverlapsX(a - room, b + room)) break;
-        if (s.floor <= above || MayDrop(s, _view.now() + kFallTo + kMonsterDropSeconds)) return false;
-        break;
-      }
       default: break;
     }
   }
-  return floor;
+  return floor && !MonsterBarsJump(above - 1, x, true);
+}
+
+bool Bot::MonsterBarsJump(int floor, float x, bool now) const {
+  if (_harmless) return false;
+  const int above = floor + 1;
+  const float feet = _view.player().feet + static_cast<float>(floor - _view.player().floor) * _view.FloorInterval();
+  const float a = x - kHalfWidth - kMargin, b = x + kHalfWidth + kMargin;
+  for (const Seen& s : _view.seen()) {
+    if (s.kind != eSeen::Monster || s.box.top <= feet - kMonsterBelow || s.floor > above + 1) continue;
+    // One beside the crouch, or one just dropped past the feet, is in the way as the jump starts; one
+    // on the landing floor is met by the head's ray; one a floor higher only if it comes down first.
+    const float room = s.floor < above ? kMonsterBeside : kMonsterRoom;
+    if (!s.box.OverlapsX(a - room, b + room)) continue;
+    if (s.floor <= above || (now && MayDrop(s, _view.now() + kFallTo + kMonsterDropSeconds))) return true;
+  }
+  return false;
 }
 
 bool Bot::JumpIsSafe(float x, double delay, bool throughStones) const {
@@ -409,8 +447,9 @@ void Bot::PlanMove() const {
     if (at.cost >= kMaxPlanCost) continue;
     auto firstOr = [&](eMove move) { return at.first == eMove::Stay ? move : at.first; };
     const float box0 = at.x - kHalfWidth - kStoneRoom, box1 = at.x + kHalfWidth + kStoneRoom;
-    const double wait = WaitForFloor(at.floor + 1, at.x, kFoothold);
-    if (wait >= 0 && !MonsterIn(at.floor + 1, box0 - kMonsterRoom, box1 + kMonsterRoom)) {
+    double wait = WaitForFloor(at.floor + 1, at.x, kFoothold);
+    if (wait >= 0) wait = std::max(wait, GasWait(at.floor + 1, at.x, at.seconds + wait));
+    if (wait >= 0 && !MonsterBarsJump(at.floor, at.x, i == 0)) {
       // Waiting for a moving floor costs its time like moves do.
       const int waitCost = static_cast<int>(wait / kJumpSeconds);
       if (const Seen* stone = StoneIn(at.floor + 1, box0, box1)) {
