@@ -294,18 +294,22 @@ void Engine::LoadScene(const std::string& name) {
 
 int Engine::Run(const std::string& firstScene) {
   LoadSceneNow(firstScene);
-  double last = backend_->MonotonicSeconds();
-  while (!backend_->QuitRequested()) {
-    double now = backend_->MonotonicSeconds();
-    Frame(static_cast<float>(now - last));
-    last = now;
-    int fps = time_.targetFrameRate > 0 ? time_.targetFrameRate : 60;
-    double spent = backend_->MonotonicSeconds() - now;
-    double budget = 1.0 / fps;
-    if (spent < budget) backend_->SleepSeconds(budget - spent);
-  }
+  // The scene build is not the first frame's time.
+  pacedFrameStart_ = backend_->MonotonicSeconds();
+  while (!backend_->QuitRequested()) PacedFrame();
   Preferences::Save();
   return 0;
+}
+
+void Engine::PacedFrame(float fixedSeconds) {
+  const double now = backend_->MonotonicSeconds();
+  if (pacedFrameStart_ < 0) pacedFrameStart_ = now;
+  Frame(fixedSeconds > 0 ? fixedSeconds : static_cast<float>(now - pacedFrameStart_));
+  pacedFrameStart_ = now;
+  const int fps = time_.targetFrameRate > 0 ? time_.targetFrameRate : 60;
+  const double spent = backend_->MonotonicSeconds() - now;
+  const double budget = 1.0 / fps;
+  if (spent < budget) backend_->SleepSeconds(budget - spent);
 }
 
 void Engine::RunFrames(int frames, float frameSeconds) {

@@ -37,8 +37,12 @@ class Engine {
 
   // Runs one whole frame with the given real frame time.
   void Frame(float unscaledDeltaSeconds);
-  // Loads `firstScene` and runs frames at the target frame rate until quit. Returns the exit code.
+  // Loads `firstScene` and runs paced frames until quit. Returns the exit code.
   int Run(const std::string& firstScene);
+  // One frame of the window loop: the real time since the paced frame before (none before the first),
+  // or `fixedSeconds` of game time when above 0, then a sleep for what is left of the target frame
+  // rate's budget. Run() is this in a loop; a caller that drives the window itself (the bot) calls it.
+  void PacedFrame(float fixedSeconds = 0);
   // Runs a fixed number of frames with a fixed frame time (screenshot mode, simulations).
   void RunFrames(int frames, float frameSeconds);
 
@@ -136,6 +140,8 @@ class Engine {
   std::vector<Behaviour*> behaviours_;
   bool behavioursDirty_ = false;
   int walkDepth_ = 0;
+  // When the last paced frame began, on the backend's clock; negative before the first.
+  double pacedFrameStart_ = -1;
   std::vector<std::weak_ptr<GameObject>> destroyQueue_;
   std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
   Engine* previous_ = nullptr;
