@@ -2,7 +2,11 @@
 
 #include <SDL_syswm.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <numeric>
 
 #include "engine/app/application.h"
 #include "engine/app/engine.h"
@@ -41,7 +45,36 @@ Painter* WindowPainter(SDL_Renderer* renderer) {
   return p && p->renderer() == renderer ? p : nullptr;
 }
 
+// Start-up timing from the outside: the steady clock is CLOCK_MONOTONIC on Linux, which a launcher can read
+// just before it starts the game.
+void ReportFirstPresent() {
+  static bool reported = false;
+  if (reported) return;
+  reported = true;
+  const char* wanted = std::getenv("SKYRUNG_FIRST_PRESENT");
+  if (!wanted || !*wanted) return;
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  std::fprintf(stderr, "first present: %.6f\n", std::chrono::duration<double>(now).count());
+  std::fflush(stderr);
+}
+
 }  // namespace
+
+// What the backends made from one Create() share; it closes with the last of them.
+struct SdlBackend::Device {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SdlGamepad> gamepad;
+  Device() = default;
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+  ~Device() {
+    gamepad.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+};
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -53,18 +86,23 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options, std::stri
   // Touches drive the mouse state ourselves, in the same frame as the touch.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   std::unique_ptr<SdlBackend> b(new SdlBackend());
+  b->device_ = std::make_shared<Device>();
+  b->backQuits_ = options.backQuits;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int width = options.width, height = options.height;
-  // A portrait window taller than a laptop screen would open cut off: shrink it, keeping its shape.
+  // A portrait window taller than a laptop screen would open cut off: shrink it, keeping its shape
+  // exactly, since the camera's view follows the shape and the bot's runs see what they would headless.
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h * 9 / 10) {
-    width = width * (usable.h * 9 / 10) / height;
-    height = usable.h * 9 / 10;
+    const int unit = std::gcd(width, height);
+    const int steps = std::max(1, usable.h * 9 / 10 / (height / unit));
+    width = width / unit * steps;
+    height = height / unit * steps;
   }
   const std::string& title = options.title.empty() ? Application::title() : options.title;
-  b->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                flags);
+  b->window_ = b->device_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                                    SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!b->window_) {
     error = std::string("cannot open a window - ") + SDL_GetError();
     return nullptr;
@@ -81,6 +119,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options, std::stri
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, 0);
+  b->device_->renderer = b->renderer_;
   if (!b->renderer_) {
     error = std::string("cannot create a renderer - ") + SDL_GetError();
     return nullptr;
@@ -88,14 +127,21 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options, std::stri
   SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(b->renderer_, &info) == 0) Log::Info(std::string("[SdlBackend] renderer : ") + info.name);
-  b->gamepad_ = std::make_unique<SdlGamepad>();
+  b->device_->gamepad = std::make_unique<SdlGamepad>();
+  b->gamepad_ = b->device_->gamepad.get();
   return b;
 }
 
-SdlBackend::~SdlBackend() {
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+SdlBackend::~SdlBackend() = default;
+
+std::unique_ptr<SdlBackend> SdlBackend::Share() const {
+  std::unique_ptr<SdlBackend> b(new SdlBackend());
+  b->device_ = device_;
+  b->window_ = window_;
+  b->renderer_ = renderer_;
+  b->gamepad_ = gamepad_;
+  b->backQuits_ = backQuits_;
+  return b;
 }
 
 ScreenSize SdlBackend::screenSize() const {
@@ -112,6 +158,15 @@ Vec2 SdlBackend::ToScreen(float x, float y) const {
   float kx = ww > 0 ? static_cast<float>(s.width) / ww : 1.f;
   float ky = wh > 0 ? static_cast<float>(s.height) / wh : 1.f;
   return {x * kx, static_cast<float>(s.height) - y * ky};
+}
+
+Vec2 SdlBackend::ToWindow(Vec2 screen) const {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  ScreenSize s = screenSize();
+  float kx = ww > 0 ? static_cast<float>(s.width) / ww : 1.f;
+  float ky = wh > 0 ? static_cast<float>(s.height) / wh : 1.f;
+  return {screen.x / kx, (static_cast<float>(s.height) - screen.y) / ky};
 }
 
 std::string SdlBackend::systemLocale() const {
@@ -147,6 +202,7 @@ void SdlBackend::Present() {
       return;
   }
   SDL_RenderPresent(renderer_);
+  ReportFirstPresent();
 }
 
 void SdlBackend::ToggleFullscreen() {
@@ -302,6 +358,10 @@ void SdlBackend::PollInput(InputState& in) {
       in.mouseUp = true;
       in.mouseHeld = false;
     }
+  }
+  if (backQuits_ && in.backKeyUp) {
+    in.backKeyUp = false;
+    quit_ = true;
   }
 }
 

@@ -3,6 +3,8 @@
 // input (y up, in output pixels), the back key (Escape or the system back button), F11 for fullscreen,
 // and the keyboard as a stand-in finger: Space/Up tap, Left/Right/Down swipe, each played as a short
 // pointer gesture over a few frames so the game sees ordinary pointer input.
+// With $SKYRUNG_FIRST_PRESENT set, the process's first present writes "first present: SECONDS" on standard
+// error, SECONDS on CLOCK_MONOTONIC, so start-up can be timed from the outside.
 #include <deque>
 #include <memory>
 #include <optional>
@@ -23,10 +25,16 @@ class SdlBackend : public Backend {
     int height = 960;
     std::string title;  // empty: Application::title()
     bool fullscreen = false;
+    // The back key (Escape, the system back button, a controller's) closes the window instead of reaching
+    // the game: the bot's window, where only the bot plays.
+    bool backQuits = false;
   };
   // nullptr with `error` set when no window can be opened.
   static std::unique_ptr<SdlBackend> Create(const Options& options, std::string& error);
   ~SdlBackend() override;
+  // Another backend on the same window, renderer and controllers, for the next engine; they close with
+  // the last backend that shares them. Input state and the quit request are its own.
+  std::unique_ptr<SdlBackend> Share() const;
 
   void PollInput(InputState& state) override;
   bool QuitRequested() const override { return quit_; }
@@ -42,6 +50,8 @@ class SdlBackend : public Backend {
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
   void ToggleFullscreen();
+  // Output pixels (y up, as the game's pointer) -> window coordinates, as SDL's mouse events carry them.
+  Vec2 ToWindow(Vec2 screen) const;
 
   // One step of a keyboard gesture: where the virtual finger is and what it does this frame.
   struct GestureStep {
@@ -52,21 +62,24 @@ class SdlBackend : public Backend {
   static std::deque<GestureStep> GestureFor(SDL_Keycode key, Vec2 from);
 
  private:
+  struct Device;
   SdlBackend() = default;
   // Window coordinates -> output pixels, y up.
   Vec2 ToScreen(float x, float y) const;
   // True when the event was handled; false when it must wait for the next frame.
   bool Handle(const SDL_Event& e, InputState& state, bool& transitioned);
 
+  std::shared_ptr<Device> device_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  // Game controllers (sdl_gamepad.h) queue their gestures with the keyboard's.
+  SdlGamepad* gamepad_ = nullptr;
+  bool backQuits_ = false;
   bool quit_ = false;
   std::optional<SDL_Event> carried_;
   SDL_FingerID finger_ = 0;
   bool fingerDown_ = false;
   std::deque<GestureStep> gesture_;
-  // Game controllers (sdl_gamepad.h) queue their gestures with the keyboard's.
-  std::unique_ptr<SdlGamepad> gamepad_;
 };
 
 }  // namespace engine
