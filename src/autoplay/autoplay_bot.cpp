@@ -79,11 +79,15 @@ constexpr int kFloorWorth = 10, kBesideMiddle = 3, kOffLine = 25;
 constexpr float kMonsterRoom = 0.5f;
 constexpr float kMonsterBelow = 0.3f;
 constexpr float kMonsterBeside = 0.1f;
+// A monster faster than its own jitter is riding a moving floor.
+constexpr float kJitterSpeed = 0.5f;
 // A monster's drop takes about this long, and its next drop is taken to come this much early.
 constexpr double kMonsterDropSeconds = 0.5, kMonsterSpare = 0.4;
 // A vent's quiet phase is taken to end this much later than it did last time: its blast spreads a moment
 // after the vent starts.
 constexpr double kGasSpare = -0.1;
+// A vent whose phase has lasted this many times its usual length has been stopped.
+constexpr double kFrozenPhases = 1.6;
 // What a route reckons to wait for a vent whose rhythm has not been seen.
 constexpr double kUnknownGasWait = 2.0;
 // How long a wait costs a floor of the route's worth.
@@ -118,7 +122,8 @@ bool Strikes(const Box& stone, float x) {
 Bot::Bot(Finger& finger) : _finger(finger) {}
 
 float Bot::MissileSpeed(const Seen& s) const {
-  if (s.speedX != 0) return s.speedX;
+  // One seen standing still has been stopped where it is.
+  if (s.speedX != 0 || s.tracked) return s.speedX;
   const float speed = _view.missileSpeed() > 0 ? _view.missileSpeed() * kSeenSpeedSpare : kUnknownMissileSpeed;
   return s.active ? speed : -speed;
 }
@@ -159,7 +164,13 @@ bool Bot::GasMayCover(const Seen& gas, float a, float b, double until, bool unkn
   // A vent blows as long as it rests, so one whole phase of either kind gives the rhythm.
   const double quiet = rhythm->quiet > 0 ? rhythm->quiet : rhythm->blowing;
   if (quiet <= 0) return unknownCovers;
+  if (Frozen(*rhythm, quiet)) return false;
   return rhythm->since + quiet < until + kGasSpare;
+}
+
+bool Bot::Frozen(const View::GasRhythm& rhythm, double phase) const {
+  // A skill can stop a vent in whatever phase it is in, for good.
+  return _view.now() - rhythm.since > phase * kFrozenPhases;
 }
 
 double Bot::GasWait(int floor, float x, double at) const {
@@ -171,6 +182,10 @@ double Bot::GasWait(int floor, float x, double at) const {
     const double phase = rhythm ? (rhythm->quiet > 0 ? rhythm->quiet : rhythm->blowing) : 0;
     if (phase <= 0) {
       wait = std::max(wait, kUnknownGasWait);
+      continue;
+    }
+    if (Frozen(*rhythm, phase)) {
+      if (s.active) return -1;
       continue;
     }
     // Where the vent's rhythm stands `at` seconds from now, and how long until a quiet spell that holds
@@ -218,6 +233,10 @@ bool Bot::JumpCanLand(float x, bool throughStones) const {
         // A moving floor comes over any place short of the walls sooner or later.
         if (s.speedX != 0 ? std::fabs(x) < 3.f : s.box.left < x + kFoothold && s.box.right > x - kFoothold) floor = true;
         break;
+      case eSeen::Missile:
+        // One stopped in the air is there for good.
+        if (s.floor == above && s.tracked && s.speedX == 0 && s.box.OverlapsX(a, b)) return false;
+        break;
       case eSeen::Stone: {
         if (s.floor != above || !s.box.OverlapsX(x - kHalfWidth - kStoneRoom, x + kHalfWidth + kStoneRoom)) break;
         const bool struck = Strikes(s.box, x);
@@ -228,10 +247,10 @@ bool Bot::JumpCanLand(float x, bool throughStones) const {
       default: break;
     }
   }
-  return floor && !MonsterBarsJump(above - 1, x, true);
+  return floor && !MonsterBarsJump(above - 1, x, true, 0);
 }
 
-bool Bot::MonsterBarsJump(int floor, float x, bool now) const {
+bool Bot::MonsterBarsJump(int floor, float x, bool now, double after) const {
   if (_harmless) return false;
   const int above = floor + 1;
   const float feet = _view.player().feet + static_cast<float>(floor - _view.player().floor) * _view.FloorInterval();
@@ -241,7 +260,9 @@ bool Bot::MonsterBarsJump(int floor, float x, bool now) const {
     // One beside the crouch, or one just dropped past the feet, is in the way as the jump starts; one
     // on the landing floor is met by the head's ray; one a floor higher only if it comes down first.
     const float room = s.floor < above ? kMonsterBeside : kMonsterRoom;
-    if (!s.box.OverlapsX(a - room, b + room)) continue;
+    // One riding a moving floor goes where the floor goes.
+    const float shift = std::fabs(s.speedX) > kJitterSpeed ? static_cast<float>(s.speedX * after) : 0.f;
+    if (!s.box.OverlapsX(a - room - shift, b + room - shift)) continue;
     if (s.floor <= above || (now && MayDrop(s, _view.now() + kFallTo + kMonsterDropSeconds))) return true;
   }
   return false;
@@ -409,6 +430,13 @@ const Seen* Bot::MonsterIn(int floor, float a, float b) const {
   return nullptr;
 }
 
+const Seen* Bot::StoppedMissileIn(int floor, float a, float b) const {
+  if (_harmless) return nullptr;
+  for (const Seen& s : _view.seen())
+    if (s.kind == eSeen::Missile && s.floor == floor && s.tracked && s.speedX == 0 && s.box.OverlapsX(a, b)) return &s;
+  return nullptr;
+}
+
 const Seen* Bot::StoneIn(int floor, float a, float b) const {
   for (const Seen& s : _view.seen())
     if (s.kind == eSeen::Stone && s.floor == floor && s.box.OverlapsX(a, b)) return &s;
@@ -448,8 +476,12 @@ void Bot::PlanMove() const {
     auto firstOr = [&](eMove move) { return at.first == eMove::Stay ? move : at.first; };
     const float box0 = at.x - kHalfWidth - kStoneRoom, box1 = at.x + kHalfWidth + kStoneRoom;
     double wait = WaitForFloor(at.floor + 1, at.x, kFoothold);
-    if (wait >= 0) wait = std::max(wait, GasWait(at.floor + 1, at.x, at.seconds + wait));
-    if (wait >= 0 && !MonsterBarsJump(at.floor, at.x, i == 0)) {
+    if (wait >= 0) {
+      const double gas = GasWait(at.floor + 1, at.x, at.seconds + wait);
+      wait = gas < 0 ? gas : std::max(wait, gas);
+    }
+    if (wait >= 0 && !MonsterBarsJump(at.floor, at.x, i == 0, at.seconds + wait) &&
+        !StoppedMissileIn(at.floor + 1, at.x - kHalfWidth - kMargin, at.x + kHalfWidth + kMargin)) {
       // Waiting for a moving floor costs its time like moves do.
       const int waitCost = static_cast<int>(wait / kJumpSeconds);
       if (const Seen* stone = StoneIn(at.floor + 1, box0, box1)) {
@@ -463,7 +495,7 @@ void Bot::PlanMove() const {
       const float to = HopTarget(at.x, direction);
       if (std::fabs(to - at.x) < 0.5f || !FloorUnder(at.floor, to, -kHopLanding, i == 0 ? kHopSeconds : -1)) continue;
       const float sweep0 = std::min(at.x, to) - kHalfWidth, sweep1 = std::max(at.x, to) + kHalfWidth;
-      if (StoneIn(at.floor, sweep0 - kStoneRoom, sweep1 + kStoneRoom) ||
+      if (StoneIn(at.floor, sweep0 - kStoneRoom, sweep1 + kStoneRoom) || StoppedMissileIn(at.floor, sweep0 - kMargin, sweep1 + kMargin) ||
           MonsterIn(at.floor, sweep0 - kMonsterBeside, sweep1 + kMonsterBeside))
         continue;
       visit(at.floor, to, at.cost + 1, at.seconds + kHopSeconds, firstOr(direction < 0 ? eMove::HopLeft : eMove::HopRight));

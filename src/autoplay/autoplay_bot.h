@@ -56,10 +56,12 @@ class Bot {
   // Whether a vent's blast may cover [a, b] between now and `until` (scene time), as far as its rhythm
   // has been seen; `unknownCovers`: what to take of a vent whose quiet spell has not been seen whole.
   bool GasMayCover(const Seen& gas, float a, float b, double until, bool unknownCovers = true) const;
+  // Whether a vent has been stopped in its phase (its present phase has long outlasted `phase` seconds).
+  bool Frozen(const View::GasRhythm& rhythm, double phase) const;
   // Whether a vent's blast can reach [a, b] at all, as far as its own blasts or its look's tell.
   bool GasReaches(const Seen& gas, float a, float b) const;
   // Seconds a route waits, `at` seconds from now, before the vents on `floor` leave a landing at `x`
-  // clear for a jump.
+  // clear for a jump; negative when one stopped blowing over it never will.
   double GasWait(int floor, float x, double at) const;
   // A vent on this floor or the next blowing, or set to, over [from, to]: not even the river is worth it.
   bool Blowing(float from, float to) const;
@@ -88,11 +90,13 @@ class Bot {
   const Seen* MovingUnder(int floor, float x) const;
   // The monster on `floor` whose box meets [a, b], if any; monsters mostly sit still, so routes go round.
   const Seen* MonsterIn(int floor, float a, float b) const;
-  // Whether a monster stands in the way of a jump from `x` on `floor`; `now`: also one that may drop
-  // into it while the character is in the air.
-  bool MonsterBarsJump(int floor, float x, bool now) const;
+  // Whether a monster stands in the way of a jump from `x` on `floor` made `after` seconds from now;
+  // `now`: also one that may drop into it while the character is in the air.
+  bool MonsterBarsJump(int floor, float x, bool now, double after) const;
   // Whether a monster may start down to the floor below before `until` (scene time).
   bool MayDrop(const Seen& monster, double until) const;
+  // A missile stopped in the air over `floor` whose box meets [a, b], if any: a wall, like a stone.
+  const Seen* StoppedMissileIn(int floor, float a, float b) const;
   // The stone on `floor` whose box meets [a, b], if any.
   const Seen* StoneIn(int floor, float a, float b) const;
 

@@ -64,6 +64,7 @@ void View::See(eSeen kind, const engine::GameObject& object, Box box, bool activ
     if (dt > 0 && std::fabs(dx) < 1.f) {
       s.speedX = static_cast<float>(dx / dt);
       s.since = b.since;
+      s.tracked = true;
     }
     break;
   }

@@ -28,6 +28,8 @@ struct Seen {
   Box box;
   // Sideways speed over the last frame, units per second; 0 for the first frame an object is seen.
   float speedX = 0;
+  // Seen the frame before too, so `speedX` is a measured speed (0: it stood still).
+  bool tracked = false;
   // The floor it stands on or flies over (1 = ground floor).
   int floor = 0;
   // Gas: blowing its blast now. Missile: its picture faces right. Stone: broken, on its way out.
