@@ -21,6 +21,16 @@ namespace {
 // Enough to answer any test; older entries fall off the front.
 constexpr size_t kPlayedKept = 4096;
 
+struct MixFormat {
+  int rate = MIX_DEFAULT_FREQUENCY;
+  int channels = 2;
+};
+
+MixFormat& Format() {
+  static MixFormat format;
+  return format;
+}
+
 }  // namespace
 
 Audio::Audio() : deviceAllowed_(!Application::isHeadless()), recording_(Application::isHeadless()) {}
@@ -31,10 +41,13 @@ Audio::~Audio() {
   // Clips may outlive us in someone's hands; their samples must not outlive the mixer.
   for (auto& [path, clip] : clips_) clip->ReleaseAudioData();
   clips_.clear();
-  if (deviceOpen_) {
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  if (deviceOpen_) Mix_CloseAudio();
+  if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void Audio::SetMixFormat(int rate, int channels) {
+  Format().rate = rate;
+  Format().channels = channels;
 }
 
 Audio& Audio::Get() { return Engine::Get().GetSubsystem<Audio>(); }
@@ -46,9 +59,13 @@ bool Audio::EnsureDevice() {
     Log::Warning(std::string("[Audio] no audio device, the game plays silent : ") + SDL_GetError());
     return false;
   }
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // After a failed open the subsystem stays up until we go: quitting it waits for SDL's device watch to
+  // notice (100 ms on ALSA), which here would hold up the frame that asked for the first sound.
+  audioStarted_ = true;
+  // No changes allowed: SDL converts the mixed stream to what the device wants as it plays, so clips in
+  // the mixer's format load as they are.
+  if (Mix_OpenAudioDevice(Format().rate, MIX_DEFAULT_FORMAT, Format().channels, 1024, nullptr, 0) != 0) {
     Log::Warning(std::string("[Audio] no audio device, the game plays silent : ") + Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   Mix_AllocateChannels(kVoiceCount);

@@ -47,6 +47,9 @@ class Audio : public Subsystem {
   // "Sounds/SFX/coin" as .wav or .ogg, cached by path. Null when there is no such file.
   std::shared_ptr<AudioClip> LoadClip(std::string_view path);
 
+  // The mixer's sample rate and channel count, for devices opened from now on (44.1 kHz stereo unless
+  // set). Clips made at that rate and count load without conversion; others are converted as they load.
+  static void SetMixFormat(int rate, int channels);
   // Opens the device on first need. False in headless mode, when not allowed, or when it failed (logged once).
   bool EnsureDevice();
   bool deviceOpen() const { return deviceOpen_; }
@@ -116,6 +119,7 @@ class Audio : public Subsystem {
   bool deviceAllowed_;
   bool recording_;
   bool triedDevice_ = false;
+  bool audioStarted_ = false;
   bool deviceOpen_ = false;
 };
 

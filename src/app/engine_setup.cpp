@@ -3,6 +3,7 @@
 #include "app/game_layers.h"
 #include "core/language.h"
 #include "engine/app/application.h"
+#include "engine/audio/audio.h"
 #include "engine/io/paths.h"
 #include "engine/net/http_request.h"
 #include "engine/render/sorting_layers.h"
@@ -13,6 +14,9 @@ void ConfigureEngineForGame() {
   engine::Application::SetTitle("Skyrung");
   engine::Paths::SetApplicationName("skyrung");
   engine::HttpRequest::SetUserAgent("Skyrung/1.0");
+  // Our sounds are made at 22.05 kHz, mono (tools/audio); a mixer at 44.1 kHz stereo resampled each as it
+  // loaded, 24 ms and four times the memory for a tune. Sounds play without panning, so mono loses nothing.
+  engine::Audio::SetMixFormat(22050, 1);
 
   engine::Layers::SetName(GameLayers::Floor, "Floor");
   engine::Layers::SetName(GameLayers::Enemy, "Enemy");
