@@ -5,7 +5,7 @@
 //   skyrung --scene Game --frames 60 --screenshot out.png [--size 720x1280] [--input SCRIPT]
 //   skyrung --scene Dev --headless --seconds 5 [--input SCRIPT] [--seed N] [--report FILE|-]
 //   either windowless run also takes [--language Korean|English|Japanese|Russian]
-//   skyrung --autoplay [--runs N] [--seed S] [--character NAME|all] [--mode 100f|infinite]
+//   skyrung --autoplay [--window] [--runs N] [--seed S] [--character NAME|all] [--mode 100f|infinite]
 //   skyrung --list-scenes
 #include <SDL.h>
 
@@ -63,7 +63,10 @@ void Usage(FILE* to) {
                "       skyrung --scene NAME --frames N --screenshot OUT.png [--size WxH] [--input SCRIPT] [--seed N]\n"
                "       skyrung --scene NAME --headless --seconds S [--input SCRIPT] [--seed N] [--report FILE|-]\n"
                "       either windowless run also takes --language Korean|English|Japanese|Russian\n"
-               "       skyrung --autoplay [--runs N] [--seed S] [--character NAME|all] [--mode 100f|infinite]\n"
+               "       skyrung --autoplay [--window] [--runs N] [--seed S] [--character NAME|all] "
+               "[--mode 100f|infinite]\n"
+               "       --window plays the same runs in a window at real time (30 frames a second, each 1/30 s of\n"
+               "       game time, so a seed plays as it does without one); Escape or closing it ends the runs\n"
                "       skyrung --list-scenes\n"
                "SCRIPT: \"TIME ACTION; ...\", TIME in seconds of scene time, ACTION one of\n"
                "        tap, press, release, left, right, down, back\n");
@@ -181,10 +184,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
   const bool offscreen = !o.screenshot.empty();
   if (o.autoplay) {
     if (o.headless || offscreen || !o.scene.empty() || o.inputGiven || !o.report.empty() || o.secondsGiven ||
-        o.language != eLanguage::Unknown)
+        o.language != eLanguage::Unknown || o.fullscreen)
       error = "--autoplay plays \"Game\" on its own; it takes --runs, --seed, --character, --mode and --window";
-    else if (o.window)
-      error = "--autoplay --window is not built yet; the bot plays without a window";
     return error.empty();
   }
   if (o.headless && offscreen) error = "--headless and --screenshot are two different runs; pick one";
@@ -275,20 +276,38 @@ int Headless(const Options& o, const std::string& scene, InputScript script, FIL
   return 0;
 }
 
-// One JSON line per run as it ends, then the summary.
+// One JSON line per run as it ends, then the summary; a closed window ends the runs early, and the
+// summary counts those played to the end.
 int Autoplay(const Options& o) {
   std::vector<eCharacterType> characters;
   if (!autoplay::ParseCharacters(o.characters, characters))
     return Refuse("unknown character: " + o.characters + " (a character's name, or all)");
   autoplay::RunOptions run;
   if (!autoplay::ParseMode(o.mode, run.mode)) return Refuse("--mode wants 100f or infinite");
+  std::unique_ptr<autoplay::WindowRuns> window;
+  if (o.window) {
+    std::string error;
+    window = autoplay::WindowRuns::Open(error);
+    if (!window) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+  }
   std::vector<autoplay::RunResult> results;
-  for (eCharacterType character : characters) {
+  bool closed = false;
+  for (size_t c = 0; c < characters.size() && !closed; ++c) {
     for (int i = 0; i < o.runs; ++i) {
-      run.character = character;
+      run.character = characters[c];
       run.seed = o.seed + static_cast<uint32_t>(i);
-      results.push_back(autoplay::PlayRun(run));
-      std::printf("%s\n", autoplay::ToJson(results.back()).dump().c_str());
+      autoplay::RunResult result;
+      if (!window) {
+        result = autoplay::PlayRun(run);
+      } else if (!window->Play(run, result)) {
+        closed = true;
+        break;
+      }
+      results.push_back(result);
+      std::printf("%s\n", autoplay::ToJson(result).dump().c_str());
       std::fflush(stdout);
     }
   }

@@ -1,18 +1,28 @@
 #include "autoplay/autoplay_run.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <map>
+#include <system_error>
 
 #include "app/game_layers.h"
 #include "app/game_physics.h"
 #include "autoplay/autoplay_bot.h"
+#include "autoplay/window_finger.h"
 #include "core/noti_center.h"
 #include "core/notifications.h"
 #include "engine/app/random.h"
 #include "engine/backend/headless/harness.h"
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/io/log.h"
+#include "engine/io/paths.h"
+#include "engine/io/preferences.h"
 #include "engine/physics/physics2d.h"
+#include "engine/render/render_system.h"
 #include "engine/time/time.h"
 #include "progress/user_data.h"
 #include "scene/scene_director.h"
@@ -22,11 +32,42 @@ namespace {
 
 constexpr float kFrameSeconds = 1.f / 30.f;
 
+namespace fs = std::filesystem;
+
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
 }
+
+// A fresh, empty data folder, the game's data folder for as long as it lives; it goes with the run.
+class FreshDataFolder {
+ public:
+  FreshDataFolder() {
+    static int count = 0;
+    _path = fs::temp_directory_path() / (engine::Paths::applicationName() + "-autoplay-" +
+                                         std::to_string(::getpid()) + "-" + std::to_string(count++));
+    std::error_code ec;
+    fs::remove_all(_path, ec);
+    fs::create_directories(_path);
+    engine::Paths::SetPersistentDataPath(_path);
+    engine::Preferences::Reload();
+  }
+  ~FreshDataFolder() {
+    // Saves still being written land before the folder goes.
+    engine::WriteQueue::FinishAll();
+    engine::Preferences::Reload();
+    engine::Paths::SetPersistentDataPath({});
+    std::error_code ec;
+    fs::remove_all(_path, ec);
+  }
+  FreshDataFolder(const FreshDataFolder&) = delete;
+  FreshDataFolder& operator=(const FreshDataFolder&) = delete;
+  const fs::path& path() const { return _path; }
+
+ private:
+  fs::path _path;
+};
 
 // The save a player would have before such a run: the character owned and chosen, the lesson played,
 // and for the endless climb the course already cleared with it.
@@ -94,44 +135,24 @@ int Quantile(std::vector<int> sorted, double q) {
   return sorted[i];
 }
 
-}  // namespace
-
-std::string_view ModeName(eGameMode mode) { return mode == eGameMode::Infinite ? "infinite" : "100f"; }
-
-bool ParseMode(std::string_view text, eGameMode& out) {
-  if (SameName(text, "100f")) out = eGameMode::To100F;
-  else if (SameName(text, "infinite")) out = eGameMode::Infinite;
-  else return false;
-  return true;
-}
-
-bool ParseCharacters(std::string_view text, std::vector<eCharacterType>& out) {
-  out.clear();
-  for (int i = 0; i < kCharacterTypeCount; ++i) {
-    const auto type = static_cast<eCharacterType>(i);
-    if (SameName(text, "all") || SameName(text, Oakhollow::EnumName(type))) out.push_back(type);
-  }
-  return !out.empty();
-}
-
-RunResult PlayRun(const RunOptions& options, const FrameHooks& hooks) {
+// One run of "Game" on `engine` (just made, on a fresh data folder) with the bot moving `finger`: the
+// prepared save, the seed, the play scene, the cause watch and the result, whatever stands behind the
+// finger. `stopped`, when given, is asked after every frame and ends the run early.
+RunResult Climb(const RunOptions& options, engine::Engine& engine, Finger& finger, const FrameHooks& hooks,
+                const std::function<bool()>& stopped) {
   RunResult result;
   result.character = options.character;
   result.mode = options.mode;
   result.seed = options.seed;
 
-  engine::HarnessOptions harnessOptions;
-  harnessOptions.frameSeconds = kFrameSeconds;
-  engine::Harness harness(harnessOptions);
   PrepareSave(options);
   engine::Random::InitState(options.seed);
-  harness.LoadScene("Game");
+  engine.LoadSceneNow("Game");
   GameSceneDirector* director = GameSceneDirector::Current();
   if (!director) {
     result.cause = "no play scene";
     return result;
   }
-  HarnessFinger finger(harness);
   Bot bot(finger);
   bot.SetHarmless(options.harmless);
   HarmlessLayers layers(options.harmless);
@@ -153,6 +174,7 @@ RunResult PlayRun(const RunOptions& options, const FrameHooks& hooks) {
     if (hooks.afterFrame) hooks.afterFrame(result.floor);
     if (state == State::GameOver || state == State::StageCleared) break;
     if (options.stopAtFloor > 0 && result.floor >= options.stopAtFloor) break;
+    if (stopped && stopped()) break;
   }
   const State end = GameSceneDirector::GameState();
   result.seconds = startTime < 0 ? 0 : std::round((engine::Time::time() - startTime) * 1000.0) / 1000.0;
@@ -161,6 +183,69 @@ RunResult PlayRun(const RunOptions& options, const FrameHooks& hooks) {
   result.cause = result.cleared ? "none" : end == State::GameOver ? watch.cause() : "time";
   if (!result.cleared && end == State::GameOver && result.cause == "none") result.cause = "unknown";
   return result;
+}
+
+}  // namespace
+
+std::string_view ModeName(eGameMode mode) { return mode == eGameMode::Infinite ? "infinite" : "100f"; }
+
+bool ParseMode(std::string_view text, eGameMode& out) {
+  if (SameName(text, "100f")) out = eGameMode::To100F;
+  else if (SameName(text, "infinite")) out = eGameMode::Infinite;
+  else return false;
+  return true;
+}
+
+bool ParseCharacters(std::string_view text, std::vector<eCharacterType>& out) {
+  out.clear();
+  for (int i = 0; i < kCharacterTypeCount; ++i) {
+    const auto type = static_cast<eCharacterType>(i);
+    if (SameName(text, "all") || SameName(text, Oakhollow::EnumName(type))) out.push_back(type);
+  }
+  return !out.empty();
+}
+
+RunResult PlayRun(const RunOptions& options, const FrameHooks& hooks) {
+  FreshDataFolder folder;
+  engine::HarnessOptions harnessOptions;
+  harnessOptions.frameSeconds = kFrameSeconds;
+  harnessOptions.dataFolder = folder.path();
+  engine::Harness harness(harnessOptions);
+  HarnessFinger finger(harness);
+  return Climb(options, harness.engine(), finger, hooks, {});
+}
+
+std::unique_ptr<WindowRuns> WindowRuns::Open(std::string& error) {
+  engine::SdlBackend::Options window;
+  window.backQuits = true;
+  auto backend = engine::SdlBackend::Create(window, error);
+  if (!backend) return nullptr;
+  return std::unique_ptr<WindowRuns>(new WindowRuns(std::move(backend)));
+}
+
+WindowRuns::WindowRuns(std::unique_ptr<engine::SdlBackend> window) : _window(std::move(window)) {}
+
+WindowRuns::~WindowRuns() = default;
+
+bool WindowRuns::Play(const RunOptions& options, RunResult& result) {
+  FreshDataFolder folder;
+  // The game's log stays off the console, as it does without a window.
+  engine::Log::SetConsoleMinimumLevel(engine::LogLevel::Error);
+  bool closed = false;
+  {
+    std::unique_ptr<engine::SdlBackend> shared = _window->Share();
+    engine::SdlBackend& backend = *shared;
+    engine::Engine engine(std::move(shared));
+    auto& render = engine.GetSubsystem<engine::RenderSystem>();
+    render.SetTarget(backend.renderer());
+    WindowFinger finger(engine, backend, kFrameSeconds);
+    RunResult played = Climb(options, engine, finger, {}, [&backend] { return backend.QuitRequested(); });
+    closed = backend.QuitRequested();
+    if (!closed) result = played;
+    render.SetTarget(nullptr);
+  }
+  engine::Log::SetConsoleMinimumLevel(engine::LogLevel::Info);
+  return !closed;
 }
 
 nlohmann::ordered_json ToJson(const RunResult& r) {

@@ -1,10 +1,12 @@
 #pragma once
-// Runs of "Game" played by the bot without a window, on the fixed frame time, as fast as the machine
-// allows: one JSON line per run and a summary per character, the same for the same seed.
-//   skyrung --autoplay [--runs N] [--seed S] [--character NAME|all] [--mode 100f|infinite]
+// Runs of "Game" played by the bot on the fixed frame time: without a window as fast as the machine
+// allows, or in a real window at real time. One JSON line per run and a summary per character, the same
+// for the same seed either way.
+//   skyrung --autoplay [--window] [--runs N] [--seed S] [--character NAME|all] [--mode 100f|infinite]
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,10 @@
 
 #include "gamedata/character_type.h"
 #include "scene/game_scene_director.h"
+
+namespace engine {
+class SdlBackend;
+}
 
 namespace autoplay {
 
@@ -51,6 +57,27 @@ struct FrameHooks {
 
 // One run on a fresh data folder that owns the character (and has cleared it for the endless mode).
 RunResult PlayRun(const RunOptions& options, const FrameHooks& hooks = {});
+
+// The same runs in one real window, opened once for all of them: the bot's gestures are mouse events on
+// the window's own input path, and each frame is paced to the game's frame rate while the game time
+// advances by the fixed frame time, so a run plays as it does without a window. The back key (Escape)
+// closes the window.
+class WindowRuns {
+ public:
+  // Null with `error` set when no window can be opened.
+  static std::unique_ptr<WindowRuns> Open(std::string& error);
+  ~WindowRuns();
+  WindowRuns(const WindowRuns&) = delete;
+  WindowRuns& operator=(const WindowRuns&) = delete;
+
+  // One run, as PlayRun; false, with `result` untouched, when the window was closed before it ended.
+  bool Play(const RunOptions& options, RunResult& result);
+
+ private:
+  explicit WindowRuns(std::unique_ptr<engine::SdlBackend> window);
+  // Drives no engine itself: each run's engine gets a backend that shares its window.
+  std::unique_ptr<engine::SdlBackend> _window;
+};
 
 nlohmann::ordered_json ToJson(const RunResult& result);
 // Per character: runs, clears, clear rate, the floors reached (lowest, quartiles, highest) and the

@@ -1,0 +1,145 @@
+#!/bin/sh
+# What a real window costs, under Xvfb: the bot playing "Game" in a window for 20 s (CPU of one core, peak
+# resident memory), and the time from exec to the first present of the ready screen (median of 11); with
+# the audio SDL finds and again with SDL's dummy device, which opens and mixes where there is no sound.
+#   bench/window_cost.sh [BUILD_FOLDER]     (default: build; the folder's skyrung is measured)
+# Without Xvfb it says so and exits 0.
+set -e
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$here/build}
+game=$build/skyrung
+seconds=20
+starts=11
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "window cost: Xvfb is not installed, no window to measure"
+  exit 0
+fi
+for tool in python3 /usr/bin/time; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "window cost: $tool is missing, nothing measured"
+    exit 0
+  fi
+done
+# A benchmark build folder holds only what the benchmarks link; the game is made here if need be.
+if [ -f "$build/CMakeCache.txt" ]; then
+  cmake --build "$build" --target skyrung >/dev/null 2>&1 || { echo "window cost: cannot build $game" >&2; exit 1; }
+fi
+[ -x "$game" ] || { echo "window cost: no $game (build it first)" >&2; exit 1; }
+
+out=$(mktemp -d)
+xvfb=
+game_pid=
+cleanup() {
+  if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+  rm -rf "$out"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+# A display of our own, so a desktop or another measurement never shares the X server.
+display=99
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x1400x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+tries=0
+until [ -e "/tmp/.X11-unix/X$display" ]; do
+  tries=$((tries + 1))
+  if [ $tries -gt 100 ] || ! kill -0 "$xvfb" 2>/dev/null; then
+    echo "window cost: Xvfb did not start" >&2
+    cat "$out/xvfb.log" >&2
+    exit 1
+  fi
+  sleep 0.05
+done
+export DISPLAY=":$display"
+
+# A seed whose run lasts well past the measured stretch, found without a window: the same seed plays the
+# same run in one.
+seed=$("$game" --autoplay --mode 100f --runs 40 --seed 1 | python3 -c '
+import json, sys
+for line in sys.stdin:
+    r = json.loads(line)
+    if "seed" in r and r["seconds"] >= '"$seconds"' + 10:
+        print(r["seed"])
+        break
+')
+[ -n "$seed" ] || { echo "window cost: no run of 40 lasts $((seconds + 10)) s" >&2; exit 1; }
+
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# (a) and (b) with the audio SDL finds (or $SDL_AUDIODRIVER), printed under LABEL.
+measure() {
+  label=$1
+  /usr/bin/time -v -o "$out/time.txt" "$game" --autoplay --window --mode 100f --seed "$seed" >"$out/play.txt" \
+    2>"$out/play.err" &
+  time_pid=$!
+  # The game is the child of time; /proc lists it once it has been started.
+  tries=0
+  until game_pid=$(cut -d' ' -f1 "/proc/$time_pid/task/$time_pid/children" 2>/dev/null) && [ -n "$game_pid" ]; do
+    tries=$((tries + 1))
+    [ $tries -le 500 ] || { echo "window cost: the game did not start" >&2; exit 1; }
+    sleep 0.01
+  done
+  # Start-up is measured apart: the play begins after it.
+  sleep 2
+  before=$(cpu_ticks "$game_pid")
+  sleep "$seconds"
+  after=$(cpu_ticks "$game_pid")
+  # SDL turns SIGTERM into a quit, which ends the runs as closing the window does.
+  kill -TERM "$game_pid"
+  wait "$time_pid" || true
+  game_pid=
+  if ! grep -q '"summary"' "$out/play.txt"; then
+    echo "window cost: the window run did not end cleanly" >&2
+    cat "$out/play.err" >&2
+    exit 1
+  fi
+  cpu=$(awk -v d=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$seconds" \
+    'BEGIN { printf "%.1f", 100 * d / hz / s }')
+  rss=$(awk -F': ' '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }' "$out/time.txt")
+
+  # The launcher reads CLOCK_MONOTONIC just before it becomes the game; the game writes the same clock at
+  # its first present, which in the bot's window is the ready screen.
+  : >"$out/starts.txt"
+  i=0
+  while [ $i -lt $starts ]; do
+    SKYRUNG_FIRST_PRESENT=1 python3 -c '
+import os, sys, time
+sys.stderr.write("exec: %.6f\n" % time.clock_gettime(time.CLOCK_MONOTONIC))
+sys.stderr.flush()
+os.execv(sys.argv[1], sys.argv[1:])
+' "$game" --autoplay --window --mode 100f --seed "$seed" >/dev/null 2>"$out/start.err" &
+    game_pid=$!
+    tries=0
+    until grep -q '^first present:' "$out/start.err"; do
+      tries=$((tries + 1))
+      if [ $tries -gt 1000 ] || ! kill -0 "$game_pid" 2>/dev/null; then
+        echo "window cost: no first present" >&2
+        cat "$out/start.err" >&2
+        exit 1
+      fi
+      sleep 0.01
+    done
+    kill -TERM "$game_pid"
+    wait "$game_pid" || true
+    game_pid=
+    awk '/^exec:/ { e = $2 } /^first present:/ { p = $3 } END { printf "%.1f\n", (p - e) * 1000 }' \
+      "$out/start.err" >>"$out/starts.txt"
+    i=$((i + 1))
+  done
+  start=$(sort -n "$out/starts.txt" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+  range=$(sort -n "$out/starts.txt" | awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo "-" hi }')
+  printf '  %-22s %5s %% of a core  %5s MB peak  %5s ms to the first present (%s)\n' "$label" "$cpu" "$rss" \
+    "$start" "$range"
+}
+
+echo "window cost of the bot's window under Xvfb ($game, seed $seed): CPU over $seconds s of play, peak"
+echo "resident memory, exec to the first present of the ready screen (median of $starts, range)"
+echo "  targets:               below 17 %           64 MB         100 ms"
+measure "audio ${SDL_AUDIODRIVER:-as SDL finds it}:"
+# A machine without sound fails to open a device and mixes nothing; the dummy device opens and mixes.
+if [ "${SDL_AUDIODRIVER:-}" != dummy ]; then
+  export SDL_AUDIODRIVER=dummy
+  measure "audio dummy:"
+fi
