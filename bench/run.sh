@@ -102,3 +102,4 @@ w = [max(len(r[i]) for r in table) for i in range(5)]
 for r in table:
     print("%-*s  %*s  %-*s  %-*s  %-*s  %s" % (w[0], r[0], w[1], r[1], w[2], r[2], w[3], r[3], w[4], r[4], r[5]))
 PY
+if command -v Xvfb >/dev/null 2>&1; then "$here/bench/window_cost.sh" "$build"; fi
