@@ -1,17 +1,22 @@
 #pragma once
 // The bot's finger: each frame it looks at the screen and moves the one pointer the way a player would
-// (press, hold, drag past the swipe threshold, release), through the headless harness's pointer.
+// (press, hold, drag past the swipe threshold, release), through a `Finger` (the headless harness's
+// pointer, or mouse events on a real window).
 //
 // Its play rests on what a crouch buys: a crouching character is safe from missiles, gas and monsters,
 // and a finger already down when a jump lands makes it land crouching. So the finger stays down while
-// it waits, lets go to jump when the landing floor will be clear for the short fall onto it, goes down
-// again once the jump turns to fall.
+// it waits, lets go to jump when the way up will be clear (the rise, where the head's ray turns the box
+// back on at whatever it meets, and the short fall onto the floor above), goes down again once the jump
+// turns to fall.
 //
-// Where to go comes from a short search over what stays put on the floors in sight. Hops are a fixed
-// length and stop at the walls, so from a wall the middle (where every narrow floor is) can never be
-// reached again except by riding a moving floor; the search weighs a route's end by that. A stone is
-// only struck when the head's ray, from the character's middle, meets it: a box that merely brushes a
-// stone's side comes down beside it above its centre, which kills.
+// Where to go comes from a short search over the floors in sight. Hops are a fixed length and stop at
+// the walls, so from a wall the middle (where every narrow floor is) can never be reached again except by
+// riding a moving floor; the search weighs a route's end by that. Moves are timed, so a route is dropped
+// where the rising river would reach it first, and waiting for a moving floor to come over or for a
+// vent's quiet spell costs a route its time. Stones, monsters and stopped missiles are walls on the way.
+// When the best route's first move cannot be made now, a slightly worse one that can is taken, the more
+// readily the longer the wait. Rhythms (a vent's phases, a monster's drops, a sign's lead on its missile,
+// missile speeds) are learned by watching them.
 #include <array>
 #include <cstdint>
 #include <functional>
