@@ -25,6 +25,8 @@ namespace {
 constexpr float kScreenHalfWidth = 3.6f;
 // Level objects sit no deeper than a floor's child's child (a missile under its floor's spot).
 constexpr int kDepth = 2;
+// Out of sight this long, an object's rhythm is forgotten.
+constexpr double kForgetSeconds = 1.0;
 
 bool BoxOf(const engine::GameObject& object, Box& out) {
   const auto* collider = object.GetComponent<engine::Collider2D>();
@@ -80,9 +82,10 @@ void View::TrackMonster(const Seen& s) {
     if (m.object == s.object) rhythm = &m;
   if (!rhythm) {
     // Its wait began before it came into sight.
-    _monsters.push_back({s.object, s.dropping, -1});
+    _monsters.push_back({s.object, s.dropping, -1, _now});
     return;
   }
+  rhythm->seen = _now;
   if (s.dropping && !rhythm->dropping && rhythm->landed >= 0) {
     const double wait = _now - rhythm->landed;
     _monsterWait = _monsterWait > 0 ? std::min(_monsterWait, wait) : wait;
@@ -124,9 +127,11 @@ void View::TrackGas(const Seen& s) {
     g.object = s.object;
     g.active = s.active;
     g.since = _now;
+    g.seen = _now;
     _gas.push_back(g);
     return;
   }
+  rhythm->seen = _now;
   if (rhythm->active != s.active) {
     // The phase under way when the vent came into sight is not a whole one.
     if (rhythm->phaseSeenFromStart) (rhythm->active ? rhythm->blowing : rhythm->quiet) = _now - rhythm->since;
@@ -173,6 +178,12 @@ void View::Walk(const engine::GameObject& object, int depth) {
   for (int i = 0; i < t.childCount(); ++i) Walk(t.GetChild(i)->gameObject(), depth + 1);
 }
 
+void View::ForgetUnseen() {
+  const double before = _now - kForgetSeconds;
+  std::erase_if(_gas, [before](const GasRhythm& g) { return g.seen < before; });
+  std::erase_if(_monsters, [before](const MonsterRhythm& m) { return m.seen < before; });
+}
+
 void View::Look(double now) {
   std::swap(_before, _seen);
   _seen.clear();
@@ -206,6 +217,7 @@ void View::Look(double now) {
     Box box;
     if (balloon->GetComponent<Airballoon>() && BoxOf(*balloon, box)) See(eSeen::Balloon, *balloon, box, false, false);
   }
+  ForgetUnseen();
   const float riverBefore = _riverTop;
   _riverTop = -1e9f;
   if (engine::GameObject* river = engine::GameObject::Find("PoisonRiver")) {

@@ -79,6 +79,7 @@ class View {
     double quiet = 0, blowing = 0;
     float reachLeft = 0, reachRight = 0;  // the widest blast seen
     bool reachKnown = false;
+    double seen = 0;  // when it was last in sight
   };
   const GasRhythm* RhythmOf(const engine::GameObject* gas) const;
   // When this monster will next drop to the floor below, as far as the drops watched so far tell: the
@@ -94,6 +95,9 @@ class View {
   void Walk(const engine::GameObject& object, int depth);
   void TrackGas(const Seen& s);
   void TrackMonster(const Seen& s);
+  // Rhythms of what has been out of sight a while are dropped: the tower below is gone for good, and a
+  // pooled object met again is a new one.
+  void ForgetUnseen();
 
   std::vector<Seen> _seen;
   std::vector<Seen> _before;
@@ -108,6 +112,7 @@ class View {
     const engine::GameObject* object = nullptr;
     bool dropping = false;
     double landed = -1;
+    double seen = 0;
   };
   std::vector<MonsterRhythm> _monsters;
   // The shortest wait from a landing to the next drop seen this run (0: none seen yet).
