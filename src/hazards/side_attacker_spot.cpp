@@ -29,14 +29,23 @@ constexpr float kSignalLifeSeconds = 1.5f;
 void SideAttackerSpot::OnEnable() {
   _subscriptions.Add<&SideAttackerSpot::OnPlayerKilledByEnemy>(Notifications::PlayerKilledBySideAttacker, this);
   _subscriptions.Add<&SideAttackerSpot::OnStopBySkill>(Notifications::StopLevelObjectsBySkill, this);
+  // A later use of the floor's spot picks its side afresh, as the first did at its start.
+  if (_started) _bLookToRight = Oakhollow::EngineExtension::YesOrNo();
 }
 
 void SideAttackerSpot::OnDisable() {
-  // A floor reused from the pool carries no spot.
-  engine::Component::Destroy(this);
+  // A floor reused from the pool shoots only when the generator switches its spot on again, and then
+  // starts its rhythm from the beginning.
+  SetEnabled(false);
+  _elapsedSeconds = 0;
+  _warnedBySignal = false;
+  _bAllowedShot = true;
 }
 
-void SideAttackerSpot::Start() { _bLookToRight = Oakhollow::EngineExtension::YesOrNo(); }
+void SideAttackerSpot::Start() {
+  _started = true;
+  _bLookToRight = Oakhollow::EngineExtension::YesOrNo();
+}
 
 void SideAttackerSpot::Update() {
   if (Manualed) return;

@@ -1,6 +1,7 @@
 #pragma once
-// Added to a floor by the level generator: at a steady pace it warns with a sign at one side of the
-// screen and a second later sends a missile across the floor from that side.
+// Switched on for a floor by the level generator (added the first time): at a steady pace it warns with a
+// sign at one side of the screen and a second later sends a missile across the floor from that side. It
+// switches itself off when the floor goes back to the pool.
 #include <cstdint>
 #include <string>
 
@@ -49,5 +50,6 @@ class SideAttackerSpot : public engine::Behaviour {
   bool _warnedBySignal = false;
   engine::Vec3 _signalPosition{};
   bool _bAllowedShot = true;
+  bool _started = false;
   Subscriptions _subscriptions{*this, Subscriptions::eLifetime::UntilDisabled};
 };

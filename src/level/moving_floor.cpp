@@ -26,13 +26,21 @@ bool IsCarriedState(int code) {
 }  // namespace
 
 void MovingFloor::Start() {
+  if (!_begun) Begin();
+}
+
+void MovingFloor::Begin() {
+  _begun = true;
+  _maxPositionX = kRange;
   transform().SetLocalScale({ScaleX, 1, 1});
   // What stands on the floor is carried by a body that moves, so the floor brings a kinematic one (a
-  // plain small floor is a static collider). Made after the scale, so its box takes the new width.
+  // plain small floor is a static collider). Switched on after the scale, so its box takes the new width.
   _body = GetComponent<engine::Rigidbody2D>();
   if (!_body) {
     _body = gameObject().AddComponent<engine::Rigidbody2D>();
     _addedBody = true;
+  } else if (_addedBody) {
+    _body->SetEnabled(true);
   }
   _body->SetBodyType(engine::RigidbodyType2D::Kinematic);
   _body->SetVelocity({0, 0});
@@ -55,18 +63,29 @@ void MovingFloor::Start() {
 
 void MovingFloor::OnEnable() {
   _subscriptions.Add<&MovingFloor::OnSlowMovingFloors>(Notifications::SlowMovingFloorsBySkill, this);
+  // A ride after the first: set up in the next step, once the level has placed the floor.
+  _begun = false;
 }
 
 void MovingFloor::OnDisable() { ReleaseForKeep(); }
 
+void MovingFloor::Prepare() {
+  SetEnabled(false);
+  if (GetComponent<engine::Rigidbody2D>()) return;
+  gameObject().AddComponent<engine::Rigidbody2D>()->SetEnabled(false);
+  _addedBody = true;
+}
+
 void MovingFloor::ReleaseForKeep() {
   if (isDestroyed()) return;
   transform().SetLocalScale({1, 1, 1});
-  if (_addedBody && _body) engine::Component::Destroy(_body);
+  if (_addedBody)
+    if (auto* body = GetComponent<engine::Rigidbody2D>()) body->SetEnabled(false);
   _body = nullptr;
   _playerUpperSelf.reset();
   _toxicMonList.clear();
-  engine::Component::Destroy(this);
+  // Off until the generator gives the floor another ride: a plain small floor from the pool stays still.
+  SetEnabled(false);
 }
 
 void MovingFloor::RegisterToxicMon(ToxicMon* mon) {
@@ -84,6 +103,7 @@ void MovingFloor::UnregisterToxicMon(ToxicMon* mon) {
 }
 
 void MovingFloor::FixedUpdate() {
+  if (!_begun) Begin();
   if (!_body) return;
   const float step = engine::Time::fixedDeltaTime();
   if (step <= 0) return;

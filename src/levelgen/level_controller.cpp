@@ -84,11 +84,23 @@ void LevelController::SetMapTheme(int mapID, engine::Camera* camera) {
       engine::Log::Error(std::string("[LevelController]") + e.what());
     }
   }
-  // Floors are dressed here rather than when play first takes them out.
+  // Floors are dressed here rather than when play first takes them out, small floors are made ready to
+  // ride and plain ones to shoot.
   for (const std::string* path : {&_floorPath, &_smallFloorPath, &_doubleSmallFloorPath}) {
     engine::Transform& spares = _objectPool->GetObjectRoot(*path)->transform();
-    for (int i = 0; i < spares.childCount(); ++i)
-      if (auto* decorator = spares.GetChild(i)->gameObject().GetComponent<FloorDecorator>()) decorator->Decorate();
+    for (int i = 0; i < spares.childCount(); ++i) {
+      engine::GameObject& spare = spares.GetChild(i)->gameObject();
+      if (auto* decorator = spare.GetComponent<FloorDecorator>()) decorator->Decorate();
+      if (path == &_smallFloorPath && !spare.GetComponent<MovingFloor>()) spare.AddComponent<MovingFloor>()->Prepare();
+      if (path == &_floorPath && !spare.GetComponent<SideAttackerSpot>()) {
+        auto* spot = spare.AddComponent<SideAttackerSpot>();
+        spot->SetEnabled(false);
+        // What every use sets alike, set once: a use then copies its paths into room they already have.
+        spot->Pool = _objectPool.get();
+        spot->SignalPrefabPath = SideAttackerSignalPath;
+        spot->SideAttackerPrefabPath = _sideAttackerPath;
+      }
+    }
   }
   Player* player = _player.get();
   if (player && player->CharacterType == eCharacterType::Cowboy) _objectPool->CreateObject(CowboyShotPath, 1);
@@ -184,10 +196,7 @@ void LevelController::CreateNextFloor() {
 engine::GameObject* LevelController::TakePlainFloor() {
   engine::GameObject* floor = _objectPool->Get(_floorPath);
   if (!floor) return nullptr;
-  if (auto* spot = floor->GetComponent<SideAttackerSpot>()) {
-    spot->SetEnabled(false);
-    engine::Component::Destroy(spot);
-  }
+  if (auto* spot = floor->GetComponent<SideAttackerSpot>()) spot->SetEnabled(false);
   return floor;
 }
 
@@ -213,14 +222,14 @@ engine::GameObject* LevelController::TakeFloor(const LevelObjectInfo& info, bool
       engine::GameObject* floor = _objectPool->Get(_smallFloorPath);
       if (!floor) return nullptr;
       floor->SetTag("MovingFloor");
-      // A floor pooled and taken again within one frame still carries its old behaviour, already on its
-      // way out; it gets a fresh one.
+      // Pooled small floors carry theirs, switched off; one the pool made on demand gets it now.
       MovingFloor* moving = floor->GetComponent<MovingFloor>();
-      if (!moving || moving->isDestroyed()) moving = floor->AddComponent<MovingFloor>();
+      if (!moving) moving = floor->AddComponent<MovingFloor>();
       moving->Direction = info.Type == eLevelObjectType::MovingFloor_Zigzag ? MovingFloor::eDirection::Zigzag
                                                                              : MovingFloor::eDirection::Oneway;
       moving->Velocity = info.PropertyValue1;
       moving->ScaleX = info.PropertyValue2;
+      moving->SetEnabled(true);
       return floor;
     }
     case eLevelObjectType::Unknown:
@@ -240,13 +249,15 @@ void LevelController::PlaceExtraObject(const LevelObjectInfo& info, engine::Game
       break;
     case eLevelObjectType::SideAttacker:
       if (floor) {
+        // Pooled floors carry theirs, switched off; one the pool made on demand gets it now.
         SideAttackerSpot* spot = floor->GetComponent<SideAttackerSpot>();
-        if (!spot || spot->isDestroyed()) spot = floor->AddComponent<SideAttackerSpot>();
+        if (!spot) spot = floor->AddComponent<SideAttackerSpot>();
         spot->Pool = _objectPool.get();
         spot->Velocity = info.PropertyValue1;
         spot->PopDelay = info.PropertyValue2;
         spot->SignalPrefabPath = SideAttackerSignalPath;
         spot->SideAttackerPrefabPath = _sideAttackerPath;
+        spot->SetEnabled(true);
       }
       break;
     case eLevelObjectType::PoisonGas: {

@@ -70,13 +70,23 @@ TEST_F(SideAttackerTest, SpotWarnsASecondAheadOfEachShotUntilAnEnemyKill) {
   EXPECT_EQ(floor->GetComponentsInChildren<SideAttacker>(true).size(), 2u);
 }
 
-TEST_F(SideAttackerTest, AReturnedFloorCarriesNoSpot) {
+TEST_F(SideAttackerTest, AReturnedFloorCarriesNoLiveSpotUntilItIsSwitchedOnAgain) {
   engine::GameObject* floor = Floor();
-  Spot(floor);
+  SideAttackerSpot* spot = Spot(floor);
+  spot->PopDelay = 2;
+  Post(Notifications::PlayerKilledBySideAttacker);
+  ASSERT_FALSE(spot->AllowedShot());
   floor->SetActive(false);
   game->Step();
   floor->SetActive(true);
-  EXPECT_EQ(floor->GetComponent<SideAttackerSpot>(), nullptr);
+  EXPECT_FALSE(spot->isActiveAndEnabled());
+  game->StepSeconds(5);
+  EXPECT_EQ(Count(Notifications::SideAttackerShooted), 0) << "a plain floor out of the pool never shoots";
+  // Switched on for the floor's next use, its rhythm starts afresh, the earlier kill forgotten.
+  spot->SetEnabled(true);
+  EXPECT_TRUE(spot->AllowedShot());
+  game->StepSeconds(2.5f);
+  EXPECT_EQ(Count(Notifications::SideAttackerShooted), 1);
 }
 
 TEST_F(SideAttackerTest, AMissileCrossesTheScreenAndIsReportedOnceBeyondTheFarSide) {

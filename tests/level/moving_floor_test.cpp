@@ -116,16 +116,37 @@ TEST_F(MovingFloorTest, TheSlowDownSkillReachesFloorsWithinTenUnitsAndEachCastCo
   EXPECT_FLOAT_EQ(later->Velocity, 2.f) << "floors placed afterwards run at full speed";
 }
 
-TEST_F(MovingFloorTest, BackInThePoolItIsAPlainSmallFloorAgain) {
+TEST_F(MovingFloorTest, BackInThePoolItIsAPlainSmallFloorAgainAndRidesAgainWhenSwitchedOn) {
   MovingFloor* floor = Place(2, Direction::Zigzag, 1);
   engine::GameObject* object = &floor->gameObject();
-  ASSERT_NE(object->GetComponent<engine::Rigidbody2D>(), nullptr);
+  auto* body = object->GetComponent<engine::Rigidbody2D>();
+  ASSERT_NE(body, nullptr);
   object->SetActive(false);
   game->Step();
-  EXPECT_EQ(object->GetComponent<MovingFloor>(), nullptr);
-  EXPECT_EQ(object->GetComponent<engine::Rigidbody2D>(), nullptr) << "static again, like any small floor";
+  // Switched off rather than removed, so the floor's next ride makes nothing new.
+  EXPECT_FALSE(floor->enabled());
+  EXPECT_FALSE(body->enabled()) << "static again, like any small floor";
   EXPECT_EQ(object->transform().localScale(), engine::Vec3(1, 1, 1));
   SceneDirector::Notification().Send(Notifications::SlowMovingFloorsBySkill, {object, 0.5f});  // nobody listens
+  EXPECT_FLOAT_EQ(floor->Velocity, 1.f);
+
+  // Out of the pool as a plain small floor, it stays where it is put.
+  object->SetActive(true);
+  game->Step();
+  EXPECT_FALSE(body->inWorld());
+  const float x = X(floor);
+  game->StepSeconds(0.5f);
+  EXPECT_FLOAT_EQ(X(floor), x);
+
+  // Given a ride again, it takes its width and body back and moves at its speed from a new start.
+  floor->ScaleX = 0.6f;
+  floor->SetEnabled(true);
+  game->Step();
+  EXPECT_TRUE(body->inWorld());
+  EXPECT_EQ(object->transform().localScale(), engine::Vec3(0.6f, 1, 1));
+  const float start = X(floor);
+  game->StepSeconds(0.5f);
+  EXPECT_NEAR(std::fabs(X(floor) - start), 0.5f, 0.1f);
 }
 
 TEST_F(MovingFloorTest, CarriesAStandingCharacterButNotAJumpingOne) {

@@ -226,7 +226,7 @@ TEST_F(LevelControllerTest, MissileFloorsCarryTheirSpotAndLoseItWhenReusedPlain)
   level->CreateLevel(-4.f, 2.f, 0);
   int spots = 0;
   for (GameObject* g : Children()) {
-    if (auto* spot = g->GetComponent<SideAttackerSpot>()) {
+    if (auto* spot = g->GetComponent<SideAttackerSpot>(); spot && spot->isActiveAndEnabled()) {
       ++spots;
       EXPECT_FLOAT_EQ(spot->Velocity, 3.5f);
       EXPECT_FLOAT_EQ(spot->PopDelay, 1.5f);
@@ -240,7 +240,11 @@ TEST_F(LevelControllerTest, MissileFloorsCarryTheirSpotAndLoseItWhenReusedPlain)
     if (g->layer() == GameLayers::Floor) level->KeepObjectToPool(g);
   for (int i = 0; i < 9; ++i) level->CreateNextFloor();
   game->Step();
-  for (GameObject* g : Children()) EXPECT_EQ(g->GetComponent<SideAttackerSpot>(), nullptr) << g->transform().position().y;
+  for (GameObject* g : Children()) {
+    if (auto* spot = g->GetComponent<SideAttackerSpot>()) {
+      EXPECT_FALSE(spot->isActiveAndEnabled()) << g->transform().position().y;
+    }
+  }
 }
 
 TEST_F(LevelControllerTest, TheTutorialKeepsThreeFloorsFreeWithTwoCoinsOnTheThird) {
@@ -254,7 +258,9 @@ TEST_F(LevelControllerTest, TheTutorialKeepsThreeFloorsFreeWithTwoCoinsOnTheThir
     float y = g->transform().position().y;
     if (y > -4.f && y < 0.5f + 1.0f) {
       EXPECT_EQ(g->GetComponent<Stone>(), nullptr);
-      EXPECT_EQ(g->GetComponent<SideAttackerSpot>(), nullptr);
+      if (auto* spot = g->GetComponent<SideAttackerSpot>()) {
+        EXPECT_FALSE(spot->isActiveAndEnabled());
+      }
       if (auto* item = g->GetComponent<Item>()) {
         EXPECT_NEAR(y, 0.f + 1.0f, 1e-4f);
         coinXs.push_back(item->transform().position().x);
