@@ -58,7 +58,11 @@ NotiCenter::NotiCenter() : _tables(std::make_shared<Tables>()) { _tables->postin
 NotiCenter::~NotiCenter() = default;
 
 void NotiCenter::AddCallbackToTable(HandlerTable& targetTable, int32_t notiID, NotiHandler callback) {
-  targetTable[notiID].push_back(std::move(callback));
+  std::vector<NotiHandler>& handlers = targetTable[notiID];
+  // Pooled objects come and go as listeners all through play; room for a crowd of them from the start
+  // keeps a busier moment than any before from growing the list mid-frame.
+  if (handlers.capacity() == 0) handlers.reserve(kHandlersReserved);
+  handlers.push_back(std::move(callback));
 }
 
 NotiCenter::Registration NotiCenter::Register(int32_t notiID, NotiHandler callback) {

@@ -135,6 +135,7 @@ class NotiCenter {
 
  private:
   using HandlerTable = std::unordered_map<int32_t, std::vector<NotiHandler>>;
+  static constexpr size_t kHandlersReserved = 32;
   struct Tables {
     HandlerTable observerTable;
     HandlerTable observerTableToDelete;

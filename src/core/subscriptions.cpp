@@ -7,6 +7,9 @@
 
 Subscriptions::Subscriptions(engine::Component& owner, eLifetime lifetime) : _lifetime(lifetime) {
   owner.AddLifetimeListener(*this);
+  // Pooled objects register afresh on every use: room made with the object keeps those uses from
+  // allocating.
+  if (lifetime == eLifetime::UntilDisabled) _registrations.reserve(kReservedUntilDisabled);
 }
 
 Subscriptions::~Subscriptions() { CancelAll(); }

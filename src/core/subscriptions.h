@@ -35,6 +35,7 @@ class Subscriptions : private engine::ComponentLifetimeListener {
   void OnComponentDisabled() override;
   void OnComponentDestroyed() override;
 
+  static constexpr size_t kReservedUntilDisabled = 8;
   eLifetime _lifetime;
   bool _ownerDestroyed = false;
   std::vector<NotiCenter::Registration> _registrations;
