@@ -75,9 +75,19 @@ struct Painter::Command {
   SDL_FPoint centre;
 };
 
-Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) { cache_.reserve(256); }
+Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
+  cache_.reserve(256);
+  unprimed_.reserve(256);
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+    // Room for a scaled copy as large as the output, made once rather than by each copy that needs it.
+    software_ = true;
+    GrowScratch(outputWidth(), outputHeight());
+  }
+}
 
 Painter::~Painter() {
+  if (scratch_) SDL_DestroyTexture(scratch_);
   if (artGrid_) SDL_DestroyTexture(artGrid_);
   for (auto& [key, entry] : cache_)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
@@ -146,12 +156,14 @@ void Painter::Run(const Command& k) {
       return;
     case Command::kTarget:
       SDL_SetRenderTarget(renderer_, k.texture);
+      target_ = k.texture;
       return;
     case Command::kCopy:
     case Command::kCopyF:
     case Command::kCopyEx:
       break;
   }
+  if (software_ && RunScaledAcrossEdge(k)) return;
   SDL_SetTextureColorMod(k.texture, k.rgba[0], k.rgba[1], k.rgba[2]);
   SDL_SetTextureAlphaMod(k.texture, k.rgba[3]);
   if (k.kind == Command::kCopy)
@@ -160,6 +172,53 @@ void Painter::Run(const Command& k) {
     SDL_RenderCopyF(renderer_, k.texture, &k.src, &k.fdst);
   else
     SDL_RenderCopyExF(renderer_, k.texture, &k.src, &k.fdst, k.angle, &k.centre, static_cast<SDL_RendererFlip>(k.flip));
+}
+
+void Painter::GrowScratch(int width, int height) {
+  if (scratch_ && scratchWidth_ >= width && scratchHeight_ >= height) return;
+  if (scratch_) SDL_DestroyTexture(scratch_);
+  scratchWidth_ = std::max(width, scratchWidth_);
+  scratchHeight_ = std::max(height, scratchHeight_);
+  scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scratchWidth_, scratchHeight_);
+  if (scratch_) SDL_SetTextureScaleMode(scratch_, SDL_ScaleModeNearest);
+}
+
+// SDL's software renderer scales a copy that reaches past the edge of its target through a surface it
+// makes and frees on the spot. The same two steps through a texture kept for them draw the same pixels
+// and allocate nothing: the whole copy scaled into the scratch, then the scratch copied unscaled, which
+// SDL simply clips.
+bool Painter::RunScaledAcrossEdge(const Command& k) {
+  if (k.kind == Command::kCopyEx) return false;
+  // The rectangle SDL makes of the copy's destination, in whole pixels as it truncates them.
+  const SDL_Rect d = k.kind == Command::kCopy ? k.dst
+                                              : SDL_Rect{static_cast<int>(k.fdst.x), static_cast<int>(k.fdst.y),
+                                                         static_cast<int>(k.fdst.w), static_cast<int>(k.fdst.h)};
+  if (d.w <= 0 || d.h <= 0 || (d.w == k.src.w && d.h == k.src.h)) return false;
+  int tw = 0, th = 0;
+  if (target_) {
+    SDL_QueryTexture(target_, nullptr, nullptr, &tw, &th);
+  } else {
+    tw = outputWidth();
+    th = outputHeight();
+  }
+  if (d.x >= 0 && d.y >= 0 && d.x + d.w <= tw && d.y + d.h <= th) return false;
+  GrowScratch(d.w, d.h);
+  if (!scratch_) return false;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(k.texture, &blend);
+  const SDL_Rect whole{0, 0, d.w, d.h};
+  SDL_SetRenderTarget(renderer_, scratch_);
+  SDL_SetTextureBlendMode(k.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(k.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(k.texture, 255);
+  SDL_RenderCopy(renderer_, k.texture, &k.src, &whole);
+  SDL_SetTextureBlendMode(k.texture, blend);
+  SDL_SetRenderTarget(renderer_, target_);
+  SDL_SetTextureBlendMode(scratch_, blend);
+  SDL_SetTextureColorMod(scratch_, k.rgba[0], k.rgba[1], k.rgba[2]);
+  SDL_SetTextureAlphaMod(scratch_, k.rgba[3]);
+  SDL_RenderCopy(renderer_, scratch_, &whole, &d);
+  return true;
 }
 
 bool Painter::FinishFrame() {
@@ -247,13 +306,14 @@ SDL_Texture* Painter::SheetTexture(const SpriteSheet& sheet, int variant) {
 }
 
 void Painter::Prepare(const SpriteSheet& sheet) {
-  SheetTexture(sheet, kPlain);
-  SheetTexture(sheet, kPlain | kMirrored);
+  for (int variant : {kPlain, kPlain | kMirrored})
+    if (SDL_Texture* t = SheetTexture(sheet, variant)) unprimed_.push_back(t);
 }
 
 void Painter::Forget(const void* owner) {
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (it->first.owner == owner) {
+      std::erase(unprimed_, it->second.texture);
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = cache_.erase(it);
     } else {
@@ -405,6 +465,14 @@ bool Painter::BeginWorld(int gridWidth, int gridHeight) {
   k.texture = artGrid_;
   Issue(k);
   onArtGrid_ = true;
+  // SDL's software renderer sets up (and allocates) a texture's blits to a target on its first copy there.
+  // Textures made ahead get that copy now, one pixel into the grid's margin, which is never shown.
+  for (SDL_Texture* t : unprimed_) {
+    k = CopyCommand(Command::kCopy, t, Color::White(), SDL_Rect{0, 0, 1, 1}, 0);
+    k.dst = {0, 0, 1, 1};
+    Issue(k);
+  }
+  unprimed_.clear();
   return true;
 }
 
@@ -477,35 +545,52 @@ void Painter::DrawSliced(const Sprite& s, const Material* m, Color color, const 
   Pass passes[2];
   int n = Passes(m, color, passes);
   for (int p = 0; p < n; ++p) {
-    SDL_Texture* tex = SheetTexture(*s.sheet, passes[p].variant);
+    const Color& c = passes[p].color;
+    const bool tinted = ToByte(c.r) != 255 || ToByte(c.g) != 255 || ToByte(c.b) != 255 || ToByte(c.a) != 255;
     for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 3; ++i)
-        CopyRect(tex, sxs[i], sys[j], sxs[i + 1] - sxs[i], sys[j + 1] - sys[j], passes[p].color,
-                 Rect{dxs[i], dys[j], dxs[i + 1] - dxs[i], dys[j + 1] - dys[j]});
+      for (int i = 0; i < 3; ++i) {
+        const int sw = sxs[i + 1] - sxs[i], sh = sys[j + 1] - sys[j];
+        const Rect d{dxs[i], dys[j], dxs[i + 1] - dxs[i], dys[j + 1] - dys[j]};
+        // Each piece keeps to copies of one kind, as sprites do: stretched sides and unstretched corners
+        // from different copies of the sheet, tinted ones from another.
+        const bool scaled = static_cast<int>(d.width) != sw || static_cast<int>(d.height) != sh;
+        SDL_Texture* tex = SheetTexture(*s.sheet, passes[p].variant | (scaled ? kScaled : 0) | (tinted ? kTinted : 0));
+        CopyRect(tex, sxs[i], sys[j], sw, sh, c, d);
+      }
   }
 }
 
 void Painter::DrawSurface(const void* owner, uint32_t version, SDL_Surface* surface, int width, int height,
                           Color color, const ScreenQuad& quad) {
   if (!surface || width <= 0 || height <= 0 || width > surface->w || height > surface->h) return;
-  Entry& e = cache_[Key{owner, 0}];
-  if (!e.texture || e.version != version) {
+  // A label drawn both scaled and not, or opaque and faded, keeps a texture for each, as a sheet does, and
+  // all of them are made together: a popup's first pop or fade then makes nothing.
+  const bool scaled = std::lround(quad.width) != width || std::lround(quad.height) != height;
+  const bool tinted = ToByte(color.r) != 255 || ToByte(color.g) != 255 || ToByte(color.b) != 255 || ToByte(color.a) != 255;
+  const Key key{owner, (scaled ? kScaled : 0) | (tinted ? kTinted : 0)};
+  Entry* e = &cache_[key];
+  if (!e->texture || e->version != version) {
     int tw = 0, th = 0;
-    if (e.texture) SDL_QueryTexture(e.texture, nullptr, nullptr, &tw, &th);
-    if (!e.texture || tw != surface->w || th != surface->h) {
-      if (e.texture) SDL_DestroyTexture(e.texture);
-      e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
-      ++surfaceTexturesMade_;
-      if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    if (e->texture) SDL_QueryTexture(e->texture, nullptr, nullptr, &tw, &th);
+    if (!e->texture || tw != surface->w || th != surface->h) {
+      for (int variant : {0, kScaled, kTinted, kScaled | kTinted}) {
+        Entry& v = cache_[Key{owner, variant}];
+        if (v.texture) SDL_DestroyTexture(v.texture);
+        v.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+        v.version = version - 1;
+        ++surfaceTexturesMade_;
+        if (v.texture) SDL_SetTextureBlendMode(v.texture, SDL_BLENDMODE_BLEND);
+      }
+      e = &cache_[key];
     }
-    if (e.texture && surface->format->format == SDL_PIXELFORMAT_RGBA32) {
+    if (e->texture && surface->format->format == SDL_PIXELFORMAT_RGBA32) {
       SDL_Rect part{0, 0, width, height};
-      SDL_UpdateTexture(e.texture, &part, surface->pixels, surface->pitch);
+      SDL_UpdateTexture(e->texture, &part, surface->pixels, surface->pitch);
     }
-    e.version = version;
-    e.stamp = ++stamps_;
+    e->version = version;
+    e->stamp = ++stamps_;
   }
-  Copy(e.texture, 0, 0, width, height, color, quad, e.stamp);
+  Copy(e->texture, 0, 0, width, height, color, quad, e->stamp);
 }
 
 }  // namespace engine

@@ -130,6 +130,15 @@ class Painter {
   static int Passes(const Material* material, Color color, Pass out[2]);
 
   SDL_Renderer* renderer_;
+  // SDL's software renderer, which needs a scaled copy across a target's edge done in two steps.
+  bool software_ = false;
+  SDL_Texture* target_ = nullptr;
+  SDL_Texture* scratch_ = nullptr;
+  // Textures made before any frame drew them, not yet copied onto the world's grid.
+  std::vector<SDL_Texture*> unprimed_;
+  int scratchWidth_ = 0, scratchHeight_ = 0;
+  void GrowScratch(int width, int height);
+  bool RunScaledAcrossEdge(const Command& k);
   std::unordered_map<Key, Entry, KeyHash> cache_;
   // A copy in world pixels: snapped, skipped when out of sight, cut to the grid when scaled.
   void CopyWorld(SDL_Texture* texture, Color color, const SDL_Rect& src, const SDL_FRect& dst);
