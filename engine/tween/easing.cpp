@@ -58,6 +58,11 @@ float Evaluate(Ease ease, float t) {
       float u = 2.f * t - 2.f;
       return (u * u * ((s + 1.f) * u + s) + 2.f) / 2.f;
     }
+    case Ease::OutBack: {
+      constexpr float s = 1.70158f;
+      const float u = t - 1.f;
+      return 1.f + (s + 1.f) * u * u * u + s * u * u;
+    }
   }
   return t;
 }

@@ -14,6 +14,8 @@ enum class Ease {
   InOutElastic,
   OutBounce,
   InOutBack,
+  // Overshoots the end only: from nothing it never winds up through a negative size.
+  OutBack,
 };
 
 float Evaluate(Ease ease, float t);

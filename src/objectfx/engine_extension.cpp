@@ -122,7 +122,9 @@ void EngineExtension::PushChildObjectsToList(engine::GameObject* targetObject,
 
 int EngineExtension::ScaleToOneWithEaseBackTween(engine::GameObject* target, float time) {
   target->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
-  return engine::Tweens().Scale(target, engine::Vec3::One(), time).SetEase(engine::Ease::InOutBack).id();
+  // Out-back: an in-out back from nothing winds up through a negative size, which turns the element upside
+  // down for its first frames (and costs the software renderer a scratch surface for each of them).
+  return engine::Tweens().Scale(target, engine::Vec3::One(), time).SetEase(engine::Ease::OutBack).id();
 }
 
 std::string EngineExtension::ToStringWithoutCutting(engine::Vec2 vector) {

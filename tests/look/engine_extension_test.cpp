@@ -216,12 +216,14 @@ TEST(EngineExtension, PopInOvershootsBeforeSettlingAtOne) {
   g->transform().SetLocalScale({3, 3, 3});
   EngineExtension::ScaleToOneWithEaseBackTween(g, 0.5f);
   EXPECT_EQ(g->transform().localScale(), Vec3(0.01f, 0.01f, 0.01f));
-  float largest = 0;
+  float largest = 0, smallest = 1;
   for (int i = 0; i < 30; ++i) {
     h.Step();
     largest = std::max(largest, g->transform().localScale().x);
+    smallest = std::min(smallest, g->transform().localScale().x);
   }
   EXPECT_GT(largest, 1.01f);
+  EXPECT_GT(smallest, 0.f) << "never turned inside out on the way";
   EXPECT_EQ(g->transform().localScale(), Vec3::One());
 }
 

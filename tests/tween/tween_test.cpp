@@ -13,7 +13,7 @@ using namespace engine;
 
 TEST(Easing, EndpointsAreExactForEveryCurve) {
   for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InQuart, Ease::OutElastic,
-                 Ease::InOutElastic, Ease::OutBounce, Ease::InOutBack}) {
+                 Ease::InOutElastic, Ease::OutBounce, Ease::InOutBack, Ease::OutBack}) {
     EXPECT_EQ(Evaluate(e, 0.f), 0.f) << static_cast<int>(e);
     EXPECT_EQ(Evaluate(e, 1.f), 1.f) << static_cast<int>(e);
   }
