@@ -1,12 +1,15 @@
 #include "core/sound_manager.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/io/log.h"
+#include "engine/io/paths.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
 #include "engine/io/resources.h"
@@ -56,6 +59,21 @@ void SoundManager::Awake() {
 
 void SoundManager::OnDestroy() {
   if (s_instance == this) s_instance = nullptr;
+}
+
+void SoundManager::PreloadEffectSounds() {
+  namespace fs = std::filesystem;
+  const fs::path root = engine::Paths::ResourceRoot();
+  for (const char* folder : {"Sounds/SFX", "Sounds/UI"}) {
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root / folder, ec), end; !ec && it != end; it.increment(ec)) {
+      const fs::path& file = it->path();
+      if (!it->is_regular_file(ec) || (file.extension() != ".wav" && file.extension() != ".ogg")) continue;
+      fs::path resource = file.lexically_relative(root);
+      resource.replace_extension();
+      if (auto clip = engine::Audio::Get().LoadClip(resource.generic_string())) clip->LoadAudioData();
+    }
+  }
 }
 
 std::shared_ptr<AudioClip> SoundManager::FindSound(std::string_view path) {

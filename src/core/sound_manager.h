@@ -40,6 +40,9 @@ class SoundManager : public engine::Behaviour {
   // Paths are views: effects are played by literal paths, and a text built for each play would allocate.
   void LoadEffectSound(std::string_view filePath);
   std::shared_ptr<engine::AudioClip> PlayEffectSound(std::string_view filePath);
+  // Reads and decodes every effect and interface sound now, so the first of each played in a run
+  // touches no file.
+  void PreloadEffectSounds();
   std::shared_ptr<engine::AudioClip> PlayEffectSound(std::string_view filePath, engine::Vec3 position);
   void PlayLoopEffectSound(const std::string& soundName, engine::Vec3 position);
   void OffLoopEffectSound(const std::string& soundName);

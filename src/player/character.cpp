@@ -25,6 +25,8 @@ constexpr float kEndlessGlowLegSeconds = 0.2f;
 
 void Character::Awake() {
   if (LookObjectRoot) SaveDefaultMaterials(LookObjectRoot);
+  // One glow for every pulse: a pulse in play then loads and copies nothing.
+  _glowMaterial = engine::Material::Load(kGlowMaterial);
 }
 
 bool Character::IsLookingToRight() const {
@@ -67,18 +69,26 @@ void Character::ResetGlow() {
 
 void Character::Glow(engine::Color targetColor, float seconds) {
   if (_glowEffectTweenID != 0) ResetGlow();
-  std::shared_ptr<engine::Material> glow = engine::Material::Load(kGlowMaterial);
-  if (!glow) return;
-  ApplyMaterial(glow);
-  glow->SetColor(kGlowColor, targetColor);
+  // The pulse before this one would still set the strength of the same material.
+  if (_glowPulseTweenID != 0) {
+    engine::Tweens().Cancel(_glowPulseTweenID);
+    _glowPulseTweenID = 0;
+  }
+  if (!_glowMaterial) _glowMaterial = engine::Material::Load(kGlowMaterial);
+  if (!_glowMaterial) return;
+  ApplyMaterial(_glowMaterial);
+  _glowMaterial->SetColor(kGlowColor, targetColor);
 
+  // The tweens belong to this object, which owns the material: a plain pointer is enough.
+  engine::Material* glow = _glowMaterial.get();
   auto setStrength = [glow](float v) { glow->SetFloat(kGlowStrength, v); };
   if (seconds > 0) {
     // A single pulse; the material stays on at strength 0 until the next reset.
-    engine::Tweens()
-        .Value(&gameObject(), 0.f, kGlowPeak, seconds, setStrength)
-        .SetEase(engine::Ease::InOutQuad)
-        .SetLoopPingPong(1);
+    _glowPulseTweenID = engine::Tweens()
+                            .Value(&gameObject(), 0.f, kGlowPeak, seconds, setStrength)
+                            .SetEase(engine::Ease::InOutQuad)
+                            .SetLoopPingPong(1)
+                            .id();
   } else {
     _glowEffectTweenID = engine::Tweens()
                              .Value(&gameObject(), 0.f, kGlowPeak, kEndlessGlowLegSeconds, setStrength)

@@ -64,5 +64,7 @@ class Character : public engine::Behaviour {
   // Handles, since a replaced look goes away while the list may still be read.
   std::vector<engine::Handle<engine::SpriteRenderer>> _spriteRenderers;
   std::shared_ptr<engine::Material> _defaultMaterial;
+  std::shared_ptr<engine::Material> _glowMaterial;
   int _glowEffectTweenID = 0;
+  int _glowPulseTweenID = 0;
 };

@@ -90,6 +90,7 @@ void GameSceneDirector::Awake() {
       SoundManager::Instance().SetAudioListener(*listener);
   }
   SoundManager::Instance().PlayBGM("Sounds/BGM/Title", true, 1);
+  SoundManager::Instance().PreloadEffectSounds();
 
   if (engine::GameObject* effects = engine::GameObject::Find("InGameUI_CANVAS/PopupEffects"))
     AcquiredCoinPopup::RootTransform = &effects->transform();
@@ -294,6 +295,8 @@ void GameSceneDirector::AdjustBgObjectPosition() {
   }
   if (!moved) return;
   moved->Translate({0, by, 0});
-  std::stable_sort(_bgChildRenderers.begin(), _bgChildRenderers.end(),
-                   [](auto* a, auto* b) { return BgObjectComparer(a, b) < 0; });
+  // Insertion sort: stable like stable_sort, without its scratch buffer (a landing must not allocate).
+  for (size_t i = 1; i < _bgChildRenderers.size(); ++i)
+    for (size_t j = i; j > 0 && BgObjectComparer(_bgChildRenderers[j], _bgChildRenderers[j - 1]) < 0; --j)
+      std::swap(_bgChildRenderers[j], _bgChildRenderers[j - 1]);
 }
