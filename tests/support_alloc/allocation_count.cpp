@@ -63,3 +63,6 @@ void operator delete[](void* p, size_t, std::align_val_t) noexcept { std::free(p
 AllocationCount::AllocationCount() : _start(t_allocations) { ++t_counting; }
 AllocationCount::~AllocationCount() { --t_counting; }
 size_t AllocationCount::allocations() const { return t_allocations - _start; }
+void AllocationCount::Note() {
+  if (t_counting) ++t_allocations;
+}

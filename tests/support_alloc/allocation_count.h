@@ -11,6 +11,8 @@ class AllocationCount {
   AllocationCount(const AllocationCount&) = delete;
   AllocationCount& operator=(const AllocationCount&) = delete;
   size_t allocations() const;
+  // Counts one allocation made outside operator new (a library's own allocator) while a count is open.
+  static void Note();
 
  private:
   size_t _start;
