@@ -23,8 +23,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// One of the seeds on which the bot clears the hundred-floor course, so every floor is timed.
+// The first seed tried for the hundred-floor course; the run timed is the first from here the bot clears,
+// so every floor is timed however the bot's play changes.
 constexpr uint32_t kSeed = 10;
+constexpr int kSeedsTried = 8;
 
 double Median(std::vector<double>& v) {
   if (v.empty()) return 0;
@@ -33,10 +35,13 @@ double Median(std::vector<double>& v) {
 }
 
 // Microseconds of each engine frame (logic and physics on the headless backend, not the bot's own looking
-// and deciding), sorted by the floor reached when it ended: [1, 100] and [900, 1000].
+// and deciding), sorted by the floor reached when it ended: [1, 100], [101, 200] and [900, 1000]. The
+// tower's difficulty climbs through its first hundred floors and is the same from there on, so the second
+// stretch tells what height alone costs.
 struct FrameTimes {
-  std::vector<double> low, high;
+  std::vector<double> low, second, high;
   int floorReached = 0;
+  bool cleared = false;
   // How often the climb was lifted past a floor the bot found no way up from.
   int lifts = 0;
 };
@@ -67,6 +72,7 @@ bool Lift(GameSceneDirector& director) {
 FrameTimes Play(const autoplay::RunOptions& options) {
   FrameTimes t;
   t.low.reserve(1 << 14);
+  t.second.reserve(1 << 14);
   t.high.reserve(1 << 14);
   Clock::time_point start;
   int best = 0, still = 0;
@@ -75,6 +81,7 @@ FrameTimes Play(const autoplay::RunOptions& options) {
   hooks.afterFrame = [&](int floor) {
     const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     if (floor <= 100) t.low.push_back(us);
+    else if (floor <= 200) t.second.push_back(us);
     else if (floor >= 900) t.high.push_back(us);
     still = floor > best ? 0 : still + 1;
     best = std::max(best, floor);
@@ -84,7 +91,9 @@ FrameTimes Play(const autoplay::RunOptions& options) {
         ++t.lifts;
       }
   };
-  t.floorReached = autoplay::PlayRun(options, hooks).floor;
+  const autoplay::RunResult result = autoplay::PlayRun(options, hooks);
+  t.floorReached = result.floor;
+  t.cleared = result.cleared;
   return t;
 }
 
@@ -107,23 +116,28 @@ void Report(benchmark::State& state, std::vector<double>& frames, const FrameTim
 void BM_AutoplayFrameFloors1To100(benchmark::State& state) {
   RegisterGame();
   for (auto _ : state) {
-    autoplay::RunOptions o;
-    o.seed = kSeed;
-    o.stopAtFloor = 100;
-    FrameTimes t = Play(o);
+    FrameTimes t;
+    for (uint32_t seed = kSeed; seed < kSeed + kSeedsTried && !t.cleared; ++seed) {
+      autoplay::RunOptions o;
+      o.seed = seed;
+      t = Play(o);
+      state.counters["seed"] = seed;
+    }
     Report(state, t.low, t, 1);
     if (t.low.empty()) break;
   }
 }
 BENCHMARK(BM_AutoplayFrameFloors1To100)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1)->Repetitions(3);
 
-// Each climb times both stretches; the high one's times wait here for their own benchmark.
+// Each climb times every stretch; the high one's times wait here for their own benchmark. Each climb has a
+// seed of its own, so the repetitions' median is over towers, not the same tower again.
 std::deque<FrameTimes> g_climbs;
+uint32_t g_climbsMade = 0;
 
 FrameTimes Climb() {
   autoplay::RunOptions o;
   o.mode = eGameMode::Infinite;
-  o.seed = kSeed;
+  o.seed = kSeed + g_climbsMade++;
   o.harmless = true;
   o.stopAtFloor = 1000;
   return Play(o);
@@ -144,8 +158,12 @@ void BM_EndlessFrameFloors900To1000(benchmark::State& state) {
     if (g_climbs.empty()) g_climbs.push_back(Climb());
     FrameTimes t = std::move(g_climbs.front());
     g_climbs.pop_front();
+    // Height alone: the same frames against the first floors of the tower's full difficulty.
+    const double second = Median(t.second);
     Report(state, t.high, t, 900);
     if (t.high.empty()) break;
+    state.counters["us_floors_101_200"] = second;
+    state.counters["ratio_to_floors_101_200"] = second > 0 ? Median(t.high) / second : 0;
   }
 }
 BENCHMARK(BM_EndlessFrameFloors900To1000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1)->Repetitions(3);

@@ -17,6 +17,8 @@ if ! cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target $target
   exit 1
 fi
 rm -f "$out/build.log"
+# The fonts are never committed; the rows that draw text need them placed.
+"$here/scripts/place-fonts.sh" || echo "bench/run.sh: fonts missing, the rows that draw text draw none" >&2
 for src in "$here"/bench/*.cpp; do
   b="$build/bench_$(basename "$src" .cpp)"
   (cd "$here" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$b" --benchmark_format=json >"$out/$(basename "$b").json" 2>/dev/null) ||
@@ -61,6 +63,8 @@ for name in sorted(os.listdir(sys.argv[1])):
             continue
         b["binary"] = name[len("bench_"):-len(".json")]
         results[run] = b
+# A benchmark's run name carries its options ("/iterations:1/repeats:3/manual_time"); rows go by its name.
+results = {run.split("/")[0]: b for run, b in results.items()}
 
 
 def measure(b):
