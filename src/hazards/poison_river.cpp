@@ -1,6 +1,5 @@
 #include "hazards/poison_river.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "app/game_layers.h"
@@ -79,11 +78,7 @@ void PoisonRiver::Update() {
   if (position.y > _limitToUpsending) return;
 
   if (Player* player = _player.get()) {
-    const float playerY = player->transform().position().y;
-    // A few tenths a frame at most, far less than the river's depth, so nothing it passes goes unseen.
-    const float behind = std::min(playerY - MaxDistanceBelowPlayer, _limitToUpsending) - position.y;
-    if (behind > 0) position.y += std::min(behind, CatchUpVelocity * engine::Time::deltaTime());
-    const float distance = std::fabs(position.y - playerY);
+    const float distance = std::fabs(position.y - player->transform().position().y);
     if (distance > static_cast<float>(SpeedUpOnPlayerHeightInterval)) {
       if (DevLog && _upVelocity != MaxVelocity) engine::Log::Info("[PoisonRiver]FAST");
       _upVelocity = MaxVelocity;

@@ -22,11 +22,6 @@ class PoisonRiver : public engine::Behaviour {
   float Velocity = 1;
   float MaxVelocity = 2;
   int SpeedUpOnPlayerHeightInterval = 10;
-  // Further below the character than this, the river closes in at CatchUpVelocity, faster than any climb.
-  // Only the river sends floors and hazards back to the pool, so a climber outrunning its top speed would
-  // otherwise keep ever more of them alive.
-  float MaxDistanceBelowPlayer = 24;
-  float CatchUpVelocity = 6;
   bool MoveUpOnStart = true;
   bool DevLog = true;
 

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <limits>
-#include <vector>
 
 #include "core/notifications.h"
 #include "fsm/state_codes.h"
@@ -76,38 +74,6 @@ TEST_F(PoisonRiverTest, HurriesWhileTheCharacterIsFarAndSaysSoOncePerSwitch) {
   EXPECT_FLOAT_EQ(river->UpVelocity(), river->MaxVelocity);
   EXPECT_EQ(LogLines("[PoisonRiver]FAST"), 2);
   EXPECT_EQ(LogLines("[PoisonRiver]SLOW"), 1);
-}
-
-TEST_F(PoisonRiverTest, KeepsUpWithAClimberFasterThanItAndTakesBackEveryFloorItPasses) {
-  // Only the river sends floors back to the pool: one left ever further behind would keep every floor
-  // between it and the character alive, more with each floor climbed.
-  std::vector<engine::GameObject*> floors;
-  for (int i = 0; i < 100; ++i) floors.push_back(Floor(kGroundY + 2.f * static_cast<float>(i)));
-  Player* player = Character(0);
-  ASSERT_NE(player, nullptr);
-  PoisonRiver* river = River(kStandY - 14);
-  Post(Notifications::ReadyToPlayer, {&player->gameObject()});
-  Post(Notifications::GameStart);
-  // Twice the river's top speed, on and on: nobody climbs faster.
-  constexpr float kClimb = 4.f;
-  float y = kStandY, furthest = 0;
-  for (int frame = 0; y < 190.f; ++frame) {
-    y += kClimb * game->frameSeconds();
-    player->transform().SetPosition({0, y, 0});
-    game->Step();
-    if (frame > 10 * 32) furthest = std::max(furthest, y - RiverY(river));
-  }
-  EXPECT_LE(furthest, river->MaxDistanceBelowPlayer + 0.5f);
-  EXPECT_GT(furthest, 10.f) << "the climber must have left the river behind";
-  std::vector<const engine::GameObject*> reported;
-  for (const NotiParams& p : Posted(Notifications::NeedsToObjectPooling)) reported.push_back(p[0].AsObject().get());
-  int passed = 0;
-  for (engine::GameObject* floor : floors) {
-    if (floor->transform().position().y > RiverY(river) - 1) continue;
-    ++passed;
-    EXPECT_NE(std::find(reported.begin(), reported.end(), floor), reported.end()) << floor->transform().position().y;
-  }
-  EXPECT_GE(passed, 70);
 }
 
 TEST_F(PoisonRiverTest, SwallowsTheFloorAndKillsTheCharacterForGood) {
