@@ -60,6 +60,8 @@ constexpr size_t kMaxSteps = 400;
 constexpr int kPlanFloorsDown = 3;
 // A moving floor may carry the character to any of these places (every kRideStep up to kRideSpan).
 constexpr float kRideStep = 0.25f, kRideSpan = 3.25f;
+// A harmless climb keeps no more than this ahead of the river.
+constexpr float kHarmlessLead = 16.f;
 // With the river this close below the feet any way up will do.
 constexpr float kRiverNear = 3.f;
 // A stone takes a few blows, each one a jump that comes back down.
@@ -241,6 +243,7 @@ bool Bot::JumpCanLand(float x, bool throughStones) const {
         if (s.floor != above || !s.box.OverlapsX(x - kHalfWidth - kStoneRoom, x + kHalfWidth + kStoneRoom)) break;
         const bool struck = Strikes(s.box, x);
         // A broken stone flies off over the floor; coming down onto it kills.
+        if (_harmless && !struck) break;
         if (!throughStones || s.active || !struck) return false;
         break;
       }
@@ -350,8 +353,8 @@ bool Bot::HopIsSafe(float from, float to, bool now) const {
         if (now && s.floor == floor && SignMayHit(s, 0, kHopSeconds, a, b)) return false;
         break;
       case eSeen::Stone:
-        // A stone on the same floor is a wall, and running into it mid-hop kills.
-        if (s.floor == floor && s.box.OverlapsX(a + kMargin - kStoneRoom, b - kMargin + kStoneRoom)) return false;
+        // A stone on the same floor is a wall, and running into it mid-hop kills (a harmless body passes).
+        if (!_harmless && s.floor == floor && s.box.OverlapsX(a + kMargin - kStoneRoom, b - kMargin + kStoneRoom)) return false;
         break;
       case eSeen::Monster: {
         if (_harmless || !s.box.OverlapsX(a - kMonsterRoom, b + kMonsterRoom)) break;
@@ -484,7 +487,9 @@ void Bot::PlanMove() const {
         !StoppedMissileIn(at.floor + 1, at.x - kHalfWidth - kMargin, at.x + kHalfWidth + kMargin)) {
       // Waiting for a moving floor costs its time like moves do.
       const int waitCost = static_cast<int>(wait / kJumpSeconds);
-      if (const Seen* stone = StoneIn(at.floor + 1, box0, box1)) {
+      const Seen* stone = StoneIn(at.floor + 1, box0, box1);
+      // Harmless, only the head's rays meet a stone; a box brushing one passes it.
+      if (stone && (!_harmless || Strikes(stone->box, at.x))) {
         if (Strikes(stone->box, at.x))
           visit(at.floor + 1, at.x, at.cost + kStrikeCost + waitCost, at.seconds + kStrikeSeconds + wait, firstOr(eMove::Strike));
       } else {
@@ -495,12 +500,13 @@ void Bot::PlanMove() const {
       const float to = HopTarget(at.x, direction);
       if (std::fabs(to - at.x) < 0.5f || !FloorUnder(at.floor, to, -kHopLanding, i == 0 ? kHopSeconds : -1)) continue;
       const float sweep0 = std::min(at.x, to) - kHalfWidth, sweep1 = std::max(at.x, to) + kHalfWidth;
-      if (StoneIn(at.floor, sweep0 - kStoneRoom, sweep1 + kStoneRoom) || StoppedMissileIn(at.floor, sweep0 - kMargin, sweep1 + kMargin) ||
+      if ((!_harmless && StoneIn(at.floor, sweep0 - kStoneRoom, sweep1 + kStoneRoom)) || StoppedMissileIn(at.floor, sweep0 - kMargin, sweep1 + kMargin) ||
           MonsterIn(at.floor, sweep0 - kMonsterBeside, sweep1 + kMonsterBeside))
         continue;
       visit(at.floor, to, at.cost + 1, at.seconds + kHopSeconds, firstOr(direction < 0 ? eMove::HopLeft : eMove::HopRight));
     }
-    if (at.floor > 1 && FloorUnder(at.floor - 1, at.x, -kHopLanding, i == 0 ? kDropSeconds : -1) && !StoneIn(at.floor - 1, box0, box1))
+    if (at.floor > 1 && FloorUnder(at.floor - 1, at.x, -kHopLanding, i == 0 ? kDropSeconds : -1) &&
+        (_harmless || !StoneIn(at.floor - 1, box0, box1)))
       visit(at.floor - 1, at.x, at.cost + 1, at.seconds + kDropSeconds, firstOr(eMove::Drop));
     // A moving floor carries the character back to where the hops line up again; waiting is the move.
     if (const Seen* ride = MovingUnder(at.floor, at.x))
@@ -615,6 +621,9 @@ void Bot::Tick() {
       return Wait();
     case Codes::ReadyToJump: {
       if (_down != eFinger::Held) return Wait();
+      // Nothing slows a harmless climb, so it waits for the river as hazards make a player wait; a climb
+      // that left the river ever further behind would keep ever more of the tower alive.
+      if (_harmless && me.feet - _view.riverTop() > kHarmlessLead) return Wait();
       const bool hurry = _view.riverTop() > me.feet - kRiverUrgency;
       if (const Seen* balloon = BalloonInReach()) {
         if (JumpIsSafe(me.x, 0)) return Release();

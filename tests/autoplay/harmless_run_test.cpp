@@ -18,9 +18,8 @@ TEST(HarmlessRun, ClimbsPastWhereAHazardEndsTheSameNormalRun) {
   EXPECT_NE(normal.cause, "none") << autoplay::ToJson(normal).dump();
 
   o.harmless = true;
-  o.stopAtFloor = 150;
+  o.stopAtFloor = normal.floor + 30;
   const autoplay::RunResult harmless = autoplay::PlayRun(o);
-  ASSERT_LT(normal.floor, o.stopAtFloor) << "the normal run must end below the floor the harmless one is to reach";
   EXPECT_EQ(harmless.floor, o.stopAtFloor) << autoplay::ToJson(harmless).dump();
   // Stopped on the floor asked for, still in play: nothing ended it.
   EXPECT_EQ(harmless.cause, "time") << autoplay::ToJson(harmless).dump();
