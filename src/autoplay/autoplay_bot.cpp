@@ -254,11 +254,18 @@ bool Bot::JumpCanLand(float x, bool throughStones) const {
 }
 
 bool Bot::MonsterBarsJump(int floor, float x, bool now, double after) const {
-  if (_harmless) return false;
   const int above = floor + 1;
   const float feet = _view.player().feet + static_cast<float>(floor - _view.player().floor) * _view.FloorInterval();
   const float a = x - kHalfWidth - kMargin, b = x + kHalfWidth + kMargin;
   for (const Seen& s : _view.seen()) {
+    // Harmless, a monster only bars the way where the head's ray meets it on the way up: the box comes
+    // back on there and the floor above stops the rise.
+    if (_harmless) {
+      if (s.kind == eSeen::Monster && s.box.OverlapsX(x - kRayRoom, x + kRayRoom) && s.box.top > feet &&
+          s.box.bottom < feet + _view.FloorInterval() + kBodyHeight)
+        return true;
+      continue;
+    }
     if (s.kind != eSeen::Monster || s.box.top <= feet - kMonsterBelow || s.floor > above + 1) continue;
     // One beside the crouch, or one just dropped past the feet, is in the way as the jump starts; one
     // on the landing floor is met by the head's ray; one a floor higher only if it comes down first.
