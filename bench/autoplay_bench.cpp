@@ -129,8 +129,12 @@ void BM_AutoplayFrameFloors1To100(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayFrameFloors1To100)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1)->Repetitions(3);
 
-// Each climb times every stretch; the high one's times wait here for their own benchmark. Each climb has a
-// seed of its own, so the repetitions' median is over towers, not the same tower again.
+// Each repetition climbs several towers, a seed of its own each, and takes the median over all their
+// frames of a stretch: one tower's mix of hazards moves its own median by more than the 10 % the two
+// stretches are held to. The high stretch's times wait here for their own benchmark, so both rows are
+// over the same towers.
+constexpr int kClimbsPerRepetition = 3;
+constexpr int kTopFloor = 1000;
 std::deque<FrameTimes> g_climbs;
 uint32_t g_climbsMade = 0;
 
@@ -139,14 +143,33 @@ FrameTimes Climb() {
   o.mode = eGameMode::Infinite;
   o.seed = kSeed + g_climbsMade++;
   o.harmless = true;
-  o.stopAtFloor = 1000;
+  o.stopAtFloor = kTopFloor;
   return Play(o);
+}
+
+// The climbs of one repetition as one: every frame of each stretch, the lowest floor any reached. A climb
+// that stalls short of the top (the bot finds no way on and no floor to be lifted to) gives way to the
+// next seed: its stalled frames would be timed as the high floors' while nothing there moves.
+FrameTimes Climbs() {
+  FrameTimes all;
+  all.floorReached = 1 << 30;
+  for (int made = 0, tried = 0; made < kClimbsPerRepetition; ++tried) {
+    FrameTimes t = Climb();
+    if (t.floorReached < kTopFloor && tried < 2 * kClimbsPerRepetition) continue;
+    ++made;
+    all.low.insert(all.low.end(), t.low.begin(), t.low.end());
+    all.second.insert(all.second.end(), t.second.begin(), t.second.end());
+    all.high.insert(all.high.end(), t.high.begin(), t.high.end());
+    all.floorReached = std::min(all.floorReached, t.floorReached);
+    all.lifts += t.lifts;
+  }
+  return all;
 }
 
 void BM_EndlessFrameFloors1To100(benchmark::State& state) {
   RegisterGame();
   for (auto _ : state) {
-    g_climbs.push_back(Climb());
+    g_climbs.push_back(Climbs());
     Report(state, g_climbs.back().low, g_climbs.back(), 1);
   }
 }
@@ -155,7 +178,7 @@ BENCHMARK(BM_EndlessFrameFloors1To100)->UseManualTime()->Unit(benchmark::kMicros
 void BM_EndlessFrameFloors900To1000(benchmark::State& state) {
   RegisterGame();
   for (auto _ : state) {
-    if (g_climbs.empty()) g_climbs.push_back(Climb());
+    if (g_climbs.empty()) g_climbs.push_back(Climbs());
     FrameTimes t = std::move(g_climbs.front());
     g_climbs.pop_front();
     // Height alone: the same frames against the first floors of the tower's full difficulty.

@@ -20,7 +20,7 @@ template <class Hook>
 void ForEachReceiver(Collider2D& collider, Hook hook) {
   auto visit = [&](GameObject& object) {
     for (size_t i = 0; i < object.components().size(); ++i) {
-      auto* b = dynamic_cast<Behaviour*>(object.components()[i].get());
+      Behaviour* b = object.components()[i]->asBehaviour();
       if (b && b->isActiveAndEnabled()) hook(*b);
     }
   };

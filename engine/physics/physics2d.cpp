@@ -84,6 +84,19 @@ class ClosestRay : public b2RayCastCallback {
   unsigned mask_;
 };
 
+// A still kinematic body made only of triggers has nothing to integrate and joins no island (trigger
+// contacts bind none), so it may sleep through the steps: a teleport still reaches the broadphase, and
+// every dynamic body stays awake, so its overlaps are found as before. A velocity wakes it.
+bool IdleTrigger(const b2Body& body) {
+  const b2Vec2 v = body.GetLinearVelocity();
+  if (v.x != 0 || v.y != 0 || body.GetAngularVelocity() != 0) return false;
+  const b2Fixture* f = body.GetFixtureList();
+  if (!f) return false;
+  for (; f; f = f->GetNext())
+    if (!f->IsSensor()) return false;
+  return true;
+}
+
 }  // namespace
 
 bool Physics2D::queriesHitTriggers = true;
@@ -246,6 +259,7 @@ void Physics2D::AddBody(Rigidbody2D& rb) {
   rb.body_ = world_->CreateBody(&def);
   rb.syncedPosition_ = ToVec(def.position);
   rb.syncedAngle_ = def.angle;
+  rb.syncedClock_ = Transform::changeClock();
   rb.previousPosition_ = rb.syncedPosition_;
   rb.worldIndex_ = static_cast<int>(bodies_.size());
   bodies_.push_back(&rb);
@@ -282,8 +296,17 @@ void Physics2D::RemoveBody(Rigidbody2D& rb) {
 }
 
 void Physics2D::SyncTransforms() {
+  // Queries come many to a step (every raycast syncs first); while no transform and no layer anywhere
+  // changed since the last pass, the world already matches.
+  const uint64_t clock = Transform::changeClock();
+  if (clock == syncedClock_ && GameObject::layerClock() == syncedLayerClock_) return;
+  const bool layersChanged = GameObject::layerClock() != syncedLayerClock_;
+  syncedClock_ = clock;
+  syncedLayerClock_ = GameObject::layerClock();
   for (Rigidbody2D* rb : bodies_) {
     Transform& t = rb->transform();
+    if (!t.MovedSince(rb->syncedClock_)) continue;
+    rb->syncedClock_ = clock;
     Vec2 p = t.position().xy();
     // Frozen rotation only keeps contacts from turning the body; the game may still turn it.
     float a = ZAngle(t);
@@ -303,10 +326,12 @@ void Physics2D::SyncTransforms() {
   for (size_t i = 0; i < colliders_.size(); ++i) {
     Collider2D* c = colliders_[i];
     if (!c->fixture_) continue;
-    int layer = c->gameObject().layer();
-    if (layer != c->syncedLayer_) {
-      c->syncedLayer_ = layer;
-      c->fixture_->Refilter();
+    if (layersChanged) {
+      int layer = c->gameObject().layer();
+      if (layer != c->syncedLayer_) {
+        c->syncedLayer_ = layer;
+        c->fixture_->Refilter();
+      }
     }
     if (!c->staticBody_) continue;
     Transform& t = c->transform();
@@ -378,6 +403,10 @@ void Physics2D::BeginMoves(float dt) {
       }
     }
     rb->previousPosition_ = ToVec(rb->body_->GetPosition());
+    if (rb->isKinematic() && !rb->moving_) {
+      const bool idle = IdleTrigger(*rb->body_);
+      if (idle == rb->body_->IsAwake()) rb->body_->SetAwake(!idle);
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 // Before a frame is drawn it tells the renderer to draw each body between its last two steps, since
 // the 0.02 s step does not divide a 30 fps frame; transforms keep the stepped positions.
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -96,6 +97,9 @@ class Physics2D : public Subsystem {
   ContactReports reports_;
   std::vector<Collider2D*> colliders_;
   std::vector<Rigidbody2D*> bodies_;
+  // Transform and layer clocks at the last SyncTransforms; a new world has synced nothing yet.
+  uint64_t syncedClock_ = ~uint64_t{0};
+  uint64_t syncedLayerClock_ = ~uint64_t{0};
 };
 
 }  // namespace engine

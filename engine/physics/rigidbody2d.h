@@ -8,6 +8,8 @@
 // taken out of a pool starts still unless the game gives it a velocity.
 // Contacts need a dynamic body on at least one side (static and kinematic colliders never meet), so a
 // moving trigger that must notice static colliders takes a dynamic body with a gravity scale of 0.
+#include <cstdint>
+
 #include "engine/math/vec.h"
 #include "engine/scene/component.h"
 
@@ -87,6 +89,7 @@ class Rigidbody2D : public Component {
   int worldIndex_ = -1;
   Vec2 syncedPosition_{};
   float syncedAngle_ = 0;
+  uint64_t syncedClock_ = 0;  // transform clock when the body last matched the transform
   Vec2 previousPosition_{};  // before the last step: where drawing starts between two steps
 };
 

@@ -7,6 +7,7 @@
 namespace engine {
 
 Behaviour::Behaviour() {
+  behaviour_ = this;
   routines_.reserve(2);
   Engine::Get().RegisterBehaviour(this);
 }

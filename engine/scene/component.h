@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 class Component;
@@ -48,6 +49,8 @@ class Component : public std::enable_shared_from_this<Component> {
 
   template <class T>
   T* GetComponent() const;
+  // The component as a behaviour, or null; for hot loops that dispatch hooks (no type walk).
+  Behaviour* asBehaviour() const { return behaviour_; }
 
   template <class T = Component>
   Handle<T> handle() {
@@ -71,11 +74,13 @@ class Component : public std::enable_shared_from_this<Component> {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class Behaviour;
   struct ListenerWalk;
   void TellListeners(void (ComponentLifetimeListener::*hook)());
   ComponentLifetimeListener* listeners_ = nullptr;
   ListenerWalk* walks_ = nullptr;  // walks in progress, innermost first
   GameObject* gameObject_ = nullptr;
+  Behaviour* behaviour_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool live_ = false;  // OnEnable delivered and not yet undone by OnDisable

@@ -1,6 +1,7 @@
 #pragma once
 // The scene object: a name, tag, layer, active flag, a transform and the components it owns.
 // Destruction is deferred to the end of the frame, so an object taken out of play stays valid until then.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,7 +53,13 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    if (layer != layer_) ++layerClock_;
+    layer_ = layer;
+  }
+  // Counts layer changes anywhere, so whoever mirrors layers (the physics filter) skips the check while
+  // nothing changed.
+  static uint64_t layerClock() { return layerClock_; }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -131,6 +138,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  static inline uint64_t layerClock_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyRequested_ = false;

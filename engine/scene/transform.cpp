@@ -103,9 +103,36 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   owner_.RefreshActive(parent_ ? parent_->owner_.activeInHierarchy() : true);
 }
 
+// Placement in the world, folded from the top of the hierarchy down in one pass: the same products in the
+// same order as asking each parent in turn, so the numbers are the same, without asking each ancestor's
+// own ancestors again for its place, turn and scale.
+Transform::Placement Transform::WorldPlacement() const {
+  constexpr int kMaxDepth = 32;
+  const Transform* chain[kMaxDepth];
+  int depth = 0;
+  const Transform* top = this;
+  for (; top->parent_ && depth < kMaxDepth; top = top->parent_) chain[depth++] = top;
+  Placement w;
+  if (top->parent_) {
+    w = top->parent_->WorldPlacement();  // deeper than the chain holds: the rest folds first
+    w.position = w.position + w.rotation * Vec3::Scale(w.scale, top->localPosition_);
+    w.rotation = w.rotation * top->localRotation_;
+    w.scale = Vec3::Scale(w.scale, top->localScale_);
+  } else {
+    w = {top->localPosition_, top->localRotation_, top->localScale_};
+  }
+  while (depth > 0) {
+    const Transform* t = chain[--depth];
+    w.position = w.position + w.rotation * Vec3::Scale(w.scale, t->localPosition_);
+    w.rotation = w.rotation * t->localRotation_;
+    w.scale = Vec3::Scale(w.scale, t->localScale_);
+  }
+  return w;
+}
+
 Vec3 Transform::position() const {
   if (!parent_) return localPosition_;
-  return parent_->TransformPoint(localPosition_);
+  return WorldPlacement().position;
 }
 
 void Transform::SetPosition(const Vec3& p) {
@@ -113,7 +140,16 @@ void Transform::SetPosition(const Vec3& p) {
   Touch();
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+  if (!parent_) return localRotation_;
+  const Transform* chain[32];
+  int depth = 0;
+  const Transform* top = this;
+  for (; top->parent_ && depth < 32; top = top->parent_) chain[depth++] = top;
+  Quat r = top->parent_ ? top->parent_->rotation() * top->localRotation_ : top->localRotation_;
+  while (depth > 0) r = r * chain[--depth]->localRotation_;
+  return r;
+}
 
 void Transform::SetRotation(const Quat& q) {
   localRotation_ = parent_ ? parent_->rotation().Inverse() * q : q;
@@ -125,11 +161,13 @@ Vec3 Transform::lossyScale() const {
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-  return position() + rotation() * Vec3::Scale(lossyScale(), local);
+  const Placement w = WorldPlacement();
+  return w.position + w.rotation * Vec3::Scale(w.scale, local);
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-  return SafeDivide(rotation().Inverse() * (world - position()), lossyScale());
+  const Placement w = WorldPlacement();
+  return SafeDivide(w.rotation.Inverse() * (world - w.position), w.scale);
 }
 
 }  // namespace engine

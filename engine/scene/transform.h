@@ -73,6 +73,12 @@ class Transform {
  private:
   friend class GameObject;
   friend class Engine;
+  struct Placement {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  Placement WorldPlacement() const;
   // The list that owns this object: its parent's children, or its scene's top level.
   std::vector<std::shared_ptr<GameObject>>& OwnerList() const;
   GameObject& owner_;
