@@ -42,7 +42,7 @@ TweenRef& TweenRef::SetLoopPingPong(int roundTrips) {
   return *this;
 }
 
-TweenRef& TweenRef::SetOnComplete(std::function<void()> onComplete) {
+TweenRef& TweenRef::SetOnComplete(TweenFunction<void()> onComplete) {
   if (manager_)
     if (auto* s = manager_->Find(id_)) s->onComplete = std::move(onComplete);
   return *this;
@@ -128,7 +128,7 @@ TweenRef TweenManager::RotateAroundZ(GameObject* o, float degrees, float seconds
 }
 
 TweenRef TweenManager::Value(GameObject* owner, float from, float to, float seconds,
-                             std::function<void(float)> setter) {
+                             TweenFunction<void(float)> setter) {
   TweenRef r = Start(Kind::Float, owner, seconds, {to, 0, 0, 0});
   if (Slot* s = Find(r.id())) {
     s->from = {from, 0, 0, 0};
@@ -137,7 +137,7 @@ TweenRef TweenManager::Value(GameObject* owner, float from, float to, float seco
   return r;
 }
 
-TweenRef TweenManager::Value(GameObject* owner, Vec3 from, Vec3 to, float seconds, std::function<void(Vec3)> setter) {
+TweenRef TweenManager::Value(GameObject* owner, Vec3 from, Vec3 to, float seconds, TweenFunction<void(Vec3)> setter) {
   TweenRef r = Start(Kind::Vector, owner, seconds, V(to));
   if (Slot* s = Find(r.id())) {
     s->from = V(from);
@@ -147,7 +147,7 @@ TweenRef TweenManager::Value(GameObject* owner, Vec3 from, Vec3 to, float second
 }
 
 TweenRef TweenManager::Value(GameObject* owner, Color from, Color to, float seconds,
-                             std::function<void(Color)> setter) {
+                             TweenFunction<void(Color)> setter) {
   TweenRef r = Start(Kind::Colour, owner, seconds, V(to));
   if (Slot* s = Find(r.id())) {
     s->from = V(from);
@@ -304,7 +304,7 @@ void TweenManager::LateUpdate() {
       const int id = s->id;
       Apply(i, s->pingPong ? 0.f : 1.f);
       if (!slots_[i].active || slots_[i].id != id) continue;  // its setter cancelled it
-      std::function<void()> done = std::move(slots_[i].onComplete);
+      TweenFunction<void()> done = std::move(slots_[i].onComplete);
       Release(slots_[i]);
       if (done) done();
       continue;
@@ -317,7 +317,7 @@ void TweenManager::LateUpdate() {
 void TweenManager::Cancel(int id, bool callOnComplete) {
   Slot* s = Find(id);
   if (!s) return;
-  std::function<void()> done = callOnComplete ? std::move(s->onComplete) : nullptr;
+  TweenFunction<void()> done = callOnComplete ? std::move(s->onComplete) : nullptr;
   Release(*s);
   if (done) done();
 }

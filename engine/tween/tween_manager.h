@@ -7,18 +7,23 @@
 // without an owner are dropped when the scene changes, since their setters point into the old scene.
 // Tween storage is a pool: starting tweens in steady state reuses slots and allocates nothing.
 #include <array>
-#include <functional>
 #include <vector>
 
 #include "engine/app/subsystem.h"
 #include "engine/math/vec.h"
 #include "engine/scene/handle.h"
 #include "engine/tween/easing.h"
+#include "engine/util/inplace_function.h"
 
 namespace engine {
 
 class GameObject;
 class TweenManager;
+
+// Callbacks are held in the tween's slot, as the deferred jobs' actions are: a flight or a fade that
+// captures a few handles and points starts without touching the heap.
+template <class Signature>
+using TweenFunction = InplaceFunction<Signature, 96>;
 
 // Sets the options of a tween that was just started. Calls on a tween that has ended do nothing.
 class TweenRef {
@@ -32,7 +37,7 @@ class TweenRef {
   TweenRef& SetDelay(float seconds);
   // There and back `roundTrips` times, then complete back at the start; 0 or less: endlessly.
   TweenRef& SetLoopPingPong(int roundTrips = 0);
-  TweenRef& SetOnComplete(std::function<void()> onComplete);
+  TweenRef& SetOnComplete(TweenFunction<void()> onComplete);
   // Runs on unscaled time, so it keeps going while the game is paused.
   TweenRef& SetIgnoreTimeScale(bool ignore = true);
 
@@ -59,9 +64,9 @@ class TweenManager : public Subsystem {
   // Turns by `degrees` about the local z axis from the current rotation (a full spin is 360).
   TweenRef RotateAroundZ(GameObject* object, float degrees, float seconds);
   // Value tweens call the setter with each new value. With an owner they end with it.
-  TweenRef Value(GameObject* owner, float from, float to, float seconds, std::function<void(float)> setter);
-  TweenRef Value(GameObject* owner, Vec3 from, Vec3 to, float seconds, std::function<void(Vec3)> setter);
-  TweenRef Value(GameObject* owner, Color from, Color to, float seconds, std::function<void(Color)> setter);
+  TweenRef Value(GameObject* owner, float from, float to, float seconds, TweenFunction<void(float)> setter);
+  TweenRef Value(GameObject* owner, Vec3 from, Vec3 to, float seconds, TweenFunction<void(Vec3)> setter);
+  TweenRef Value(GameObject* owner, Color from, Color to, float seconds, TweenFunction<void(Color)> setter);
 
   // Stops a tween where it is. With callOnComplete its completion callback runs as if it had finished.
   void Cancel(int id, bool callOnComplete = false);
@@ -96,10 +101,10 @@ class TweenManager : public Subsystem {
     Values from{};
     Values to{};
     Handle<GameObject> target;
-    std::function<void()> onComplete;
-    std::function<void(float)> setFloat;
-    std::function<void(Vec3)> setVector;
-    std::function<void(Color)> setColor;
+    TweenFunction<void()> onComplete;
+    TweenFunction<void(float)> setFloat;
+    TweenFunction<void(Vec3)> setVector;
+    TweenFunction<void(Color)> setColor;
   };
 
   Slot* Find(int id);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "engine/app/engine.h"
 #include "engine/render/painter.h"
@@ -45,6 +47,33 @@ SDL_Color ToSdl(Color c) {
   return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
+// Glyphs are blended into this one surface and the result copied into the label's own. SDL keeps, for
+// each source, a map to the last surface it was blitted onto, and registering a new one allocates: a
+// glyph shared by many labels would allocate on every label that changes. With one target it never does.
+struct Scratch {
+  SDL_Surface* surface = nullptr;
+  ~Scratch() {
+    if (surface) SDL_FreeSurface(surface);
+  }
+  // Big enough from the start for the labels of a portrait screen: a grown target is a new one, and every
+  // glyph would register with it again.
+  static constexpr int kStartWidth = 1024, kStartHeight = 512;
+  SDL_Surface* Fit(int w, int h) {
+    if (!surface || surface->w < w || surface->h < h) {
+      const int sw = std::max({w, kStartWidth, surface ? surface->w : 0});
+      const int sh = std::max({h, kStartHeight, surface ? surface->h : 0});
+      if (surface) SDL_FreeSurface(surface);
+      surface = SDL_CreateRGBSurfaceWithFormat(0, (sw + 63) / 64 * 64, (sh + 15) / 16 * 16, 32, SDL_PIXELFORMAT_RGBA32);
+    }
+    return surface;
+  }
+};
+
+Scratch& ScratchSurface() {
+  static Scratch scratch;
+  return scratch;
+}
+
 int Advance(TTF_Font* f, uint32_t cp) {
   int minx, maxx, miny, maxy, advance = 0;
   if (TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return 0;
@@ -53,7 +82,13 @@ int Advance(TTF_Font* f, uint32_t cp) {
 
 }  // namespace
 
-Text::Text() { raycastTarget = false; }
+Text::Text() {
+  raycastTarget = false;
+  // Room for what a label usually holds, taken with the label, so its first raster in play takes none.
+  madeText_.reserve(32);
+  lines_.reserve(4);
+  widths_.reserve(4);
+}
 
 Text::~Text() {
   if (surface_) SDL_FreeSurface(surface_);
@@ -137,8 +172,9 @@ void Text::Blit(SDL_Surface* glyph, int x, int y, Color tint) {
   SDL_SetSurfaceBlendMode(glyph, SDL_BLENDMODE_BLEND);
   SDL_Rect dst{x, y, glyph->w, glyph->h};
   SDL_Rect clip{0, 0, rasterW_, rasterH_};
-  SDL_SetClipRect(surface_, &clip);
-  SDL_BlitSurface(glyph, nullptr, surface_, &dst);
+  SDL_Surface* target = ScratchSurface().surface;
+  SDL_SetClipRect(target, &clip);
+  SDL_BlitSurface(glyph, nullptr, target, &dst);
 }
 
 SDL_Surface* Text::Rasterize(float unitsToOutput, float rectWidth) {
@@ -193,13 +229,15 @@ SDL_Surface* Text::Rasterize(float unitsToOutput, float rectWidth) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, (w + 63) / 64 * 64, (h + 15) / 16 * 16, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface_) return nullptr;
   }
+  SDL_Surface* scratch = ScratchSurface().Fit(width, height);
+  if (!scratch) return nullptr;
   rasterW_ = width;
   rasterH_ = height;
   // Transparent in the colour the glyphs' edges fade to, so blending them in does not darken the edges.
   const SDL_Color under = ToSdl(outline > 0 ? outlineColor : Color::White());
   SDL_Rect used{0, 0, width, height};
-  SDL_SetClipRect(surface_, nullptr);
-  SDL_FillRect(surface_, &used, SDL_MapRGBA(surface_->format, under.r, under.g, under.b, 0));
+  SDL_SetClipRect(scratch, nullptr);
+  SDL_FillRect(scratch, &used, SDL_MapRGBA(scratch->format, under.r, under.g, under.b, 0));
   const int column = static_cast<int>(alignment) % 3;
   const Color ink = outline > 0 ? fill : Color::White();
   for (size_t k = 0; k < lines_.size(); ++k) {
@@ -209,7 +247,43 @@ SDL_Surface* Text::Rasterize(float unitsToOutput, float rectWidth) {
     const int x = column == 0 ? 0 : column == 1 ? (inner - widths_[k]) / 2 : inner - widths_[k];
     PlaceLine(f, lines_[k].begin, lines_[k].end, x, y, outline, ink, true);
   }
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(static_cast<Uint8*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch,
+                static_cast<const Uint8*>(scratch->pixels) + static_cast<size_t>(y) * scratch->pitch, row);
   return surface_;
+}
+
+void Text::PrewarmGlyphs(std::string_view characters) {
+  float units = 1.f;
+  if (auto* rt = GetComponent<RectTransform>())
+    if (Canvas* c = rt->canvas()) units = c->scaleFactor();
+  const int pixels = std::max(1, static_cast<int>(std::lround(fontSize * units)));
+  const int outline = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * units))) : 0;
+  TTF_Font* f = Fonts::Get(font, pixels);
+  if (!f) return;
+  const std::string chars(characters);
+  for (size_t i = 0; i < chars.size();) {
+    size_t len;
+    const uint32_t cp = Decode(chars, i, len);
+    i += len;
+    // Its first blit onto the shared target, in the tint the label gives it, registers the pair; that is
+    // done now too.
+    const std::pair<SDL_Surface*, Color> blits[] = {
+        {Fonts::Glyph(f, cp, bold, 0), outline > 0 ? Color{color.r, color.g, color.b, 1} : Color::White()},
+        {outline > 0 ? Fonts::Glyph(f, cp, bold, outline) : nullptr, outlineColor}};
+    for (const auto& [glyph, tint] : blits) {
+      if (!glyph) continue;
+      SDL_Surface* target = ScratchSurface().Fit(glyph->w, glyph->h);
+      if (!target) return;
+      const SDL_Color c = ToSdl(tint);
+      SDL_SetSurfaceColorMod(glyph, c.r, c.g, c.b);
+      SDL_SetSurfaceBlendMode(glyph, SDL_BLENDMODE_BLEND);
+      SDL_SetClipRect(target, nullptr);
+      SDL_Rect dst{0, 0, glyph->w, glyph->h};
+      SDL_BlitSurface(glyph, nullptr, target, &dst);
+    }
+  }
 }
 
 Vec2 Text::preferredSize() {

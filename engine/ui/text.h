@@ -57,6 +57,9 @@ class Text : public Graphic {
   // Brings the rasterised lines up to date for `unitsToOutput` output pixels per canvas unit and a
   // rectangle `rectWidth` canvas units wide. Returns the surface (nullptr for empty text or no font).
   SDL_Surface* Rasterize(float unitsToOutput, float rectWidth);
+  // Renders now the glyphs of `characters` as this label draws them (its font, size and style at its
+  // canvas's current scale), so a count or a popup that shows them later renders none while playing.
+  void PrewarmGlyphs(std::string_view characters);
   // Every rasterisation of every label since start: a label that does not change must not add to it.
   static int64_t rasterizations();
 

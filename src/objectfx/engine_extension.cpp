@@ -151,7 +151,7 @@ float EngineExtension::RandomSideAngle() { return engine::Random::Range(0, 2) ==
 
 int EngineExtension::MoveWithDrawingCurve(engine::GameObject* target, engine::Vec3 endPoint, float curvePowerMin,
                                           float curvePowerMax, float movingTime, engine::Ease easeType,
-                                          float angleZOfSineCurve, std::function<void()> onComplete) {
+                                          float angleZOfSineCurve, engine::TweenFunction<void()> onComplete) {
   engine::Vec3 start = target->transform().position();
   engine::Vec3 side = RotateAboutZ(Normalized(endPoint - start), angleZOfSineCurve);
   float power = engine::Random::Range(curvePowerMin, curvePowerMax);
@@ -166,7 +166,7 @@ int EngineExtension::MoveWithDrawingCurve(engine::GameObject* target, engine::Ve
 
 int EngineExtension::MoveWithDrawingCurveRandomAngle(engine::GameObject* target, engine::Vec3 endPoint,
                                                      float curvePowerMin, float curvePowerMax, float movingTime,
-                                                     engine::Ease easeType, std::function<void()> onComplete) {
+                                                     engine::Ease easeType, engine::TweenFunction<void()> onComplete) {
   return MoveWithDrawingCurve(target, endPoint, curvePowerMin, curvePowerMax, movingTime, easeType,
                               RandomSideAngle(), std::move(onComplete));
 }
@@ -174,7 +174,7 @@ int EngineExtension::MoveWithDrawingCurveRandomAngle(engine::GameObject* target,
 int EngineExtension::FollowUiObjectWithDrawingCurve(engine::GameObject* target, engine::RectTransform* uiCanvasRect,
                                                     engine::RectTransform* endPointRect, engine::Camera* worldCamera,
                                                     float curvePowerMin, float curvePowerMax, float movingTime,
-                                                    engine::Ease easeType, std::function<void()> onComplete) {
+                                                    engine::Ease easeType, engine::TweenFunction<void()> onComplete) {
   // In 2D the canvas only gives the plane, which is the flyer's own depth.
   (void)uiCanvasRect;
   float angle = RandomSideAngle();
@@ -184,9 +184,10 @@ int EngineExtension::FollowUiObjectWithDrawingCurve(engine::GameObject* target, 
   engine::Handle<engine::GameObject> flyer = target->handle();
   engine::Handle<engine::RectTransform> endRect = endPointRect->handle<engine::RectTransform>();
   engine::Handle<engine::Camera> camera = worldCamera->handle<engine::Camera>();
-  // Should the element or camera go away mid-flight, the flight keeps to the last end point it saw.
-  auto lastEnd = std::make_shared<engine::Vec3>(start);
-  auto ref = engine::Tweens().Value(target, 0.f, 1.f, movingTime, [=](float v) {
+  // Should the element or camera go away mid-flight, the flight keeps to the last end point it saw; the
+  // setter lives in its tween's slot for the whole flight, so it keeps that point itself.
+  engine::Vec3 lastEnd = start;
+  auto ref = engine::Tweens().Value(target, 0.f, 1.f, movingTime, [=](float v) mutable {
     engine::GameObject* t = flyer.get();
     if (!t) return;
     engine::RectTransform* rect = endRect.get();
@@ -197,10 +198,10 @@ int EngineExtension::FollowUiObjectWithDrawingCurve(engine::GameObject* target, 
       if (rect->Resolve(r, toScreen)) {
         engine::Vec2 screen = toScreen.Apply({0, 0});
         engine::Vec3 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
-        *lastEnd = {world.x, world.y, start.z};
+        lastEnd = {world.x, world.y, start.z};
       }
     }
-    engine::Vec3 end = *lastEnd;
+    engine::Vec3 end = lastEnd;
     engine::Vec3 side = RotateAboutZ(Normalized(end - t->transform().position()), angle);
     t->transform().SetPosition(CurvePoint(start, end, side, power, v));
   });

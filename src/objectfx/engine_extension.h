@@ -8,6 +8,7 @@
 
 #include "engine/math/vec.h"
 #include "engine/tween/easing.h"
+#include "engine/tween/tween_manager.h"
 
 namespace engine {
 class BoxCollider2D;
@@ -67,16 +68,16 @@ class EngineExtension {
   // tween's id.
   static int MoveWithDrawingCurve(engine::GameObject* target, engine::Vec3 endPoint, float curvePowerMin,
                                   float curvePowerMax, float movingTime, engine::Ease easeType,
-                                  float angleZOfSineCurve, std::function<void()> onComplete = {});
+                                  float angleZOfSineCurve, engine::TweenFunction<void()> onComplete = {});
   static int MoveWithDrawingCurveRandomAngle(engine::GameObject* target, engine::Vec3 endPoint, float curvePowerMin,
                                              float curvePowerMax, float movingTime, engine::Ease easeType,
-                                             std::function<void()> onComplete = {});
+                                             engine::TweenFunction<void()> onComplete = {});
   // The same curve toward an interface element that may move during the flight (the coin trail to the
   // coin counter): the end point is the world point under the element's pivot, recomputed every step.
   static int FollowUiObjectWithDrawingCurve(engine::GameObject* target, engine::RectTransform* uiCanvasRect,
                                             engine::RectTransform* endPointRect, engine::Camera* worldCamera,
                                             float curvePowerMin, float curvePowerMax, float movingTime,
-                                            engine::Ease easeType, std::function<void()> onComplete = {});
+                                            engine::Ease easeType, engine::TweenFunction<void()> onComplete = {});
 
  private:
   static float RandomSideAngle();

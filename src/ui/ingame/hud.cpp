@@ -133,12 +133,12 @@ void HUD::OnCoinPocket(int coinCountToAdd) {
   // The count is the player's at once; only the label catches up coin by coin.
   _coinCount = start + n;
   engine::Handle<engine::Text> label = CoinLabel;
-  auto runs = std::make_shared<int>(0);
   const float life = static_cast<float>(n) * 0.08f + 0.25f;
-  DelegationWorker::CreateJobOnPeriod(0.08f, life, [label, runs, start, n] {
-    *runs += 1;
-    if (*runs > n) return;
-    if (engine::Text* l = label.get()) l->SetText(ui::GroupedNumber(start + *runs));
+  // The job runs where it is kept, so it counts its own steps.
+  DelegationWorker::CreateJobOnPeriod(0.08f, life, [label, runs = 0, start, n]() mutable {
+    runs += 1;
+    if (runs > n) return;
+    if (engine::Text* l = label.get()) l->SetText(ui::GroupedNumber(start + runs));
   });
   DelegationWorker::CreateReservedJob(life + 0.1f, [label, start, n] {
     if (engine::Text* l = label.get()) l->SetText(ui::GroupedNumber(start + n));
@@ -159,6 +159,13 @@ void HUD::SetAverageRecord(int floor) {
   StringTable& strings = SceneDirector::String();
   const char* separator = strings.Language() == eLanguage::Japanese ? ":" : " : ";
   SetText(AverageFloorLabel, strings.Get("UI", "AVERAGE_RECORD") + separator + ui::PaddedNumber(floor, 2) + ui::HudFloorUnit());
+}
+
+void HUD::PrewarmGlyphs() {
+  // Digits, the group separators of every language and the floor unit: all that the counts ever show.
+  const std::string characters = "0123456789,: +\u00a0" + ui::HudFloorUnit();
+  for (const engine::Handle<engine::Text>* label : {&CoinLabel, &FloorLabel, &BestFloorLabel, &AverageFloorLabel})
+    if (engine::Text* l = label->get()) l->PrewarmGlyphs(characters);
 }
 
 void HUD::Redraw() {

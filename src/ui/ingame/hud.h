@@ -39,6 +39,8 @@ class HUD {
   void SetFloor(int floor);
   void SetBestRecord(int floor);
   void SetAverageRecord(int floor);
+  // Renders the glyphs the counts and records can show, at scene build, so no count renders one in play.
+  void PrewarmGlyphs();
   // Writes the numbers and records again in the current language.
   void Redraw();
 

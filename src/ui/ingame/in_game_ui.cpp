@@ -40,6 +40,9 @@ void InGameUI::Awake() {
   if (InGameHUD.RootObject.get()) {
     if (engine::Image* dim = InGameHUD.Dim.get()) dim->gameObject().SetActive(true);
     if (engine::GameObject* pause = InGameHUD.PauseButton.get()) pause->SetActive(false);
+    InGameHUD.PrewarmGlyphs();
+    // The coins' flight time comes from a table read on first use; read now, not with the first coin.
+    GameData::Property::FlyingCoinSeconds();
   }
   if (GameOverUI._rootObject.get()) GameOverUI.Initialize();
   if (engine::Text* version = SettingPopup.VersionLabel.get())

@@ -41,9 +41,15 @@ void AcquiredCoinPopup::Create(engine::GameObject* instaniatedObject, engine::Ve
 
 void AcquiredCoinPopup::Show(int count) {
   engine::GameObject* self = &gameObject();
-  if (auto* label = self->GetComponentInChildren<engine::Text>(true)) label->SetText("+" + std::to_string(count));
-  std::vector<engine::Graphic*> graphics = self->GetComponentsInChildren<engine::Graphic>(true);
-  for (engine::Graphic* g : graphics) Oakhollow::EngineExtension::SetAlpha(g, 1);
+  if (auto* label = self->GetComponentInChildren<engine::Text>(true)) {
+    // Every count's glyphs at the first show, so later counts render none.
+    if (!_prewarmed) label->PrewarmGlyphs("+0123456789");
+    _prewarmed = true;
+    label->SetText("+" + std::to_string(count));
+  }
+  _graphics.clear();
+  self->GetComponentsInChildren<engine::Graphic>(_graphics, true);
+  for (engine::Graphic* g : _graphics) Oakhollow::EngineExtension::SetAlpha(g, 1);
 
   if (auto* rect = self->GetComponent<engine::RectTransform>()) {
     engine::Vec2 start = rect->anchoredPosition();
@@ -55,14 +61,15 @@ void AcquiredCoinPopup::Show(int count) {
   Oakhollow::EngineExtension::ScaleToOneWithEaseBackTween(self, 0.25f);
 
   engine::Handle<engine::GameObject> handle = self->handle();
-  DelegationWorker::CreateReservedJob(0.75f, [handle] {
-    engine::GameObject* o = handle.get();
-    if (!o) return;
-    for (engine::Graphic* g : o->GetComponentsInChildren<engine::Graphic>(true))
-      Oakhollow::EngineExtension::FadeOutAlpha(g, 0.25f, 0);
+  DelegationWorker::CreateReservedJob(0.75f, [popup = this->handle<AcquiredCoinPopup>()] {
+    if (AcquiredCoinPopup* p = popup.get()) p->FadeOut();
   });
   DelegationWorker::CreateReservedJob(1.1f, [handle] {
     if (engine::GameObject* o = handle.get(); o && SceneDirector::TryInstance())
       SceneDirector::Notification().Send(Notifications::NeedsToObjectPooling, {o});
   });
+}
+
+void AcquiredCoinPopup::FadeOut() {
+  for (engine::Graphic* g : _graphics) Oakhollow::EngineExtension::FadeOutAlpha(g, 0.25f, 0);
 }

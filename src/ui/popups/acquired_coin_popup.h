@@ -1,11 +1,14 @@
 #pragma once
 // The "+N" label that rises over the character when it gains coins: a pooled interface object placed over
 // the world point, popped in, faded out and handed back to its pool.
+#include <vector>
+
 #include "engine/math/vec.h"
 #include "engine/scene/behaviour.h"
 
 namespace engine {
 class Camera;
+class Graphic;
 class Transform;
 }  // namespace engine
 
@@ -18,4 +21,12 @@ class AcquiredCoinPopup : public engine::Behaviour {
 
   static void Create(engine::GameObject* instaniatedObject, engine::Vec3 position, int coinCount);
   void Show(int count);
+
+ private:
+  void FadeOut();
+
+  // The label and its backing, found again on every show into the same storage: a pooled popup's shows
+  // after its first allocate nothing.
+  std::vector<engine::Graphic*> _graphics;
+  bool _prewarmed = false;
 };
