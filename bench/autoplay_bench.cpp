@@ -10,14 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/game_layers.h"
 #include "app/game_registry.h"
 #include "autoplay/autoplay_run.h"
 #include "engine/backend/headless/harness.h"
-#include "engine/physics/rigidbody2d.h"
-#include "engine/scene/game_object.h"
-#include "engine/scene/transform.h"
-#include "player/player.h"
 #include "scene/game_scene_director.h"
 
 namespace {
@@ -46,36 +41,12 @@ struct FrameTimes {
   int lifts = 0;
 };
 
-// A harmless climb whose bot has found no way up for this long is lifted onto the next floor: the bot
-// still misses some ways up that only a harmless run has (through a stone), and meanwhile the river takes
-// the floor from under it.
-constexpr int kStuckFrames = 4 * 30;
-
-// Sets the character down on the middle of the floor above its highest one, if that floor is there.
-bool Lift(GameSceneDirector& director) {
-  Player* player = director.CurrentPlayer();
-  engine::GameObject* root = director.LevelRootObject;
-  if (!player || !root) return false;
-  const float y = director.Floor1F_PositionY + director.FloorInterval * static_cast<float>(director.MaxFloorOnThisGame());
-  engine::Transform& level = root->transform();
-  for (int i = 0; i < level.childCount(); ++i) {
-    engine::GameObject& floor = level.GetChild(i)->gameObject();
-    const engine::Vec3 at = floor.transform().position();
-    if (!floor.activeSelf() || floor.layer() != GameLayers::Floor || std::fabs(at.y - y) > 0.01f) continue;
-    player->transform().SetPosition({at.x, y + 0.4f, 0});
-    if (player->RigidBody) player->RigidBody->SetVelocity({0, 0});
-    return true;
-  }
-  return false;
-}
-
 FrameTimes Play(const autoplay::RunOptions& options) {
   FrameTimes t;
   t.low.reserve(1 << 14);
   t.second.reserve(1 << 14);
   t.high.reserve(1 << 14);
   Clock::time_point start;
-  int best = 0, still = 0;
   autoplay::FrameHooks hooks;
   hooks.beforeFrame = [&] { start = Clock::now(); };
   hooks.afterFrame = [&](int floor) {
@@ -83,15 +54,9 @@ FrameTimes Play(const autoplay::RunOptions& options) {
     if (floor <= 100) t.low.push_back(us);
     else if (floor <= 200) t.second.push_back(us);
     else if (floor >= 900) t.high.push_back(us);
-    still = floor > best ? 0 : still + 1;
-    best = std::max(best, floor);
-    if (options.harmless && still > kStuckFrames && GameSceneDirector::GameState() == GameSceneDirector::eGameState::PlayingGame)
-      if (GameSceneDirector* director = GameSceneDirector::Current(); director && Lift(*director)) {
-        still = 0;
-        ++t.lifts;
-      }
   };
   const autoplay::RunResult result = autoplay::PlayRun(options, hooks);
+  t.lifts = result.lifts;
   t.floorReached = result.floor;
   t.cleared = result.cleared;
   return t;

@@ -22,6 +22,10 @@
 #include "engine/io/paths.h"
 #include "engine/io/preferences.h"
 #include "engine/physics/physics2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "player/player.h"
 #include "engine/render/render_system.h"
 #include "engine/time/time.h"
 #include "progress/user_data.h"
@@ -129,6 +133,52 @@ class HarmlessLayers {
   bool _on;
 };
 
+// A harmless climb the bot has found no way up from for a while, or that the river has caught up with
+// (it takes the floor from under the character), is set down on the floor above its highest: the bot
+// still waits at some fast narrow moving floors, and the climb is there to reach the high floors.
+class HarmlessLift {
+ public:
+  explicit HarmlessLift(bool on) : _on(on) {}
+
+  // After each frame; true when the character was lifted.
+  bool After(GameSceneDirector& director, const View& view) {
+    if (!_on || GameSceneDirector::GameState() != GameSceneDirector::eGameState::PlayingGame) return false;
+    const int floor = director.MaxFloorOnThisGame();
+    _still = floor > _best ? 0 : _still + 1;
+    _best = std::max(_best, floor);
+    const bool caught = view.hasPlayer() && view.riverTop() > view.player().feet - kCaughtRoom;
+    if (_still <= kStuckFrames && !caught) return false;
+    if (!Lift(director)) return false;
+    _still = 0;
+    return true;
+  }
+
+ private:
+  static constexpr int kStuckFrames = 4 * 30;
+  static constexpr float kCaughtRoom = 0.5f;
+
+  static bool Lift(GameSceneDirector& director) {
+    Player* player = director.CurrentPlayer();
+    engine::GameObject* root = director.LevelRootObject;
+    if (!player || !root) return false;
+    const float y = director.Floor1F_PositionY + director.FloorInterval * static_cast<float>(director.MaxFloorOnThisGame());
+    engine::Transform& level = root->transform();
+    for (int i = 0; i < level.childCount(); ++i) {
+      engine::GameObject& floor = level.GetChild(i)->gameObject();
+      const engine::Vec3 at = floor.transform().position();
+      if (!floor.activeSelf() || floor.layer() != GameLayers::Floor || std::fabs(at.y - y) > 0.01f) continue;
+      player->transform().SetPosition({at.x, y + kAboveFloor, 0});
+      if (player->RigidBody) player->RigidBody->SetVelocity({0, 0});
+      return true;
+    }
+    return false;
+  }
+  static constexpr float kAboveFloor = 0.4f;
+
+  bool _on;
+  int _best = 0, _still = 0;
+};
+
 int Quantile(std::vector<int> sorted, double q) {
   if (sorted.empty()) return 0;
   const size_t i = static_cast<size_t>(std::lround(q * static_cast<double>(sorted.size() - 1)));
@@ -156,6 +206,7 @@ RunResult Climb(const RunOptions& options, engine::Engine& engine, Finger& finge
   Bot bot(finger);
   bot.SetHarmless(options.harmless);
   HarmlessLayers layers(options.harmless);
+  HarmlessLift lift(options.harmless);
   if (hooks.beforeFrame) bot.SetBeforeFrame(hooks.beforeFrame);
   CauseWatch watch(bot.view());
   using State = GameSceneDirector::eGameState;
@@ -171,6 +222,7 @@ RunResult Climb(const RunOptions& options, engine::Engine& engine, Finger& finge
       startCoins = director->User().Coin();
     }
     result.floor = director->MaxFloorOnThisGame();
+    if (lift.After(*director, bot.view())) ++result.lifts;
     if (hooks.afterFrame) hooks.afterFrame(result.floor);
     if (state == State::GameOver || state == State::StageCleared) break;
     if (options.stopAtFloor > 0 && result.floor >= options.stopAtFloor) break;
@@ -258,6 +310,7 @@ nlohmann::ordered_json ToJson(const RunResult& r) {
   j["seconds"] = r.seconds;
   j["cleared"] = r.cleared;
   j["cause"] = r.cause;
+  if (r.lifts > 0) j["lifts"] = r.lifts;
   return j;
 }
 

@@ -46,6 +46,8 @@ struct RunResult {
   bool cleared = false;
   // "missile", "stone", "gas", "monster", "river", or "none" for a cleared run, "time" for one called off.
   std::string cause = "none";
+  // A harmless climb: how often it was set down on the next floor after finding no way up.
+  int lifts = 0;
 };
 
 // Benchmarks time stretches of a run: `beforeFrame` runs once the bot has looked and decided, just before
