@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "prefabs/level/template_parts.h"
+#include "ui/popups/acquired_coin_popup.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ engine::RectTransform* FillParent(engine::GameObject* object) {
   return rect;
 }
 
-// AcquiredCoinPopup joins the root here (or is added by its own Create when missing).
+// AcquiredCoinPopup joins the root here, so a spare made ahead of play is whole (its own Create still adds
+// it to a label built without it).
 engine::GameObject* BuildCoinLabel(const std::string& path) {
   engine::GameObject* root = NewRoot(path, engine::Layers::UI);
   auto* rect = root->AddComponent<engine::RectTransform>();
@@ -49,6 +51,7 @@ engine::GameObject* BuildCoinLabel(const std::string& path) {
   text->outlineColor = kCoinShade;
   text->raycastTarget = false;
 
+  root->AddComponent<AcquiredCoinPopup>();
   root->SetActive(true);
   return root;
 }

@@ -39,6 +39,11 @@ void AcquiredCoinPopup::Create(engine::GameObject* instaniatedObject, engine::Ve
   popup->Show(coinCount);
 }
 
+void AcquiredCoinPopup::Awake() {
+  // Found once where the popup is made, so the storage the shows find them into is already there.
+  gameObject().GetComponentsInChildren<engine::Graphic>(_graphics, true);
+}
+
 void AcquiredCoinPopup::Show(int count) {
   engine::GameObject* self = &gameObject();
   if (auto* label = self->GetComponentInChildren<engine::Text>(true)) {

@@ -21,6 +21,7 @@ class AcquiredCoinPopup : public engine::Behaviour {
 
   static void Create(engine::GameObject* instaniatedObject, engine::Vec3 position, int coinCount);
   void Show(int count);
+  void Awake() override;
 
  private:
   void FadeOut();
