@@ -119,17 +119,37 @@ fs::path Paths::ResourceRootBeside(const fs::path& executableDir) {
   return {};
 }
 
-fs::path Paths::ResourceRoot() {
-  if (!ResourceOverride().empty()) return ResourceOverride();
+namespace {
+
+fs::path FindResourceRoot() {
   if (const char* env = Variable("_RESOURCES")) return env;
   const fs::path exeDir = ExecutableDir();
-  if (fs::path found = ResourceRootBeside(exeDir); !found.empty()) return found;
+  if (fs::path found = Paths::ResourceRootBeside(exeDir); !found.empty()) return found;
   if (IsInside(exeDir, ENGINE_BUILD_DIR)) return ENGINE_RESOURCE_DIR;
   // Every read then fails with its own message; this one says why, once.
   static std::atomic<bool> reported{false};
   const fs::path installed = InstalledResources(exeDir);
   if (!reported.exchange(true)) Log::Error("[Paths] no resource folder - " + installed.string());
   return installed;
+}
+
+}  // namespace
+
+const fs::path& Paths::ResourceRoot() {
+  if (!ResourceOverride().empty()) return ResourceOverride();
+  // Looked up once per application name: every load asks, often in play, and the answer never moves.
+  struct Found {
+    std::mutex mutex;
+    std::string name;
+    fs::path root;
+  };
+  static Found& found = *new Found;
+  std::lock_guard lock(found.mutex);
+  if (found.root.empty() || found.name != Name()) {
+    found.root = FindResourceRoot();
+    found.name = Name();
+  }
+  return found.root;
 }
 
 void Paths::SetResourceRoot(fs::path path) { ResourceOverride() = std::move(path); }

@@ -20,7 +20,8 @@ class Paths {
   // $<NAME>_RESOURCES, else "resources" next to the executable, else the installed layout's
   // ../share/<name>/resources, else the source tree's resource folder, but only for a binary that still
   // sits in the build tree: an installed copy must never quietly run on a checkout's files.
-  static std::filesystem::path ResourceRoot();
+  // Found once; the reference stays valid until the root is set or the application renamed.
+  static const std::filesystem::path& ResourceRoot();
   // The folder a binary in `executableDir` finds beside it or in its installed layout; empty for neither.
   static std::filesystem::path ResourceRootBeside(const std::filesystem::path& executableDir);
   static void SetResourceRoot(std::filesystem::path path);

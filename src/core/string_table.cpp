@@ -106,32 +106,39 @@ void StringTable::UnloadStringTable(const std::string& tableName) {
     engine::Log::Error("[StringTable/Remove]not exist table - " + tableName);
 }
 
-const StringTable::Table* StringTable::FindOrLoad(const std::string& tableName) {
+const StringTable::Table* StringTable::FindOrLoad(std::string_view tableName) {
   auto it = _stringTables.find(tableName);
-  if (it == _stringTables.end() && LoadStringTable(tableName)) it = _stringTables.find(tableName);
+  if (it == _stringTables.end() && LoadStringTable(std::string(tableName))) it = _stringTables.find(tableName);
   return it == _stringTables.end() ? nullptr : &it->second;
 }
 
-std::string StringTable::Get(const std::string& tableName, const std::string& key) {
+const std::string& StringTable::Get(std::string_view tableName, std::string_view key) {
+  static const std::string empty;
   const Table* table = FindOrLoad(tableName);
   if (!table) {
-    engine::Log::Error("[StringTable]not exist table - " + tableName);
-    return {};
+    engine::Log::Error("[StringTable]not exist table - " + std::string(tableName));
+    return empty;
   }
   auto it = table->find(key);
   if (it == table->end()) {
-    engine::Log::Error("[StringTable]not exist key - " + key + " in " + tableName);
-    return key;
+    engine::Log::Error("[StringTable]not exist key - " + std::string(key) + " in " + std::string(tableName));
+    return MissingKey(key);
   }
   return it->second;
 }
 
-std::string StringTable::Get(const std::string& key) {
+const std::string& StringTable::Get(std::string_view key) {
   if (_usingTableName.empty()) {
     engine::Log::Warning("[StringTable]set using table name at first");
-    return key;
+    return MissingKey(key);
   }
   return Get(_usingTableName, key);
+}
+
+const std::string& StringTable::MissingKey(std::string_view key) {
+  auto it = _missingKeys.find(key);
+  if (it == _missingKeys.end()) it = _missingKeys.emplace(key).first;
+  return *it;
 }
 
 bool StringTable::IsExist(const std::string& tableName, const std::string& key) {

@@ -2,6 +2,7 @@
 // Localised texts: key=value tables per language under "Strings/<folder>/<table>", loaded on first use.
 // Lookups never fail hard: a missing table answers the empty text, a missing key answers the key.
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -23,9 +24,10 @@ class StringTable {
   bool LoadStringTable(const std::string& tableName);
   void UnloadStringTable(const std::string& tableName);
 
-  std::string Get(const std::string& tableName, const std::string& key);
+  // The stored text, so a lookup in play copies nothing. A missing key answers a kept copy of the key.
+  const std::string& Get(std::string_view tableName, std::string_view key);
   // Looks up in the table loaded last.
-  std::string Get(const std::string& key);
+  const std::string& Get(std::string_view key);
   bool IsExist(const std::string& tableName, const std::string& key);
   bool IsExist(const std::string& key);
 
@@ -36,10 +38,13 @@ class StringTable {
 
  private:
   // The loaded table, loading it first when needed; nullptr when it has no file in this language.
-  const Table* FindOrLoad(const std::string& tableName);
+  const Table* FindOrLoad(std::string_view tableName);
+  const std::string& MissingKey(std::string_view key);
 
   static inline eLanguage s_overriddenLanguage = eLanguage::Unknown;
   eLanguage _language = eLanguage::Korean;
   std::string _usingTableName;
   std::map<std::string, Table, std::less<>> _stringTables;
+  // Keys asked for but missing, kept so the answer stays valid as long as the table object.
+  std::set<std::string, std::less<>> _missingKeys;
 };

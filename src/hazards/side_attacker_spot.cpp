@@ -73,29 +73,39 @@ void SideAttackerSpot::Shoot() {
   if (auto* missile = missileObject->GetComponent<SideAttacker>()) missile->Initialize(Velocity, _bLookToRight);
 }
 
+void SideAttackerSpot::PrepareSignal() {
+  if (_signal.get()) return;
+  engine::GameObject* sign = Take(SignalPrefabPath, SignalPrefab);
+  if (!sign) return;
+  sign->transform().SetParent(&transform());
+  sign->SetActive(false);
+  _signal = sign->handle();
+}
+
 void SideAttackerSpot::WarnToShoot() {
   _signalPosition = {_bLookToRight ? -kSignalX : kSignalX, transform().position().y + kSignalAboveFloor, 0};
-  if (engine::GameObject* sign = Take(SignalPrefabPath, SignalPrefab)) {
+  PrepareSignal();
+  if (engine::GameObject* sign = _signal.get()) {
+    // The spot keeps its one sign and only shows and hides it, so a warning in play moves no object.
+    // A warning that comes while the last one still shows starts it afresh; the older jobs then let it be.
+    const uint32_t warning = ++_signalWarnings;
     sign->transform().SetPosition(_signalPosition);
-    sign->transform().SetParent(&transform());
+    sign->SetActive(true);
     if (auto* animator = sign->GetComponentInChildren<engine::Animator>()) animator->Play("signal");
+    engine::Handle<SideAttackerSpot> self = handle<SideAttackerSpot>();
     if (auto* sprite = sign->GetComponentInChildren<engine::SpriteRenderer>()) {
       Oakhollow::EngineExtension::SetAlpha(sprite, 1);
       engine::Handle<engine::SpriteRenderer> fading = sprite->handle<engine::SpriteRenderer>();
-      DelegationWorker::CreateReservedJob(kSignalFadeDelay, [fading] {
+      DelegationWorker::CreateReservedJob(kSignalFadeDelay, [self, fading, warning] {
+        SideAttackerSpot* spot = self.get();
+        if (!spot || spot->_signalWarnings != warning) return;
         if (engine::SpriteRenderer* s = fading.get()) Oakhollow::EngineExtension::FadeOutAlpha(s, kSignalFadeSeconds, 0);
       });
     }
-    // The pool outlives the spot (it belongs to the level), so the job holds the pool, not the spot.
-    Oakhollow::ObjectPool* pool = Pool;
-    engine::Handle<engine::GameObject> signHandle = sign->handle();
-    DelegationWorker::CreateReservedJob(kSignalLifeSeconds, [pool, signHandle] {
-      engine::GameObject* s = signHandle.get();
-      if (!s || s->isDestroyed()) return;
-      if (pool)
-        pool->Keep(s, true);
-      else
-        engine::GameObject::Destroy(s);
+    DelegationWorker::CreateReservedJob(kSignalLifeSeconds, [self, warning] {
+      SideAttackerSpot* spot = self.get();
+      if (!spot || spot->_signalWarnings != warning) return;
+      if (engine::GameObject* s = spot->_signal.get(); s && !s->isDestroyed()) s->SetActive(false);
     });
   }
   SceneDirector::Notification().Send(Notifications::SideAttackerShooted, {_signalPosition});

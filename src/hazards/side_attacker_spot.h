@@ -9,6 +9,7 @@
 #include "core/subscriptions.h"
 #include "engine/math/vec.h"
 #include "engine/scene/behaviour.h"
+#include "engine/scene/handle.h"
 
 namespace Oakhollow {
 class ObjectPool;
@@ -29,6 +30,9 @@ class SideAttackerSpot : public engine::Behaviour {
 
   void Shoot();
   void WarnToShoot();
+  // Takes the spot's sign ahead of play and keeps it hidden under the spot; a warning only shows it.
+  void PrepareSignal();
+  engine::GameObject* Signal() const { return _signal.get(); }
 
   bool LookToRight() const { return _bLookToRight; }
   void SetLookToRight(bool lookToRight) { _bLookToRight = lookToRight; }
@@ -51,5 +55,7 @@ class SideAttackerSpot : public engine::Behaviour {
   engine::Vec3 _signalPosition{};
   bool _bAllowedShot = true;
   bool _started = false;
+  engine::Handle<engine::GameObject> _signal;
+  uint32_t _signalWarnings = 0;
   Subscriptions _subscriptions{*this, Subscriptions::eLifetime::UntilDisabled};
 };

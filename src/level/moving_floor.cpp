@@ -71,6 +71,8 @@ void MovingFloor::OnDisable() { ReleaseForKeep(); }
 
 void MovingFloor::Prepare() {
   SetEnabled(false);
+  // Room for the monsters a floor can carry, so one climbing on in play finds its place ready.
+  _toxicMonList.reserve(kCarriedToxicMons);
   if (GetComponent<engine::Rigidbody2D>()) return;
   gameObject().AddComponent<engine::Rigidbody2D>()->SetEnabled(false);
   _addedBody = true;

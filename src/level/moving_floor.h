@@ -53,6 +53,7 @@ class MovingFloor : public engine::Behaviour {
 
   float _newPositionX = 0;
   static constexpr float kRange = 2.3f;
+  static constexpr size_t kCarriedToxicMons = 4;
   float _maxPositionX = kRange;
   engine::Handle<Player> _playerUpperSelf;
   std::vector<engine::Handle<ToxicMon>> _toxicMonList;

@@ -69,12 +69,12 @@ void LevelController::SetMapTheme(int mapID, engine::Camera* camera) {
 
   // Warm-up sizes, not limits: the pool makes more when it runs dry. They cover the most a climb keeps
   // alive at once (everything from the river, never far below, to the ten floors built ahead), so play
-  // itself makes none.
+  // itself makes none. Each plain floor's spot keeps a sign of its own, and so does the lesson's spot.
   const struct {
     const std::string path;
     int count;
   } warmUp[] = {{_floorPath, 26}, {_smallFloorPath, 16}, {_doubleSmallFloorPath, 12}, {_stonePath, 10},
-                {_sideAttackerPath, 30}, {PoisonGasPath, 6}, {LongPoisonGasPath, 8}, {SideAttackerSignalPath, 10},
+                {_sideAttackerPath, 30}, {PoisonGasPath, 6}, {LongPoisonGasPath, 8}, {SideAttackerSignalPath, 27},
                 {ToxicMonPath, 8}, {CoinPath, 8}, {CoinTrailPath, 12}, {CoinPocketPath, 2},
                 {AcquiredCoinPopupPath, 5}};
   for (const auto& w : warmUp) {
@@ -99,6 +99,7 @@ void LevelController::SetMapTheme(int mapID, engine::Camera* camera) {
         spot->Pool = _objectPool.get();
         spot->SignalPrefabPath = SideAttackerSignalPath;
         spot->SideAttackerPrefabPath = _sideAttackerPath;
+        spot->PrepareSignal();
       }
     }
   }
@@ -334,6 +335,7 @@ SideAttackerSpot* LevelController::CreateManualedSideAttackSpot() {
   spot->Pool = _objectPool.get();
   spot->SignalPrefabPath = SideAttackerSignalPath;
   spot->SideAttackerPrefabPath = _sideAttackerPath;
+  spot->PrepareSignal();
   object->SetActive(true);
   return spot;
 }
