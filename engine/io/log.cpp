@@ -67,10 +67,32 @@ void Log::SetConsoleMinimumLevel(LogLevel level) {
   s.consoleMin = level;
 }
 
-LogCapture::LogCapture() { Log::AddSink(this); }
+LogCapture::LogCapture() {
+  lines_.reserve(kKeptLines);
+  spare_.resize(kKeptLines);
+  for (std::string& message : spare_) message.reserve(kKeptLineLength);
+  Log::AddSink(this);
+}
+
 LogCapture::~LogCapture() { Log::RemoveSink(this); }
 
-void LogCapture::Write(LogLevel level, std::string_view message) { lines_.push_back({level, std::string(message)}); }
+void LogCapture::Write(LogLevel level, std::string_view message) {
+  std::string text;
+  if (!spare_.empty()) {
+    text = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  text.assign(message);
+  lines_.push_back({level, std::move(text)});
+}
+
+void LogCapture::Clear() {
+  for (Line& line : lines_) {
+    line.message.clear();
+    spare_.push_back(std::move(line.message));
+  }
+  lines_.clear();
+}
 
 bool LogCapture::Contains(std::string_view fragment) const {
   return std::any_of(lines_.begin(), lines_.end(),

@@ -28,7 +28,8 @@ class Log {
   static void SetConsoleMinimumLevel(LogLevel level);
 };
 
-// Collects every line while it lives.
+// Collects every line while it lives. It keeps room for a long session's lines from the start, so a game
+// that says something in play (a hazard changing pace) allocates nothing while a capture listens.
 class LogCapture : public LogSink {
  public:
   struct Line {
@@ -45,10 +46,15 @@ class LogCapture : public LogSink {
   bool Contains(std::string_view fragment) const;
   bool Contains(LogLevel level, std::string_view fragment) const;
   int Count(LogLevel level) const;
-  void Clear() { lines_.clear(); }
+  void Clear();
+
+  static constexpr size_t kKeptLines = 1024;
+  static constexpr size_t kKeptLineLength = 64;
 
  private:
   std::vector<Line> lines_;
+  // Messages with their room already made, taken by the next lines and given back by Clear.
+  std::vector<std::string> spare_;
 };
 
 }  // namespace engine

@@ -63,15 +63,18 @@ void SoundManager::OnDestroy() {
 
 void SoundManager::PreloadEffectSounds() {
   namespace fs = std::filesystem;
-  const fs::path root = engine::Paths::ResourceRoot();
-  for (const char* folder : {"Sounds/SFX", "Sounds/UI"}) {
+  const fs::path& root = engine::Paths::ResourceRoot();
+  // The music is only found here, its samples read when it first plays, so a stage's ending or a
+  // character's music looks nothing up in play; effects are read whole, being short and many.
+  for (const char* folder : {"Sounds/SFX", "Sounds/UI", "Sounds/BGM"}) {
+    const bool music = std::string_view(folder) == "Sounds/BGM";
     std::error_code ec;
     for (fs::recursive_directory_iterator it(root / folder, ec), end; !ec && it != end; it.increment(ec)) {
       const fs::path& file = it->path();
       if (!it->is_regular_file(ec) || (file.extension() != ".wav" && file.extension() != ".ogg")) continue;
       fs::path resource = file.lexically_relative(root);
       resource.replace_extension();
-      if (auto clip = engine::Audio::Get().LoadClip(resource.generic_string())) clip->LoadAudioData();
+      if (auto clip = engine::Audio::Get().LoadClip(resource.generic_string()); clip && !music) clip->LoadAudioData();
     }
   }
 }

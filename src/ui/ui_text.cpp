@@ -43,6 +43,9 @@ std::string HudFloorUnit() {
 
 void TextFitter::Awake() {
   if (auto* label = GetComponent<engine::Text>()) _designedFontSize = label->fontSize;
+  // Room for the texts a label shows in play, so remembering what was fitted copies into room it has.
+  _fittedText.reserve(kKeptTextLength);
+  _fittedFont.reserve(kKeptTextLength);
 }
 
 void TextFitter::Update() {

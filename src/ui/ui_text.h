@@ -33,6 +33,7 @@ class TextFitter : public engine::Behaviour {
   int DesignedFontSize() const { return _designedFontSize; }
 
  private:
+  static constexpr size_t kKeptTextLength = 64;
   int _designedFontSize = 0;
   std::string _fittedText;
   std::string _fittedFont;

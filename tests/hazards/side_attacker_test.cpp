@@ -70,6 +70,36 @@ TEST_F(SideAttackerTest, SpotWarnsASecondAheadOfEachShotUntilAnEnemyKill) {
   EXPECT_EQ(floor->GetComponentsInChildren<SideAttacker>(true).size(), 2u);
 }
 
+TEST_F(SideAttackerTest, EveryWarningShowsTheSpotsOneSignWhichHidesAgainAfterItsLife) {
+  engine::GameObject* floor = Floor();
+  SideAttackerSpot* spot = Spot(floor);
+  engine::GameObject* kept = nullptr;
+  for (int warning = 1; warning <= 3; ++warning) {
+    SCOPED_TRACE(warning);
+    ASSERT_GE(StepUntil([&] { return Count(Notifications::SideAttackerShooted) == warning; }, 3), 0);
+    engine::GameObject* sign = spot->Signal();
+    ASSERT_NE(sign, nullptr);
+    if (!kept) kept = sign;
+    EXPECT_EQ(sign, kept) << "the same sign each time, never a new one";
+    EXPECT_EQ(sign->transform().parent(), &floor->transform());
+    EXPECT_TRUE(sign->activeSelf());
+    EXPECT_FLOAT_EQ(sign->transform().position().y, kGroundY + 0.9f);
+    game->StepSeconds(1.4f);
+    EXPECT_TRUE(sign->activeSelf()) << "still showing just before its life ends";
+    game->StepSeconds(0.2f);
+    EXPECT_FALSE(sign->activeSelf());
+  }
+  // A warning called again while the sign still shows restarts its life: the first one's end leaves it be.
+  spot->Manualed = true;
+  spot->WarnToShoot();
+  game->StepSeconds(1.f);
+  spot->WarnToShoot();
+  game->StepSeconds(1.f);
+  EXPECT_TRUE(kept->activeSelf());
+  game->StepSeconds(0.6f);
+  EXPECT_FALSE(kept->activeSelf());
+}
+
 TEST_F(SideAttackerTest, AReturnedFloorCarriesNoLiveSpotUntilItIsSwitchedOnAgain) {
   engine::GameObject* floor = Floor();
   SideAttackerSpot* spot = Spot(floor);
