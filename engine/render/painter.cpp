@@ -78,6 +78,7 @@ struct Painter::Command {
 Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
   cache_.reserve(256);
   unprimed_.reserve(256);
+  unprimedOutput_.reserve(64);
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
     // Room for a scaled copy as large as the output, made once rather than by each copy that needs it.
@@ -120,6 +121,15 @@ void Painter::SetDeferred(bool on) {
   commands_.reserve(4096);
   hash_ = kHashStart;
   shown_ = false;
+}
+
+void Painter::Prime(const Unprimed& u) {
+  Command k = CopyCommand(Command::kCopy, u.texture, Color{1, 1, 1, (u.variant & kTinted) ? 0.5f : 1.f},
+                          SDL_Rect{0, 0, 1, 1}, 0);
+  k.dst = (u.variant & kScaled) ? SDL_Rect{0, 0, 2, 2} : SDL_Rect{0, 0, 1, 1};
+  // Out of sight, so not part of the picture: a frame that only sets up copies is no new frame.
+  if (!deferred_) return Run(k);
+  commands_.push_back(k);
 }
 
 void Painter::Issue(const Command& k) {
@@ -298,6 +308,7 @@ SDL_Texture* Painter::SheetTexture(const SpriteSheet& sheet, int variant) {
   if (!copy) return nullptr;
   e.texture = SDL_CreateTextureFromSurface(renderer_, copy);
   SDL_FreeSurface(copy);
+  fresh_ = e.texture;
   if (e.texture) {
     SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
@@ -308,12 +319,21 @@ SDL_Texture* Painter::SheetTexture(const SpriteSheet& sheet, int variant) {
 void Painter::Prepare(const SpriteSheet& sheet) {
   for (int variant : {kPlain, kPlain | kMirrored})
     if (SDL_Texture* t = SheetTexture(sheet, variant)) unprimed_.push_back(t);
+  // A nine-slice stretches its sides and, in a popup's pop and fade, is scaled and tinted: those copies
+  // are made here too, so a panel first shown in play makes none.
+  const bool sliced = std::any_of(sheet.frames().begin(), sheet.frames().end(),
+                                  [](const std::unique_ptr<Sprite>& f) { return f->sliced(); });
+  if (!sliced) return;
+  for (int variant : {kPlain | kScaled, kPlain | kTinted, kPlain | kScaled | kTinted})
+    if (SDL_Texture* t = SheetTexture(sheet, variant)) unprimedOutput_.push_back({t, variant});
+  fresh_ = nullptr;
 }
 
 void Painter::Forget(const void* owner) {
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (it->first.owner == owner) {
       std::erase(unprimed_, it->second.texture);
+      std::erase_if(unprimedOutput_, [t = it->second.texture](const Unprimed& u) { return u.texture == t; });
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = cache_.erase(it);
     } else {
@@ -434,7 +454,16 @@ void Painter::CopyWorld(SDL_Texture* t, Color c, const SDL_Rect& src, const SDL_
   if (d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0) return;
   const int bw = onArtGrid_ ? artWidth_ + 2 * kArtMargin : outputWidth();
   const int bh = onArtGrid_ ? artHeight_ + 2 * kArtMargin : outputHeight();
-  if (d.x >= bw || d.y >= bh || d.x + d.w <= 0 || d.y + d.h <= 0) return;
+  const bool fresh = t == fresh_;
+  fresh_ = nullptr;
+  if (d.x >= bw || d.y >= bh || d.x + d.w <= 0 || d.y + d.h <= 0) {
+    // A texture made for a copy out of sight still gets its first copy, into the grid's hidden margin and
+    // of the same kind, so the frame that first shows it sets nothing up.
+    if (!fresh || !onArtGrid_) return;
+    const int side = d.w != s.w || d.h != s.h ? 2 : 1;
+    d = {0, 0, side, side};
+    s.w = s.h = 1;
+  }
   const bool crosses = d.x < 0 || d.y < 0 || d.x + d.w > bw || d.y + d.h > bh;
   // A cut edge is hidden in the margin only while one source pixel is no wider than it.
   if (crosses && onArtGrid_ && (d.w != s.w || d.h != s.h) && d.w <= s.w * kArtMargin && d.h <= s.h * kArtMargin)
@@ -448,6 +477,10 @@ void Painter::CopyWorld(SDL_Texture* t, Color c, const SDL_Rect& src, const SDL_
 bool Painter::BeginWorld(int gridWidth, int gridHeight) {
   inWorld_ = true;
   onArtGrid_ = false;
+  // The interface's copies of a sheet are set up the same way, on the output, each copied as it will be
+  // drawn (scaled, faded or both): the world drawn next covers the whole output.
+  for (const Unprimed& u : unprimedOutput_) Prime(u);
+  unprimedOutput_.clear();
   if (gridWidth <= 0 || gridHeight <= 0) return false;
   if (!artGrid_ || artWidth_ != gridWidth || artHeight_ != gridHeight) {
     if (artGrid_) SDL_DestroyTexture(artGrid_);
@@ -575,11 +608,22 @@ void Painter::DrawSurface(const void* owner, uint32_t version, SDL_Surface* surf
     if (!e->texture || tw != surface->w || th != surface->h) {
       for (int variant : {0, kScaled, kTinted, kScaled | kTinted}) {
         Entry& v = cache_[Key{owner, variant}];
-        if (v.texture) SDL_DestroyTexture(v.texture);
+        if (v.texture) {
+          std::erase_if(unprimedOutput_, [t = v.texture](const Unprimed& u) { return u.texture == t; });
+          SDL_DestroyTexture(v.texture);
+        }
         v.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
         v.version = version - 1;
         ++surfaceTexturesMade_;
-        if (v.texture) SDL_SetTextureBlendMode(v.texture, SDL_BLENDMODE_BLEND);
+        if (!v.texture) continue;
+        SDL_SetTextureBlendMode(v.texture, SDL_BLENDMODE_BLEND);
+        if (variant == key.variant) continue;
+        // A new texture is clear, so its set-up copy onto the output, made as it will be drawn, shows nothing.
+        if (inWorld_ || target_) {
+          unprimedOutput_.push_back({v.texture, variant});
+          continue;
+        }
+        Prime({v.texture, variant});
       }
       e = &cache_[key];
     }

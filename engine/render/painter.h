@@ -136,6 +136,14 @@ class Painter {
   SDL_Texture* scratch_ = nullptr;
   // Textures made before any frame drew them, not yet copied onto the world's grid.
   std::vector<SDL_Texture*> unprimed_;
+  // The same for the interface's scaled and tinted copies, which it draws on the output.
+  struct Unprimed {
+    SDL_Texture* texture;
+    int variant;
+  };
+  std::vector<Unprimed> unprimedOutput_;
+  // Its first copy onto the output, where nothing shows.
+  void Prime(const Unprimed& u);
   int scratchWidth_ = 0, scratchHeight_ = 0;
   void GrowScratch(int width, int height);
   bool RunScaledAcrossEdge(const Command& k);
@@ -143,6 +151,8 @@ class Painter {
   // A copy in world pixels: snapped, skipped when out of sight, cut to the grid when scaled.
   void CopyWorld(SDL_Texture* texture, Color color, const SDL_Rect& src, const SDL_FRect& dst);
   SDL_Texture* artGrid_ = nullptr;
+  // The sheet texture made for the copy being drawn, until that copy is issued.
+  SDL_Texture* fresh_ = nullptr;
   int artWidth_ = 0, artHeight_ = 0;  // the visible part
   bool inWorld_ = false, onArtGrid_ = false;
   int drawCalls_ = 0;
