@@ -1,0 +1,120 @@
+// Whole runs of play allocate nothing once a short warm-up is over: the bot plays the hundred-floor course
+// on several seeds (one of them to the balloon and the stage clear) and climbs the endless tower harmlessly
+// for a few hundred floors, every frame drawn by SDL's software renderer, with operator new and SDL's own
+// allocator counted. A failure names the first frame that allocated and where the climb was.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/game_registry.h"
+#include "autoplay/autoplay_run.h"
+#include "engine/app/engine.h"
+#include "engine/audio/audio.h"
+#include "engine/render/offscreen_target.h"
+#include "engine/render/render_system.h"
+#include "scene/game_scene_director.h"
+#include "support_alloc/sdl_allocation_count.h"
+
+namespace {
+
+struct Climb {
+  const char* name;
+  eGameMode mode;
+  uint32_t seed;
+  bool harmless;
+  int stopAtFloor;
+  // "none" for a run that must reach the balloon, "time" or "floor" for one that must still be climbing.
+  const char* end;
+  int minFloor;
+};
+
+// The frames of the scene's first second: what a player sees as the tower coming up.
+constexpr int kWarmUpFrames = 30;
+
+struct FrameLog {
+  int frames = 0, allocatingFrames = 0, firstFrame = -1, firstFloor = 0, drawn = 0;
+  size_t total = 0, firstCount = 0;
+  GameSceneDirector::eGameState firstState{};
+  int lastFloor = 0;
+};
+
+FrameLog PlayCounted(const Climb& climb, engine::OffscreenTarget& target, autoplay::RunResult& result) {
+  autoplay::RunOptions options;
+  options.mode = climb.mode;
+  options.seed = climb.seed;
+  options.harmless = climb.harmless;
+  options.stopAtFloor = climb.stopAtFloor;
+  options.maxSeconds = 1800;
+  FrameLog log;
+  engine::RenderSystem* render = nullptr;
+  int drawnAtStart = 0;
+  std::optional<AllocationCount> count;
+  autoplay::FrameHooks hooks;
+  hooks.beforeFrame = [&] {
+    if (!render) {
+      engine::Engine& engine = engine::Engine::Get();
+      render = &engine.GetSubsystem<engine::RenderSystem>();
+      render->SetTarget(target.renderer());
+      // The headless sound log keeps a copy of every sound played; a device plays them and keeps none.
+      engine.GetSubsystem<engine::Audio>().SetRecording(false);
+    }
+    if (log.frames == kWarmUpFrames) drawnAtStart = render->framesDrawn();
+    if (log.frames >= kWarmUpFrames) count.emplace();
+  };
+  hooks.afterFrame = [&](int floor) {
+    if (count) {
+      const size_t n = count->allocations();
+      count.reset();
+      log.total += n;
+      if (n > 0 && log.firstFrame < 0) {
+        log.firstFrame = log.frames;
+        log.firstFloor = floor;
+        log.firstCount = n;
+        log.firstState = GameSceneDirector::GameState();
+      }
+      log.allocatingFrames += n > 0;
+    }
+    log.lastFloor = floor;
+    log.drawn = render ? render->framesDrawn() - drawnAtStart : 0;
+    ++log.frames;
+  };
+  result = autoplay::PlayRun(options, hooks);
+  return log;
+}
+
+// Off until play allocates nothing over whole runs: about one frame in a hundred still does (a save's
+// snapshot, the balloon made on arrival, a missile's re-parenting, labels outgrowing their textures).
+TEST(PlayRunAllocations, DISABLED_EveryFrameOfWholeRunsAllocatesNothing) {
+  CountSdlAllocations();
+  RegisterGame();
+  std::unique_ptr<engine::OffscreenTarget> target = engine::OffscreenTarget::Create(720, 1280);
+  ASSERT_NE(target, nullptr);
+  const Climb climbs[] = {
+      {"course cleared", eGameMode::To100F, 10, false, 0, "none", 100},
+      {"course ended by a hazard", eGameMode::To100F, 3, false, 0, nullptr, 2},
+      {"harmless endless climb", eGameMode::Infinite, 3, true, 300, "time", 300},
+  };
+  for (const Climb& climb : climbs) {
+    SCOPED_TRACE(climb.name);
+    autoplay::RunResult result;
+    const FrameLog log = PlayCounted(climb, *target, result);
+    const std::string run = autoplay::ToJson(result).dump();
+    if (climb.end) EXPECT_EQ(result.cause, climb.end) << run;
+    else EXPECT_NE(result.cause, "none") << "this seed's run must end by a hazard: " << run;
+    EXPECT_GE(log.lastFloor, climb.minFloor) << run;
+    EXPECT_EQ(log.drawn, log.frames - kWarmUpFrames) << "every measured frame is drawn";
+    std::ostringstream first;
+    if (log.firstFrame >= 0)
+      first << "the first, frame " << log.firstFrame << " (" << log.firstCount << " allocations) on floor "
+            << log.firstFloor << " in game state " << static_cast<int>(log.firstState);
+    EXPECT_EQ(log.total, 0u) << log.allocatingFrames << " of " << log.frames - kWarmUpFrames
+                             << " frames allocated, " << first.str() << "; " << run;
+  }
+}
+
+}  // namespace
