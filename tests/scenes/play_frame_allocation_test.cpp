@@ -10,10 +10,9 @@
 
 #include "app/game_registry.h"
 #include "autoplay/autoplay_run.h"
-#include "engine/app/engine.h"
-#include "engine/audio/audio.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
+#include "support_alloc/drawn_play.h"
 #include "support_alloc/sdl_allocation_count.h"
 
 namespace {
@@ -47,13 +46,7 @@ TEST(PlayFrameAllocations, DrawnFramesOfTheBotsClimbAllocateNothing) {
   std::optional<AllocationCount> count;
   autoplay::FrameHooks hooks;
   hooks.beforeFrame = [&] {
-    if (!render) {
-      engine::Engine& engine = engine::Engine::Get();
-      render = &engine.GetSubsystem<engine::RenderSystem>();
-      render->SetTarget(target->renderer());
-      // The headless sound log keeps a copy of every sound played; a device plays them and keeps none.
-      engine.GetSubsystem<engine::Audio>().SetRecording(false);
-    }
+    if (!render) render = &DrawPlayInto(*target);
     if (frame >= kWarmUp) count.emplace();
   };
   hooks.afterFrame = [&](int floor) {

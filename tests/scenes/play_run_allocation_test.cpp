@@ -13,11 +13,10 @@
 
 #include "app/game_registry.h"
 #include "autoplay/autoplay_run.h"
-#include "engine/app/engine.h"
-#include "engine/audio/audio.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
 #include "scene/game_scene_director.h"
+#include "support_alloc/drawn_play.h"
 #include "support_alloc/sdl_allocation_count.h"
 
 namespace {
@@ -56,13 +55,7 @@ FrameLog PlayCounted(const Climb& climb, engine::OffscreenTarget& target, autopl
   std::optional<AllocationCount> count;
   autoplay::FrameHooks hooks;
   hooks.beforeFrame = [&] {
-    if (!render) {
-      engine::Engine& engine = engine::Engine::Get();
-      render = &engine.GetSubsystem<engine::RenderSystem>();
-      render->SetTarget(target.renderer());
-      // The headless sound log keeps a copy of every sound played; a device plays them and keeps none.
-      engine.GetSubsystem<engine::Audio>().SetRecording(false);
-    }
+    if (!render) render = &DrawPlayInto(target);
     if (log.frames == kWarmUpFrames) drawnAtStart = render->framesDrawn();
     if (log.frames >= kWarmUpFrames) count.emplace();
   };
