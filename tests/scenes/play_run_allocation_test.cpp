@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -71,6 +72,10 @@ FrameLog PlayCounted(const Climb& climb, engine::OffscreenTarget& target, autopl
         log.firstState = GameSceneDirector::GameState();
       }
       log.allocatingFrames += n > 0;
+      // Closes the traced stacks of this frame, when allocations are traced.
+      if (n > 0 && AllocationCount::Tracing())
+        std::fprintf(stderr, "ALLOC-FRAME %s frame %d floor %d state %d allocations %zu\n", climb.name, log.frames,
+                     floor, static_cast<int>(GameSceneDirector::GameState()), n);
     }
     log.lastFloor = floor;
     log.drawn = render ? render->framesDrawn() - drawnAtStart : 0;

@@ -1,5 +1,9 @@
 #include "support_alloc/allocation_count.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -9,15 +13,35 @@
 namespace {
 thread_local size_t t_allocations = 0;
 thread_local int t_counting = 0;
+thread_local bool t_inTrace = false;
+
+// With SKYRUNG_ALLOC_TRACE set, every counted allocation writes its call stack to stderr between marker
+// lines, for addr2line to name; backtrace() itself may allocate, so it is never traced.
+void Trace() {
+  if (!AllocationCount::Tracing() || t_inTrace) return;
+  t_inTrace = true;
+  void* frames[32];
+  const int n = backtrace(frames, 32);
+  dprintf(STDERR_FILENO, "ALLOC-TRACE-BEGIN\n");
+  backtrace_symbols_fd(frames, n, STDERR_FILENO);
+  dprintf(STDERR_FILENO, "ALLOC-TRACE-END\n");
+  t_inTrace = false;
+}
+
+void CountOne() {
+  if (!t_counting) return;
+  ++t_allocations;
+  Trace();
+}
 
 void* Allocate(size_t size) {
-  if (t_counting) ++t_allocations;
+  CountOne();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
 
 void* AllocateAligned(size_t size, std::align_val_t align) {
-  if (t_counting) ++t_allocations;
+  CountOne();
   size_t a = static_cast<size_t>(align);
   size_t rounded = (size + a - 1) / a * a;
   if (void* p = std::aligned_alloc(a, rounded ? rounded : a)) return p;
@@ -63,6 +87,8 @@ void operator delete[](void* p, size_t, std::align_val_t) noexcept { std::free(p
 AllocationCount::AllocationCount() : _start(t_allocations) { ++t_counting; }
 AllocationCount::~AllocationCount() { --t_counting; }
 size_t AllocationCount::allocations() const { return t_allocations - _start; }
-void AllocationCount::Note() {
-  if (t_counting) ++t_allocations;
+void AllocationCount::Note() { CountOne(); }
+bool AllocationCount::Tracing() {
+  static const bool on = std::getenv("SKYRUNG_ALLOC_TRACE") != nullptr;
+  return on;
 }

@@ -13,6 +13,8 @@ class AllocationCount {
   size_t allocations() const;
   // Counts one allocation made outside operator new (a library's own allocator) while a count is open.
   static void Note();
+  // SKYRUNG_ALLOC_TRACE is set: each counted allocation prints its call stack.
+  static bool Tracing();
 
  private:
   size_t _start;
