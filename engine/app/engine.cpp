@@ -237,7 +237,11 @@ void Engine::DestroyNow(GameObject* object) {
   WalkScope walk(this);
   object->destroyRequested_ = true;
   // Hooks of the whole subtree first (parents before children), then the subtree is freed at once.
-  std::vector<GameObject*> stack{object};
+  std::vector<GameObject*> nested;
+  std::vector<GameObject*>& stack = destroyWalking_ ? nested : destroyWalk_;
+  const bool outermost = !destroyWalking_;
+  destroyWalking_ = true;
+  stack.assign(1, object);
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
@@ -246,6 +250,7 @@ void Engine::DestroyNow(GameObject* object) {
     auto& children = g->transform_.children_;
     for (size_t i = children.size(); i-- > 0;) stack.push_back(children[i].get());
   }
+  if (outermost) destroyWalking_ = false;
   object->activeInHierarchy_ = false;
   auto& list = object->transform_.OwnerList();
   auto it = std::find_if(list.begin(), list.end(), [object](auto& p) { return p.get() == object; });

@@ -143,6 +143,10 @@ class Engine {
   // When the last paced frame began, on the backend's clock; negative before the first.
   double pacedFrameStart_ = -1;
   std::vector<std::weak_ptr<GameObject>> destroyQueue_;
+  // The subtree walk of DestroyNow keeps its room between calls; a destroy hook that destroys at once
+  // walks a list of its own.
+  std::vector<GameObject*> destroyWalk_;
+  bool destroyWalking_ = false;
   std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
   Engine* previous_ = nullptr;
 };

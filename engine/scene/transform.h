@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a game object within its parent, and the parent/child hierarchy.
 // Children are kept in sibling order and owned by their parent.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -26,6 +27,9 @@ class Transform {
   // With worldPositionStays the world position, rotation and scale are kept; otherwise the local ones.
   void SetParent(Transform* parent, bool worldPositionStays = true);
   int childCount() const { return static_cast<int>(children_.size()); }
+  // Room for this many children, so objects parented here in play (pooled objects coming and going)
+  // find it ready instead of growing the list then.
+  void ReserveChildren(int count) { children_.reserve(static_cast<size_t>(std::max(count, 0))); }
   Transform* GetChild(int index) const;
   // Child by name, or by a path of names separated by '/'.
   Transform* Find(std::string_view path) const;

@@ -85,7 +85,7 @@ std::shared_ptr<AudioClip> SoundManager::FindSound(std::string_view path) {
   return clip;
 }
 
-void SoundManager::PlayBGM(const std::string& soundPath, bool bLoop, float volume) {
+void SoundManager::PlayBGM(std::string_view soundPath, bool bLoop, float volume) {
   if (m_currentBGM->isPlaying() && m_currentBGM->clip()) {
     // The same music is never restarted.
     if (m_currentBGM->clip()->name() == engine::Resources::LeafName(soundPath)) return;
@@ -103,7 +103,7 @@ void SoundManager::PlayBGM(const std::string& soundPath, bool bLoop, float volum
   m_currentBgmVolume = volume;
 }
 
-void SoundManager::PlayBGMWithFadeIn(const std::string& bgmPath, bool bLoop, float targetVolume, float fadeFactor) {
+void SoundManager::PlayBGMWithFadeIn(std::string_view bgmPath, bool bLoop, float targetVolume, float fadeFactor) {
   m_playMode = EPlayMode::StartWithFadeIn;
   m_volumeUnitPerSecond = fadeFactor;
   m_targetBgmVolume = targetVolume;
@@ -260,14 +260,20 @@ void SoundManager::CrossFadeStep(float d) {
 }
 
 void SoundManager::SwapBGMChannels() {
-  m_currentBGM->Stop();
-  GameObject::Destroy(&m_currentBGM->gameObject());
+  // The two channels trade places: the faded-out one waits, emptied, for the next reserved music, so a
+  // change of music in play makes and frees nothing.
+  AudioSource* faded = m_currentBGM;
+  faded->Stop();
+  faded->SetClip(nullptr);
+  faded->SetLoop(false);
+  faded->SetVolume(1);
   m_currentBGM = m_reservedBGM;
   m_currentBGM->SetVolume(m_targetBgmVolume);
   m_currentBGM->gameObject().SetName("CurrentBGM");
   // The music now heard is tracked at the volume it plays at, so a later fade starts from there.
   m_currentBgmVolume = m_targetBgmVolume;
-  m_reservedBGM = CreateChannel(transform(), "ReservedBGM");
+  m_reservedBGM = faded;
+  m_reservedBGM->gameObject().SetName("ReservedBGM");
   m_reservedBGM->SetMute(m_muteEffect);
   m_bPlayStartedReserve = false;
   m_playMode = EPlayMode::Normal;

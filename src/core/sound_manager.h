@@ -28,8 +28,8 @@ class SoundManager : public engine::Behaviour {
   // The manager if one exists, without creating it.
   static SoundManager* Existing() { return s_instance; }
 
-  void PlayBGM(const std::string& soundPath, bool bLoop, float volume);
-  void PlayBGMWithFadeIn(const std::string& bgmPath, bool bLoop, float targetVolume, float fadeFactor);
+  void PlayBGM(std::string_view soundPath, bool bLoop, float volume);
+  void PlayBGMWithFadeIn(std::string_view bgmPath, bool bLoop, float targetVolume, float fadeFactor);
   void StopBGM();
   void StopBGMWithFadeOut(float fadeFactor);
   void PauseBGM();

@@ -23,6 +23,8 @@ constexpr float kMissileAboveFloor = 1.f;
 constexpr float kSignalFadeDelay = 0.8f;
 constexpr float kSignalFadeSeconds = 0.4f;
 constexpr float kSignalLifeSeconds = 1.5f;
+// More than a spot ever has in the air at once: one every couple of seconds, each off screen in a few.
+constexpr int kMissilesInFlight = 6;
 
 }  // namespace
 
@@ -75,6 +77,8 @@ void SideAttackerSpot::Shoot() {
 
 void SideAttackerSpot::PrepareSignal() {
   if (_signal.get()) return;
+  // Made with the level, like the sign: the floor's room for it and for the missiles shot from it.
+  transform().ReserveChildren(transform().childCount() + 1 + kMissilesInFlight);
   engine::GameObject* sign = Take(SignalPrefabPath, SignalPrefab);
   if (!sign) return;
   sign->transform().SetParent(&transform());

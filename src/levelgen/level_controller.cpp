@@ -1,5 +1,6 @@
 #include "levelgen/level_controller.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -41,6 +42,11 @@ LevelController::LevelController(Player* player, engine::GameObject* rootObject,
   Dice<LevelObjectInfo>::Randomizer().Seed(words);
   if (player) _player = player->handle<Player>();
   if (rootObject) _levelRootObject = rootObject->handle();
+  // A difficulty step in play refills the dice: they keep the room of the largest group.
+  size_t largestGroup = 0;
+  for (const LevelObjectGroup& group : _levelData.LevelGroupList)
+    largestGroup = std::max(largestGroup, group.LevelObjectList.size());
+  _levelObjectDice.Reserve(largestGroup);
 }
 
 void LevelController::SetPlayer(Player* newPlayer) { _player = newPlayer ? newPlayer->handle<Player>() : engine::Handle<Player>(); }
@@ -105,6 +111,9 @@ void LevelController::SetMapTheme(int mapID, engine::Camera* camera) {
   }
   Player* player = _player.get();
   if (player && player->CharacterType == eCharacterType::Cowboy) _objectPool->CreateObject(CowboyShotPath, 1);
+  // Everything the pool made may be out in the level at once.
+  if (engine::GameObject* root = _levelRootObject.get())
+    root->transform().ReserveChildren(root->transform().childCount() + _objectPool->MadeCount());
   if (camera) camera->backgroundColor = record->GetFieldData<engine::Color>("BG Color");
 }
 
@@ -121,6 +130,18 @@ void LevelController::CreateLevel(float positionYOfFloor1F, float floorInterval,
   }
   _heightOfNextFloor += _intervalHeightBetweenFloors;
   for (int i = 0; i < n - 1; ++i) CreateNextFloor();
+  if (_gameMode == eGameMode::To100F) PrepareAirBalloon();
+}
+
+// Made under a hidden holder, so it wakes (and starts its bobbing clock) only when the holder is shown.
+void LevelController::PrepareAirBalloon() {
+  if (_airBalloon.get()) return;
+  engine::GameObject* holder = engine::GameObject::Create("AirBalloonHolder", nullptr, false);
+  if (engine::GameObject* balloon = engine::Prefabs::Instantiate(AirBalloonPath, &holder->transform())) {
+    // The basket's room for the character.
+    balloon->transform().ReserveChildren(balloon->transform().childCount() + 1);
+    _airBalloon = balloon->handle();
+  }
 }
 
 void LevelController::CreateTutorialFloors() {
@@ -285,9 +306,11 @@ void LevelController::PlaceExtraObject(const LevelObjectInfo& info, engine::Game
 
 void LevelController::Create100FClearFloor() {
   Place(TakePlainFloor(), {0, _heightOfNextFloor, 0});
-  if (engine::GameObject* balloon = engine::Prefabs::Instantiate(AirBalloonPath)) {
+  PrepareAirBalloon();
+  if (engine::GameObject* balloon = _airBalloon.get()) {
     engine::Vec3 p = balloon->transform().position();
     balloon->transform().SetPosition({p.x, _heightOfNextFloor + 2.9f, p.z});
+    if (engine::Transform* holder = balloon->transform().parent()) holder->gameObject().SetActive(true);
   }
 }
 

@@ -46,6 +46,7 @@ class LevelController {
   void CreateNextFloor();
   void CreateTutorialFloors();
   void Create100FClearFloor();
+  void PrepareAirBalloon();
   void SetPlayer(Player* newPlayer);
   void KeepObjectToPool(engine::GameObject* object);
   void ShowAcquiredCoinPopup(engine::Vec3 position, int coinCount);
@@ -63,6 +64,7 @@ class LevelController {
   const std::string& StonePath() const { return _stonePath; }
   const std::string& SideAttackerPath() const { return _sideAttackerPath; }
   engine::GameObject* LevelRoot() const { return _levelRootObject.get(); }
+  engine::GameObject* AirBalloon() const { return _airBalloon.get(); }
 
  private:
   engine::GameObject* TakeFloor(const LevelObjectInfo& info, bool& plainFloor);
@@ -75,6 +77,8 @@ class LevelController {
   engine::Handle<Player> _player;
   LevelData _levelData;
   engine::Handle<engine::GameObject> _levelRootObject;
+  // The hundred-floor course's balloon, made hidden with the level and shown above its last floor.
+  engine::Handle<engine::GameObject> _airBalloon;
   std::unique_ptr<Oakhollow::ObjectPool> _objectPool;
   int _difficultyIndex = 0;
   int _floorToNextDifficulty = 0;

@@ -117,10 +117,10 @@ void Player::KilledByPosison() {
   MaterialOnPoison->SetFloat(kDissolveAmount, kDissolveStart);
   if (_dissolveCanceller) _dissolveCanceller();
   std::shared_ptr<engine::Material> material = MaterialOnPoison;
-  auto elapsed = std::make_shared<float>(0.f);
-  _dissolveCanceller = DelegationWorker::CreateJobOnUpdate(kDissolveSeconds, [material, elapsed] {
-    *elapsed += engine::Time::deltaTime();
-    material->SetFloat(kDissolveAmount, kDissolveRate * *elapsed + kDissolveStart);
+  // The job keeps its own clock: a death in play allocates nothing.
+  _dissolveCanceller = DelegationWorker::CreateJobOnUpdate(kDissolveSeconds, [material, elapsed = 0.f]() mutable {
+    elapsed += engine::Time::deltaTime();
+    material->SetFloat(kDissolveAmount, kDissolveRate * elapsed + kDissolveStart);
   });
 }
 

@@ -209,11 +209,10 @@ void Player::SwingTheBat() {
     // The bat's own copy, so its flash stays off the body's glow.
     std::shared_ptr<engine::Material> own = renderer->sharedMaterial()->Clone();
     renderer->SetMaterial(own);
-    auto elapsed = std::make_shared<float>(0.f);
     if (_batGlowCanceller) _batGlowCanceller();
-    _batGlowCanceller = DelegationWorker::CreateJobOnUpdate(kBatGlowSeconds, [own, elapsed] {
-      *elapsed += engine::Time::deltaTime();
-      own->SetFloat("_GlowStrength", std::clamp(*elapsed * kBatGlowRate, 0.f, 1.f));
+    _batGlowCanceller = DelegationWorker::CreateJobOnUpdate(kBatGlowSeconds, [own, elapsed = 0.f]() mutable {
+      elapsed += engine::Time::deltaTime();
+      own->SetFloat("_GlowStrength", std::clamp(elapsed * kBatGlowRate, 0.f, 1.f));
     });
   }
   engine::Handle<engine::GameObject> batHandle = bat->handle();

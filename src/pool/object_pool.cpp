@@ -18,16 +18,15 @@ std::string_view ObjectPool::TemplateKey(std::string_view templatePath) {
   return dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-engine::GameObject* ObjectPool::HolderOfKey(std::string_view key) {
+ObjectPool::Kind& ObjectPool::KindOf(std::string_view key) {
   auto it = _managedObjectTable.find(key);
   if (it != _managedObjectTable.end()) {
-    if (engine::GameObject* holder = it->second.get()) return holder;
+    if (it->second.holder.get()) return it->second;
     _managedObjectTable.erase(it);
   }
   // The root's handle throws a clear error if the pool outlived its scene.
   engine::GameObject* holder = engine::GameObject::Create(std::string(key), &_poolRootObject->transform());
-  _managedObjectTable.emplace(std::string(key), holder->handle());
-  return holder;
+  return _managedObjectTable.emplace(std::string(key), Kind{holder->handle(), 0}).first->second;
 }
 
 engine::GameObject* ObjectPool::GetObjectRoot(std::string_view templatePath) {
@@ -37,7 +36,12 @@ engine::GameObject* ObjectPool::GetObjectRoot(std::string_view templatePath) {
 engine::GameObject* ObjectPool::Instantiate(std::string_view templatePath, std::string_view key) {
   if (!engine::Prefabs::Exists(templatePath)) return nullptr;
   engine::GameObject* object = engine::Prefabs::Instantiate(templatePath);
-  if (object) object->SetName(std::string(key));
+  if (!object) return nullptr;
+  object->SetName(std::string(key));
+  // Made now, while something is being made anyway: the holder's room for this one coming back.
+  Kind& kind = KindOf(key);
+  kind.holder->transform().ReserveChildren(++kind.made);
+  ++_made;
   return object;
 }
 

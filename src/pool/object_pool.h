@@ -31,13 +31,22 @@ class ObjectPool {
   void Keep(engine::GameObject* objectToKeep, bool resetRotation);
 
   engine::GameObject* RootObject() const { return _poolRootObject.get(); }
+  // Every object this pool has made, waiting or out in play.
+  int MadeCount() const { return _made; }
 
  private:
-  engine::GameObject* HolderOfKey(std::string_view key);
+  // A template's spares, and how many of it the pool has made: its holder keeps room for all of them.
+  struct Kind {
+    engine::Handle<engine::GameObject> holder;
+    int made = 0;
+  };
+  Kind& KindOf(std::string_view key);
+  engine::GameObject* HolderOfKey(std::string_view key) { return KindOf(key).holder.get(); }
   engine::GameObject* Instantiate(std::string_view templatePath, std::string_view key);
 
   engine::Handle<engine::GameObject> _poolRootObject;
-  std::map<std::string, engine::Handle<engine::GameObject>, std::less<>> _managedObjectTable;
+  std::map<std::string, Kind, std::less<>> _managedObjectTable;
+  int _made = 0;
 };
 
 }  // namespace Oakhollow

@@ -76,6 +76,8 @@ class Dice {
   }
 
   void SetEnableStatistics(bool flag) { _enabledStatistics = flag; }
+  // Room for this many outcomes; Reset keeps it, so refilling the dice later grows nothing.
+  void Reserve(size_t count) { m_eventList.reserve(count); }
 
   // With statistics on, the same outcome may be added once only (TableError otherwise).
   virtual void AddEvent(ResultType eventValue, float weight) {

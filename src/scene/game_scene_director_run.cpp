@@ -22,6 +22,11 @@
 #include "ui/ingame/in_game_ui.h"
 #include "ui/popups/acquired_coin_popup.h"
 
+namespace {
+// More than a climb shows at once: a popup lasts about a second, and coins come a few a second at most.
+constexpr int kCoinPopupsAtOnce = 8;
+}  // namespace
+
 GameSceneDirector::GameSceneDirector() = default;
 
 GameSceneDirector::~GameSceneDirector() {
@@ -92,8 +97,11 @@ void GameSceneDirector::Awake() {
   SoundManager::Instance().PlayBGM("Sounds/BGM/Title", true, 1);
   SoundManager::Instance().PreloadEffectSounds();
 
-  if (engine::GameObject* effects = engine::GameObject::Find("InGameUI_CANVAS/PopupEffects"))
+  if (engine::GameObject* effects = engine::GameObject::Find("InGameUI_CANVAS/PopupEffects")) {
     AcquiredCoinPopup::RootTransform = &effects->transform();
+    // Room for every coin popup the pool holds, so a popup shown in play grows nothing.
+    effects->transform().ReserveChildren(effects->transform().childCount() + kCoinPopupsAtOnce);
+  }
   AcquiredCoinPopup::TargetCamera = LinkedMainCamera;
   CoinTrail::WorldCamera = LinkedMainCamera;
   if (LevelRootObject) CoinTrail::RootTransform = &LevelRootObject->transform();

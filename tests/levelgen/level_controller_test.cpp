@@ -162,16 +162,26 @@ TEST_F(LevelControllerTest, TheHundredFloorCourseEndsWithTheBalloonAndTheEndless
     data.LevelGroupList = {Group(100000, {Entry(eLevelObjectType::Floor)})};
     auto level = Make(std::move(data), mode);
     level->CreateLevel(-4.f, 2.f, 0);
+    // Made with the level, so reaching the last floor only shows it.
+    engine::GameObject* made = level->AirBalloon();
+    if (mode == eGameMode::To100F) {
+      ASSERT_NE(made, nullptr);
+      EXPECT_FALSE(made->activeInHierarchy()) << "hidden until the last floor";
+      EXPECT_EQ(GameObject::Find("AirBalloon"), nullptr);
+    } else {
+      EXPECT_EQ(made, nullptr);
+    }
     for (int i = 0; i < 120; ++i) level->CreateNextFloor();
-    std::vector<Airballoon*> balloons;
     engine::GameObject* found = GameObject::Find("AirBalloon");
     if (mode == eGameMode::To100F) {
       EXPECT_EQ(level->NumberOnThisFloor(), 100);
       ASSERT_NE(found, nullptr);
+      EXPECT_EQ(found, made);
+      EXPECT_TRUE(found->activeInHierarchy());
       EXPECT_NEAR(found->transform().position().y, -4.f + 99 * 2.f + 2.9f, 1e-3f);
       EXPECT_EQ(CountFloorsAt(-4.f + 99 * 2.f), 1);
       EXPECT_EQ(CountFloorsAt(-4.f + 100 * 2.f), 0);
-      GameObject::Destroy(found);
+      GameObject::Destroy(found->transform().parent() ? &found->transform().parent()->gameObject() : found);
       game->Step();
     } else {
       EXPECT_EQ(level->NumberOnThisFloor(), 130);
