@@ -118,10 +118,13 @@ TEST_F(SoundManagerTest, CrossFadeStartsTheNewMusicAtHalfAndSwapsAfterAboutThree
   EXPECT_EQ(CurrentClip(), "Castle");
   EXPECT_EQ(sm.currentBGM()->volume(), 1);
   EXPECT_EQ(sm.currentBGM()->gameObject().name(), "CurrentBGM");
-  EXPECT_NE(sm.reservedBGM(), waiting);
+  EXPECT_EQ(sm.reservedBGM(), oldChannel) << "the faded channel waits, emptied, for the next music";
   EXPECT_EQ(sm.reservedBGM()->clip(), nullptr);
+  EXPECT_FALSE(sm.reservedBGM()->isPlaying());
   h.Step();
-  EXPECT_EQ(h.Find("SoundManager/CurrentBGM")->GetComponent<AudioSource>(), waiting) << "the old channel is gone";
+  EXPECT_EQ(h.Find("SoundManager/CurrentBGM")->GetComponent<AudioSource>(), waiting);
+  EXPECT_EQ(h.Find("SoundManager/ReservedBGM")->GetComponent<AudioSource>(), oldChannel);
+  EXPECT_EQ(sm.transform().childCount(), 3) << "the channels trade places; none is made or freed";
   EXPECT_EQ(PlaysOf("Sounds/BGM/Castle"), 1);
   EXPECT_EQ(audio.activeVoiceCount(), 1);
 }
