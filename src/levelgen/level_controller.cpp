@@ -81,7 +81,7 @@ void LevelController::SetMapTheme(int mapID, engine::Camera* camera) {
     int count;
   } warmUp[] = {{_floorPath, 26}, {_smallFloorPath, 16}, {_doubleSmallFloorPath, 12}, {_stonePath, 10},
                 {_sideAttackerPath, 30}, {PoisonGasPath, 6}, {LongPoisonGasPath, 8}, {SideAttackerSignalPath, 27},
-                {ToxicMonPath, 8}, {CoinPath, 8}, {CoinTrailPath, 12}, {CoinPocketPath, 2},
+                {ToxicMonPath, 8}, {CoinPath, 8}, {CoinTrailPath, 24}, {CoinPocketPath, 2},
                 {AcquiredCoinPopupPath, 5}};
   for (const auto& w : warmUp) {
     try {
@@ -110,7 +110,7 @@ void LevelController::SetMapTheme(int mapID, engine::Camera* camera) {
     }
   }
   Player* player = _player.get();
-  if (player && player->CharacterType == eCharacterType::Cowboy) _objectPool->CreateObject(CowboyShotPath, 1);
+  if (player && player->CharacterType == eCharacterType::Cowboy) _objectPool->CreateObject(CowboyShotPath, 3);
   // Everything the pool made may be out in the level at once.
   if (engine::GameObject* root = _levelRootObject.get())
     root->transform().ReserveChildren(root->transform().childCount() + _objectPool->MadeCount());

@@ -24,6 +24,7 @@ namespace {
 
 struct Climb {
   const char* name;
+  eCharacterType character = eCharacterType::Pelko;
   eGameMode mode;
   uint32_t seed;
   bool harmless;
@@ -45,6 +46,7 @@ struct FrameLog {
 
 FrameLog PlayCounted(const Climb& climb, engine::OffscreenTarget& target, autoplay::RunResult& result) {
   autoplay::RunOptions options;
+  options.character = climb.character;
   options.mode = climb.mode;
   options.seed = climb.seed;
   options.harmless = climb.harmless;
@@ -93,9 +95,9 @@ TEST(PlayRunAllocations, DISABLED_EveryFrameOfWholeRunsAllocatesNothing) {
   std::unique_ptr<engine::OffscreenTarget> target = engine::OffscreenTarget::Create(720, 1280);
   ASSERT_NE(target, nullptr);
   const Climb climbs[] = {
-      {"course cleared", eGameMode::To100F, 10, false, 0, "none", 100},
-      {"course ended by a hazard", eGameMode::To100F, 3, false, 0, nullptr, 2},
-      {"harmless endless climb", eGameMode::Infinite, 3, true, 300, "time", 300},
+      {"course cleared", eCharacterType::Pelko, eGameMode::To100F, 10, false, 0, "none", 100},
+      {"course ended by a hazard", eCharacterType::Pelko, eGameMode::To100F, 3, false, 0, nullptr, 2},
+      {"harmless endless climb", eCharacterType::Pelko, eGameMode::Infinite, 3, true, 300, "time", 300},
   };
   for (const Climb& climb : climbs) {
     SCOPED_TRACE(climb.name);
@@ -106,6 +108,28 @@ TEST(PlayRunAllocations, DISABLED_EveryFrameOfWholeRunsAllocatesNothing) {
     else EXPECT_NE(result.cause, "none") << "this seed's run must end by a hazard: " << run;
     EXPECT_GE(log.lastFloor, climb.minFloor) << run;
     EXPECT_EQ(log.drawn, log.frames - kWarmUpFrames) << "every measured frame is drawn";
+    std::ostringstream first;
+    if (log.firstFrame >= 0)
+      first << "the first, frame " << log.firstFrame << " (" << log.firstCount << " allocations) on floor "
+            << log.firstFloor << " in game state " << static_cast<int>(log.firstState);
+    EXPECT_EQ(log.total, 0u) << log.allocatingFrames << " of " << log.frames - kWarmUpFrames
+                             << " frames allocated, " << first.str() << "; " << run;
+  }
+}
+
+// Each character's skill comes into play with its hazard or its coins: every character climbs the course
+// until the run ends or forty floors are behind it, the skill's own effects drawn and counted like the rest.
+TEST(PlayRunAllocations, DISABLED_EveryCharacterPlaysWithoutAllocating) {
+  CountSdlAllocations();
+  RegisterGame();
+  std::unique_ptr<engine::OffscreenTarget> target = engine::OffscreenTarget::Create(720, 1280);
+  ASSERT_NE(target, nullptr);
+  for (int c = 0; c < kCharacterTypeCount; ++c) {
+    Climb climb{"character", static_cast<eCharacterType>(c), eGameMode::To100F, 3, false, 40, nullptr, 2};
+    SCOPED_TRACE(c);
+    autoplay::RunResult result;
+    const FrameLog log = PlayCounted(climb, *target, result);
+    const std::string run = autoplay::ToJson(result).dump();
     std::ostringstream first;
     if (log.firstFrame >= 0)
       first << "the first, frame " << log.firstFrame << " (" << log.firstCount << " allocations) on floor "
