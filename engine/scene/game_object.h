@@ -95,12 +95,19 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     return nullptr;
   }
 
-  template <class T>
-  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+  // Calls visit(T&) for each such component of this object and its subtree, parents first; it collects
+  // nothing, so play can search a level without allocating.
+  template <class T, class Visit>
+  void ForEachComponentInChildren(Visit&& visit, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
-    for (auto& child : transform_.children_) child->GetComponentsInChildren<T>(out, includeInactive);
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) visit(*t);
+    for (auto& child : transform_.children_) child->ForEachComponentInChildren<T>(visit, includeInactive);
+  }
+
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    ForEachComponentInChildren<T>([&out](T& t) { out.push_back(&t); }, includeInactive);
   }
 
   template <class T>

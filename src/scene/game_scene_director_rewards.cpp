@@ -109,19 +109,17 @@ void GameSceneDirector::OnCowboyShot(int32_t, const NotiParams& parameters) {
   const float shootVelocity = parameters[0].AsFloat();
   const float flyAwayPower = parameters[1].AsFloat();
   const float py = player->transform().position().y;
-  std::vector<Stone*> stones;
-  LevelRootObject->GetComponentsInChildren<Stone>(stones);
   Stone* nearest = nullptr;
   float best = 10.0f;
-  for (Stone* stone : stones) {
-    const float sy = stone->transform().position().y;
-    if (sy + 1.0f < py) continue;
+  LevelRootObject->ForEachComponentInChildren<Stone>([&](Stone& stone) {
+    const float sy = stone.transform().position().y;
+    if (sy + 1.0f < py) return;
     const float distance = std::abs(sy - py);
     if (distance <= best && (!nearest || distance < best)) {
-      nearest = stone;
+      nearest = &stone;
       best = distance;
     }
-  }
+  });
   if (!nearest) return;
   SoundManager::Instance().PlayEffectSound("Sounds/SFX/Skill/CowboyShot");
   _level->ShootCowboyShot(&nearest->gameObject(), shootVelocity, flyAwayPower);
