@@ -13,11 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -42,6 +42,8 @@ std::string& Name() {
   static std::string name = "app";
   return name;
 }
+
+std::atomic<uint64_t> g_dataFolderChanges{0};
 
 // "$<NAME>_<suffix>", or nullptr when it is unset or empty.
 const char* Variable(const char* suffix) {
@@ -85,6 +87,7 @@ void Paths::SetApplicationName(std::string name) {
     return;
   }
   Name() = std::move(name);
+  ++g_dataFolderChanges;
 }
 
 const std::string& Paths::applicationName() { return Name(); }
@@ -107,7 +110,12 @@ fs::path Paths::PersistentDataPath() {
   return p;
 }
 
-void Paths::SetPersistentDataPath(fs::path path) { DataOverride() = std::move(path); }
+void Paths::SetPersistentDataPath(fs::path path) {
+  DataOverride() = std::move(path);
+  ++g_dataFolderChanges;
+}
+
+uint64_t Paths::DataFolderChanges() { return g_dataFolderChanges.load(); }
 
 fs::path Paths::ResourceRootBeside(const fs::path& executableDir) {
   if (executableDir.empty()) return {};
@@ -265,17 +273,25 @@ fs::path Paths::CopyAside(const fs::path& file) {
 namespace {
 
 struct WriteQueueState {
-  struct Entry {
-    fs::path file;
-    WriteQueue::Job job;
+  // Every file ever queued; the rest of the state names them by their place here, so queueing a known
+  // file copies no path. A deque, so the writer may read a file's path while another one is added.
+  struct File {
+    fs::path path;
+    // Its last job failed.
+    bool failed = false;
   };
+  struct Entry {
+    size_t file;
+    WriteQueue::Job job;
+    WriteQueue::Take take;
+  };
+  WriteQueueState() { entries.reserve(16); }
   std::mutex mutex;
   std::condition_variable work;
   std::condition_variable finished;
+  std::deque<File> files;
   std::vector<Entry> entries;
-  std::optional<fs::path> running;
-  // Files whose last job failed.
-  std::set<fs::path> failed;
+  std::optional<size_t> running;
   WriteQueue::TestHooks hooks;
   std::thread writer;
   bool stopping = false;
@@ -292,14 +308,28 @@ WriteQueueState*& StatePointer() {
 }
 WriteQueueState& QueueState() { return *StatePointer(); }
 
-bool Pending(const WriteQueueState& s, const fs::path& file) {
+// With the lock held.
+std::optional<size_t> FindFile(const WriteQueueState& s, const fs::path& file) {
+  for (size_t i = 0; i < s.files.size(); ++i)
+    if (s.files[i].path == file) return i;
+  return std::nullopt;
+}
+size_t AddFile(WriteQueueState& s, const fs::path& file) {
+  if (std::optional<size_t> known = FindFile(s, file)) return *known;
+  s.files.push_back({file});
+  return s.files.size() - 1;
+}
+
+bool Pending(const WriteQueueState& s, size_t file) {
   if (s.running && *s.running == file) return true;
   return std::any_of(s.entries.begin(), s.entries.end(), [&](const auto& e) { return e.file == file; });
 }
 
-bool RunJob(const fs::path& file, const WriteQueue::Job& job) {
+// Runs a job's part; a throw is that job's failure, logged, never the writer's end.
+template <class Part>
+bool Guarded(const fs::path& file, Part&& part) {
   try {
-    return job();
+    return part();
   } catch (const std::exception& e) {
     Log::Error("[WriteQueue] " + file.string() + " : " + e.what());
   } catch (...) {
@@ -308,12 +338,11 @@ bool RunJob(const fs::path& file, const WriteQueue::Job& job) {
   return false;
 }
 
-void Record(WriteQueueState& s, const fs::path& file, bool ok) {
-  if (ok) {
-    s.failed.erase(file);
-  } else {
-    s.failed.insert(file);
-  }
+bool RunTake(const fs::path& file, const WriteQueue::Take& take) {
+  return !take || Guarded(file, [&] {
+    take();
+    return true;
+  });
 }
 
 void RunWriter(WriteQueueState& s) {
@@ -324,14 +353,17 @@ void RunWriter(WriteQueueState& s) {
     if (s.entries.empty()) return;
     WriteQueueState::Entry entry = std::move(s.entries.front());
     s.entries.erase(s.entries.begin());
-    s.running = entry.file;
+    const size_t index = entry.file;
+    s.running = index;
+    const fs::path& file = s.files[index].path;
     auto beforeJob = s.hooks.beforeJob;
     lock.unlock();
-    if (beforeJob) beforeJob(entry.file);
-    const bool ok = RunJob(entry.file, entry.job);
-    entry.job = nullptr;
+    bool ok = RunTake(file, entry.take);
+    if (beforeJob) beforeJob(file);
+    if (ok) ok = Guarded(file, entry.job);
+    entry = {};
     lock.lock();
-    Record(s, entry.file, ok);
+    s.files[index].failed = !ok;
     s.running.reset();
     s.finished.notify_all();
   }
@@ -370,7 +402,7 @@ void StartWriter(WriteQueueState& s) {
 
 }  // namespace
 
-void WriteQueue::Queue(const fs::path& file, Job job) {
+void WriteQueue::Queue(const fs::path& file, Job job, Take take) {
   WriteQueueState& s = QueueState();
   std::unique_lock lock(s.mutex);
   if (!s.stopped && !s.writer.joinable()) {
@@ -381,18 +413,20 @@ void WriteQueue::Queue(const fs::path& file, Job job) {
       s.stopped = true;
     }
   }
+  const size_t index = AddFile(s, file);
   if (s.stopped) {
     lock.unlock();
-    const bool ok = RunJob(file, job);
+    const bool ok = RunTake(file, take) && Guarded(file, job);
     lock.lock();
-    Record(s, file, ok);
+    s.files[index].failed = !ok;
     return;
   }
-  auto same = std::find_if(s.entries.begin(), s.entries.end(), [&](const auto& e) { return e.file == file; });
+  auto same = std::find_if(s.entries.begin(), s.entries.end(), [&](const auto& e) { return e.file == index; });
   if (same != s.entries.end()) {
     same->job = std::move(job);
+    same->take = std::move(take);
   } else {
-    s.entries.push_back({file, std::move(job)});
+    s.entries.push_back({index, std::move(job), std::move(take)});
   }
   s.work.notify_one();
 }
@@ -400,15 +434,17 @@ void WriteQueue::Queue(const fs::path& file, Job job) {
 bool WriteQueue::Finish(const fs::path& file) {
   WriteQueueState& s = QueueState();
   std::unique_lock lock(s.mutex);
-  if (Pending(s, file)) {
+  const std::optional<size_t> index = FindFile(s, file);
+  if (!index) return true;
+  if (Pending(s, *index)) {
     if (auto beforeWait = s.hooks.beforeWait) {
       lock.unlock();
       beforeWait(file);
       lock.lock();
     }
-    s.finished.wait(lock, [&] { return !Pending(s, file); });
+    s.finished.wait(lock, [&] { return !Pending(s, *index); });
   }
-  return s.failed.count(file) == 0;
+  return !s.files[*index].failed;
 }
 
 void WriteQueue::FinishAll() {
@@ -427,7 +463,8 @@ void WriteQueue::FinishAll() {
 bool WriteQueue::LastSucceeded(const fs::path& file) {
   WriteQueueState& s = QueueState();
   std::lock_guard lock(s.mutex);
-  return s.failed.count(file) == 0;
+  const std::optional<size_t> index = FindFile(s, file);
+  return !index || !s.files[*index].failed;
 }
 
 void WriteQueue::SetTestHooks(TestHooks hooks) {

@@ -1,5 +1,6 @@
 #pragma once
 // Where the game keeps its files: the resource folder it reads and the user's data folder it writes.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,6 +17,9 @@ class Paths {
   // $<NAME>_DATA_DIR, else $XDG_DATA_HOME/<name>, else ~/.local/share/<name>. Created on first use.
   static std::filesystem::path PersistentDataPath();
   static void SetPersistentDataPath(std::filesystem::path path);
+  // Counts the changes of the data folder's setting (the path set above, the application's name), so a
+  // path made from it can be kept until it moves. The variables are read when a path is made.
+  static uint64_t DataFolderChanges();
 
   // $<NAME>_RESOURCES, else "resources" next to the executable, else the installed layout's
   // ../share/<name>/resources, else the source tree's resource folder, but only for a binary that still
@@ -51,7 +55,13 @@ class Paths {
 class WriteQueue {
  public:
   using Job = std::function<bool()>;
-  static void Queue(const std::filesystem::path& file, Job job);
+  // Runs on the writer as its job starts, before anything can hold the job there. A job whose data lives
+  // outside it (a snapshot kept with its room) takes the data now, so it writes what was queued, or what
+  // replaced that in the queue, never a snapshot made after it started.
+  using Take = std::function<void()>;
+  // Queueing a file queued before copies nothing: with closures small enough for std::function's own
+  // room, it allocates nothing.
+  static void Queue(const std::filesystem::path& file, Job job, Take take = {});
   // Waits until no job of `file` is queued or running. False when the last one that ran failed.
   static bool Finish(const std::filesystem::path& file);
   static void FinishAll();
