@@ -2,12 +2,14 @@
 
 #include <curl/curl.h>
 
+#include <filesystem>
 #include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/io/log.h"
+#include "engine/io/paths.h"
 #include "engine/io/resources.h"
 #include "engine/scene/behaviour.h"
 
@@ -57,14 +59,61 @@ void GlobalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The resource's settings, read once per resource folder.
+struct ReadSettings {
+  std::mutex mutex;
+  std::optional<HttpSettings> settings;
+  std::filesystem::path root;
+};
+ReadSettings& Read() {
+  static ReadSettings& read = *new ReadSettings;
+  return read;
+}
+
 }  // namespace
 
-HttpSettings HttpSettings::Defaults() { return Override() ? *Override() : FromResource(); }
+HttpSettings HttpSettings::Defaults() {
+  if (Override()) return *Override();
+  ReadSettings& read = Read();
+  std::lock_guard lock(read.mutex);
+  const std::filesystem::path& root = Paths::ResourceRoot();
+  if (!read.settings || read.root != root) {
+    read.settings = FromResource();
+    read.root = root;
+  }
+  return *read.settings;
+}
 void HttpSettings::SetDefaults(const HttpSettings& settings) { Override() = settings; }
-void HttpSettings::ResetDefaults() { Override().reset(); }
+void HttpSettings::ResetDefaults() {
+  Override().reset();
+  ReadSettings& read = Read();
+  std::lock_guard lock(read.mutex);
+  read.settings.reset();
+}
 
 std::shared_ptr<HttpRequest> HttpRequest::Get(std::string url, HttpSettings settings) {
   return std::shared_ptr<HttpRequest>(new HttpRequest(std::move(url), settings));
+}
+
+std::shared_ptr<HttpRequest> HttpRequest::Reusable() {
+  std::shared_ptr<HttpRequest> request(new HttpRequest(std::string(), HttpSettings{}));
+  request->url_.reserve(256);
+  request->body_.reserve(1024);
+  request->error_.reserve(sizeof request->errorBuffer_);
+  return request;
+}
+
+void HttpRequest::Reset(std::string_view url, const HttpSettings& settings) {
+  auto* easy = static_cast<CURL*>(easy_);
+  auto* multi = static_cast<CURLM*>(multi_);
+  if (multi && easy) curl_multi_remove_handle(multi, easy);
+  url_.assign(url);
+  settings_ = settings;
+  sent_ = done_ = networkError_ = overCap_ = false;
+  responseCode_ = 0;
+  body_.clear();
+  error_.clear();
+  errorBuffer_[0] = '\0';
 }
 
 void HttpRequest::SetUserAgent(std::string userAgent) { UserAgent() = std::move(userAgent); }
@@ -95,8 +144,12 @@ void HttpRequest::Send() {
   if (sent_) return;
   sent_ = true;
   GlobalInit();
-  CURL* easy = curl_easy_init();
-  CURLM* multi = curl_multi_init();
+  // A request sent again after Reset keeps its handles (and the connections curl keeps with them).
+  auto* easy = static_cast<CURL*>(easy_);
+  if (easy) curl_easy_reset(easy);
+  else easy = curl_easy_init();
+  auto* multi = static_cast<CURLM*>(multi_);
+  if (!multi) multi = curl_multi_init();
   easy_ = easy;
   multi_ = multi;
   if (!easy || !multi) {
@@ -156,7 +209,7 @@ void HttpRequest::Finish(int curlCode) {
   if (overCap_ || code == CURLE_FILESIZE_EXCEEDED)
     error_ = "reply larger than " + std::to_string(settings_.maxReplyBytes) + " bytes";
   else
-    error_ = errorBuffer_[0] ? std::string(errorBuffer_) : std::string(curl_easy_strerror(code));
+    error_.assign(errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code));
 }
 
 void HttpRequest::Abort() {

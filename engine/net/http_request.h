@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -20,7 +21,8 @@ struct HttpSettings {
 
   // The settings every new request starts from: these defaults, overridden by the optional resource
   // "Settings/Http" ({"ConnectTimeoutSeconds": 3, "TimeoutSeconds": 6, "MaxReplyBytes": 262144,
-  // "MaxRedirects": 5}), or whatever SetDefaults was given last.
+  // "MaxRedirects": 5}), or whatever SetDefaults was given last. The resource is read once per resource
+  // folder (and again after ResetDefaults), so asking in play reads no file.
   static HttpSettings Defaults();
   static void SetDefaults(const HttpSettings& settings);
   static void ResetDefaults();
@@ -29,6 +31,9 @@ struct HttpSettings {
 class HttpRequest {
  public:
   static std::shared_ptr<HttpRequest> Get(std::string url, HttpSettings settings = HttpSettings::Defaults());
+  // A request to be Reset and sent again and again, made with room for an address, a small reply and an
+  // error, so that asking again allocates nothing on the caller's side.
+  static std::shared_ptr<HttpRequest> Reusable();
   // The User-Agent every request sends ("Name/1.0"); the game sets it at start-up. Empty: none.
   static void SetUserAgent(std::string userAgent);
   static const std::string& userAgent();
@@ -42,6 +47,9 @@ class HttpRequest {
   bool Poll();
   // Ends the transfer now; it finishes as a network error.
   void Abort();
+  // Makes the request as new for `url`, to be sent again; a transfer still running is ended first. The
+  // texts keep their room and the transfer's handles are used again.
+  void Reset(std::string_view url, const HttpSettings& settings);
 
   bool isDone() const { return done_; }
   // No reply could be had: no connection, a timeout, a refused protocol, a reply over the cap, aborted.

@@ -1,10 +1,13 @@
 #include "progress/time_service.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/io/log.h"
+#include "engine/io/paths.h"
 #include "engine/io/resources.h"
 
 namespace TimeService {
@@ -20,10 +23,32 @@ std::string Host() {
   return DefaultHost;
 }
 
-std::string NowUrl() {
+const std::string& NowUrl() {
+  struct Made {
+    std::mutex mutex;
+    bool made = false;
+    // Where the host came from: the variable's text, or the resource folder when it was unset.
+    bool fromVariable = false;
+    std::string variable;
+    std::filesystem::path root;
+    std::string url;
+  };
+  static Made& made = *new Made;
+  std::lock_guard lock(made.mutex);
+  const char* env = std::getenv(HostEnvironment);
+  const bool fromVariable = env && *env;
+  const std::filesystem::path& root = engine::Paths::ResourceRoot();
+  const bool same = made.made && made.fromVariable == fromVariable &&
+                    (fromVariable ? made.variable == env : made.root == root);
+  if (same) return made.url;
   std::string host = Host();
   while (!host.empty() && host.back() == '/') host.pop_back();
-  return host + Path;
+  made.url = host + Path;
+  made.fromVariable = fromVariable;
+  made.variable = fromVariable ? env : "";
+  made.root = root;
+  made.made = true;
+  return made.url;
 }
 
 std::string ReplyBody(long long currentFileTime) {

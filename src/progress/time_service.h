@@ -10,7 +10,9 @@ inline constexpr const char* DefaultHost = "http://127.0.0.1:18731";
 inline constexpr const char* Path = "/api/json/utc/now";
 
 std::string Host();
-std::string NowUrl();
+// Built once and again only when the variable or the resource folder changes, so asking on every game
+// over reads no file; the text stays valid until then.
+const std::string& NowUrl();
 // The JSON body the service answers with for a given file time.
 std::string ReplyBody(long long currentFileTime);
 

@@ -333,3 +333,33 @@ TEST(HttpRequest, HttpsRefusesACertificateItCannotVerify) {
   }
   fs::remove_all(dir);
 }
+
+// One request asked again and again: each Reset ends what still runs and leaves nothing of the last
+// answer, so every ask gets its own.
+TEST(HttpRequest, AReusedRequestGetsEachAnswerAfresh) {
+  LoopbackServer server;
+  std::shared_ptr<HttpRequest> r = HttpRequest::Reusable();
+  r->Reset(server.Url("/silent"), Patient());
+  EXPECT_FALSE(r->Poll()) << "left running when it is asked again";
+  const struct {
+    const char* path;
+    long code;
+    const char* text;
+    const char* error;
+  } asks[] = {
+      {"/time", 200, R"({"currentFileTime": 133000000000000000})", ""},
+      {"/fail", 500, "down for maintenance", "HTTP 500"},
+      {"/time", 200, R"({"currentFileTime": 133000000000000000})", ""},
+  };
+  for (const auto& ask : asks) {
+    SCOPED_TRACE(ask.path);
+    r->Reset(server.Url(ask.path), Patient());
+    EXPECT_FALSE(r->isDone());
+    EXPECT_EQ(r->url(), server.Url(ask.path));
+    ASSERT_TRUE(WaitFor([&] { return r->Poll(); }));
+    EXPECT_FALSE(r->isNetworkError()) << r->error();
+    EXPECT_EQ(r->responseCode(), ask.code);
+    EXPECT_EQ(r->text(), ask.text);
+    EXPECT_EQ(r->error(), ask.error);
+  }
+}
