@@ -39,7 +39,16 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
     for (char c : utf8) appendUnit(static_cast<char16_t>(c));
   } else {
     // Non-ASCII characters are written as their UTF-16 code units, so a supplementary one becomes a pair.
-    for (char16_t u : engine::text::Utf8ToUtf16(utf8)) appendUnit(u);
+    for (size_t i = 0; i < utf8.size();) {
+      char32_t cp = engine::text::NextCodePoint(utf8, i);
+      if (cp >= 0x10000) {
+        cp -= 0x10000;
+        appendUnit(static_cast<char16_t>(0xD800 + (cp >> 10)));
+        appendUnit(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+      } else {
+        appendUnit(static_cast<char16_t>(cp));
+      }
+    }
   }
   out += '"';
 }

@@ -3,14 +3,14 @@
 #include <charconv>
 #include <system_error>
 
-#include "datatable/lenient_json.h"
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
 #include "engine/io/preferences.h"
 #include "engine/io/resources.h"
 #include "engine/io/text_encoding.h"
-#include "progress/compact_json.h"
 #include "progress/encrypt_helper.h"
+#include "progress/save_slot.h"
+#include "progress/save_text.h"
 
 namespace fs = std::filesystem;
 
@@ -24,60 +24,29 @@ std::optional<std::string> ReadFileText(const fs::path& file) {
   return engine::text::DecodeText(*bytes);
 }
 
-bool TryParse(const std::string& tableString, const std::string& key, nlohmann::ordered_json& out, std::string& error) {
-  try {
-    nlohmann::ordered_json parsed = Oakhollow::LenientJson::ParseOrdered(EncryptHelper::DesDecrypt(tableString, key));
-    if (!parsed.is_object()) {
-      error = "the save text is not a key/value object";
-      return false;
-    }
-    out = std::move(parsed);
-    return true;
-  } catch (const std::exception& e) {
-    error = e.what();
-    return false;
-  }
+std::string DataFilePath(const std::string& userID) {
+  return engine::Paths::PersistentDataPath().string() + "/UserData_" + userID + ".txt";
 }
-
-// A save's disk work, with copies of all it needs: the writer thread runs it and touches no store.
-struct SaveWrite {
-  fs::path main;
-  fs::path backup;
-  std::string key;
-  std::vector<uint8_t> bytes;
-
-  bool operator()() const {
-    std::error_code ec;
-    if (fs::is_regular_file(main, ec)) {
-      // Only a file that reads back under our key becomes the backup; anything else is kept aside untouched.
-      auto old = engine::Resources::ReadFile(main);
-      nlohmann::ordered_json probe;
-      std::string error;
-      if (old && TryParse(engine::text::DecodeText(*old), key, probe, error)) {
-        engine::Paths::WriteFileAtomically(backup, old->data(), old->size());
-      } else if (engine::Paths::KeepAside(main).empty()) {
-        engine::Log::Error("[UserDataTable]cannot move the unreadable save aside, not overwriting it - " + main.string());
-        return false;
-      }
-    }
-    if (!engine::Paths::WriteFileAtomically(main, bytes.data(), bytes.size())) {
-      engine::Log::Error("[UserDataTable]save failed - " + main.string());
-      return false;
-    }
-    return true;
-  }
-};
 
 }  // namespace
 
 UserDataTable::UserDataTable(std::string userID, bool encryptionFree)
-    : _encryptionFree(encryptionFree), _userID(std::move(userID)) {}
+    : _encryptionFree(encryptionFree), _userID(std::move(userID)), _key(EncryptHelper::GenerateDesKeyByString(_userID)) {
+  Slot();
+}
+
+SaveSlot& UserDataTable::Slot() const {
+  const uint64_t folder = engine::Paths::DataFolderChanges();
+  if (!_slot || _slotFolder != folder) {
+    _slot = &SaveSlot::For(DataFilePath(_userID), _key);
+    _slotFolder = folder;
+  }
+  return *_slot;
+}
 
 std::string UserDataTable::UserDataFileName() const { return "UserData_" + _userID + ".txt"; }
 
-std::string UserDataTable::SaveFilePath() const {
-  return engine::Paths::PersistentDataPath().string() + "/" + UserDataFileName();
-}
+std::string UserDataTable::SaveFilePath() const { return Slot().main().string(); }
 
 std::string UserDataTable::BackupFilePath() const { return SaveFilePath() + ".bak"; }
 
@@ -100,38 +69,34 @@ bool UserDataTable::HasSaveHistory() const {
   return false;
 }
 
-std::string UserDataTable::Key() const { return EncryptHelper::GenerateDesKeyByString(_userID); }
-
-std::string UserDataTable::SerializeTable() const { return ToCompactJson(_table); }
+std::string UserDataTable::SerializeTable() const {
+  std::string out;
+  _table.AppendJson(out);
+  return out;
+}
 
 size_t UserDataTable::KeyCount() const { return _table.size(); }
 
 bool UserDataTable::LoadFromString(const std::string& tableString) {
   nlohmann::ordered_json parsed;
   std::string error;
-  if (!TryParse(tableString, Key(), parsed, error)) {
+  if (!SaveText::Parse(tableString, _key, parsed, error)) {
     engine::Log::Error(kLoadFailure + error);
     return false;
   }
-  _table = std::move(parsed);
+  _table.Assign(parsed);
   return true;
 }
 
 bool UserDataTable::Save() {
   if (_encryptionFree) return engine::Preferences::Save();
-  SaveWrite write{SaveFilePath(), {}, Key(), {}};
-  write.backup = write.main.string() + ".bak";
-  write.bytes = engine::text::Utf8ToUtf16LeBytes(EncryptHelper::DesEncrypt(SerializeTable(), write.key), true);
-  const fs::path main = write.main;
-  const bool lastWritten = engine::WriteQueue::LastSucceeded(main);
-  engine::WriteQueue::Queue(main, std::move(write));
-  return lastWritten;
+  return Slot().Save(_table);
 }
 
 bool UserDataTable::SaveNow() {
   if (_encryptionFree) return engine::Preferences::Save();
   Save();
-  return engine::WriteQueue::Finish(SaveFilePath());
+  return engine::WriteQueue::Finish(Slot().main());
 }
 
 void UserDataTable::Load() {
@@ -154,7 +119,7 @@ void UserDataTable::Load() {
   if (fs::is_regular_file(backup, ec)) {
     backupBytes = engine::Resources::ReadFile(backup);
     std::string error = "cannot read it";
-    backupGood = backupBytes && TryParse(engine::text::DecodeText(*backupBytes), Key(), parsed, error);
+    backupGood = backupBytes && SaveText::Parse(engine::text::DecodeText(*backupBytes), _key, parsed, error);
     if (!backupGood) engine::Log::Error("[UserDataTable]backup unreadable too - " + backup.string() + " : " + error);
   }
 
@@ -171,7 +136,7 @@ void UserDataTable::Load() {
     }
   }
   if (!backupGood) return;
-  _table = std::move(parsed);
+  _table.Assign(parsed);
   // Put the good copy back in place, so the save still counts as present.
   if (mayReplaceMain) engine::Paths::WriteFileAtomically(main, backupBytes->data(), backupBytes->size());
   engine::Log::Warning("[UserDataTable]save restored from backup - " + backup.string());
@@ -189,58 +154,56 @@ bool UserDataTable::LoadFromBytes(const std::vector<uint8_t>& bytes) {
   return LoadFromString(EncryptHelper::ConvertByteArrayToString(bytes));
 }
 
-bool UserDataTable::HasKey(const std::string& key) const {
-  if (_encryptionFree) return engine::Preferences::HasKey(key);
-  return _table.contains(key);
+bool UserDataTable::HasKey(std::string_view key) const {
+  if (_encryptionFree) return engine::Preferences::HasKey(std::string(key));
+  return _table.Contains(key);
 }
 
-void UserDataTable::SetInt(const std::string& key, int value) {
+void UserDataTable::SetInt(std::string_view key, int value) {
   if (_encryptionFree) {
-    engine::Preferences::SetInt(key, value);
+    engine::Preferences::SetInt(std::string(key), value);
     return;
   }
-  _table[key] = std::to_string(value);
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  _table.SetText(key, std::string_view(digits, static_cast<size_t>(end - digits)));
 }
 
-int UserDataTable::GetInt(const std::string& key) const {
-  if (_encryptionFree) return engine::Preferences::GetInt(key, 0);
-  auto it = _table.find(key);
-  if (it == _table.end()) {
-    engine::Log::Error("[UserDataTable]key not found - " + key);
-    return 0;
+int UserDataTable::GetInt(std::string_view key) const {
+  if (_encryptionFree) return engine::Preferences::GetInt(std::string(key), 0);
+  int value = 0;
+  switch (_table.Int(key, value)) {
+    case KeyValueList::IntRead::Read: return value;
+    case KeyValueList::IntRead::Absent:
+      engine::Log::Error("[UserDataTable]key not found - " + std::string(key));
+      return 0;
+    case KeyValueList::IntRead::NotAnInt: break;
   }
-  if (it->is_number_integer()) return it->get<int>();
-  if (it->is_string()) {
-    const std::string& text = it->get_ref<const std::string&>();
-    int value = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (r.ec == std::errc() && r.ptr == text.data() + text.size() && !text.empty()) return value;
-  }
-  engine::Log::Error("[UserDataTable]value is not an integer - " + key);
+  engine::Log::Error("[UserDataTable]value is not an integer - " + std::string(key));
   return 0;
 }
 
-void UserDataTable::SetString(const std::string& key, const std::string& value) {
+void UserDataTable::SetString(std::string_view key, std::string_view value) {
   if (_encryptionFree) {
-    engine::Preferences::SetString(key, value);
+    engine::Preferences::SetString(std::string(key), std::string(value));
     return;
   }
-  _table[key] = value;
+  _table.SetText(key, value);
 }
 
-std::optional<std::string> UserDataTable::GetString(const std::string& key) const {
-  if (_encryptionFree) return engine::Preferences::GetString(key, "");
-  auto it = _table.find(key);
-  if (it == _table.end() || !it->is_string()) return std::nullopt;
-  return it->get<std::string>();
+std::optional<std::string> UserDataTable::GetString(std::string_view key) const {
+  if (_encryptionFree) return engine::Preferences::GetString(std::string(key), "");
+  const std::optional<std::string_view> text = _table.Text(key);
+  if (!text) return std::nullopt;
+  return std::string(*text);
 }
 
-void UserDataTable::DeleteKey(const std::string& key) {
+void UserDataTable::DeleteKey(std::string_view key) {
   if (_encryptionFree) {
-    engine::Preferences::DeleteKey(key);
+    engine::Preferences::DeleteKey(std::string(key));
     return;
   }
-  _table.erase(key);
+  _table.Remove(key);
 }
 
 void UserDataTable::DeleteAll() {
@@ -248,5 +211,5 @@ void UserDataTable::DeleteAll() {
     engine::Preferences::DeleteAll();
     return;
   }
-  _table = nlohmann::ordered_json::object();
+  _table.Clear();
 }

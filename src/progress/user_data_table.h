@@ -4,18 +4,23 @@
 //
 // Saving never loses progress: the file is replaced atomically, the previous good file is kept as a
 // backup that Load falls back to, and a file that cannot be read is moved aside rather than overwritten.
-// That disk work runs on the engine's background writer (WriteQueue); every read of the files waits for
-// the writes of the file still queued.
+// That disk work, and the cipher, run on the engine's background writer (WriteQueue); every read of the
+// files waits for the writes of the file still queued. The caller's part of a save, like setting a key,
+// allocates nothing once the store has been saved at its size.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "progress/key_value_list.h"
+
+class SaveSlot;
 
 class UserDataTable {
  public:
+  // The file's place is found once, and again only when the game moves its data folder.
   UserDataTable(std::string userID, bool encryptionFree);
 
   std::string UserDataFileName() const;
@@ -36,24 +41,31 @@ class UserDataTable {
   std::optional<std::vector<uint8_t>> GetSaveFileBytes() const;
   bool LoadFromBytes(const std::vector<uint8_t>& bytes);
 
-  bool HasKey(const std::string& key) const;
-  void SetInt(const std::string& key, int value);
+  bool HasKey(std::string_view key) const;
+  void SetInt(std::string_view key, int value);
   // 0 (and an error in the log) for an absent key or a value that is not an integer.
-  int GetInt(const std::string& key) const;
-  void SetString(const std::string& key, const std::string& value);
+  int GetInt(std::string_view key) const;
+  void SetString(std::string_view key, std::string_view value);
   // Nothing when the key is absent or its value is not text.
-  std::optional<std::string> GetString(const std::string& key) const;
-  void DeleteKey(const std::string& key);
+  std::optional<std::string> GetString(std::string_view key) const;
+  void DeleteKey(std::string_view key);
   void DeleteAll();
+
+  // Makes room again for the few keys a run may add (loading does it too), so none of them allocates.
+  void KeepRoom() { _table.KeepRoom(); }
 
   // The plain JSON text the file holds, in the save layout's exact form.
   std::string SerializeTable() const;
   size_t KeyCount() const;
 
  private:
-  std::string Key() const;
+  // The file's way to the disk, for the data folder of now.
+  SaveSlot& Slot() const;
 
   bool _encryptionFree;
   std::string _userID;
-  nlohmann::ordered_json _table = nlohmann::ordered_json::object();
+  std::string _key;
+  mutable SaveSlot* _slot = nullptr;
+  mutable uint64_t _slotFolder = 0;
+  KeyValueList _table;
 };

@@ -86,6 +86,43 @@ TEST_F(SaveTest, FileLayoutIsExact) {
             R"({"b":"\"\\\b\f\n\r\t\u0001~\u007f\u00e9\ud3a0\ud83c\udfae","a":"-5"})");
 }
 
+// A file may hold values the game never writes (numbers, lists, null: older builds, a hand edit). They
+// keep their form through a load and a save; a key keeps its place when set again and goes to the end
+// when it comes back after a delete, many keys past the store's spare room included.
+TEST_F(SaveTest, ValuesOfEveryKindKeepTheirFormAndKeysTheirOrder) {
+  const std::string plain = R"({"n":5,"s":"x","list":[1,{"d":null}],"yes":true,"f":1.5,"none":null})";
+  UserDataTable store("Quillon", false);
+  ASSERT_TRUE(store.LoadFromString(EncryptHelper::DesEncrypt(plain, EncryptHelper::GenerateDesKeyByString("Quillon"))));
+  EXPECT_EQ(store.SerializeTable(), plain);
+  EXPECT_EQ(store.GetInt("n"), 5);
+  EXPECT_EQ(store.GetString("n"), std::nullopt) << "a number is not text";
+  EXPECT_EQ(store.GetInt("f"), 0);
+  EXPECT_TRUE(h.log().Contains(LogLevel::Error, "[UserDataTable]value is not an integer - f"));
+
+  store.DeleteKey("s");
+  store.SetInt("n", 6);
+  store.SetString("s", "y");
+  const std::string edited = R"({"n":"6","list":[1,{"d":null}],"yes":true,"f":1.5,"none":null,"s":"y"})";
+  EXPECT_EQ(store.SerializeTable(), edited);
+  ASSERT_TRUE(store.SaveNow());
+  EXPECT_EQ(Plain(store.SaveFilePath(), "Quillon"), edited);
+
+  std::string many = "{";
+  for (int i = 0; i < 40; ++i) {
+    const std::string key = "KEY_NUMBER_" + std::to_string(i) + "_OF_A_LONG_RUN";
+    store.SetInt(key, i);
+    many += (i ? ",\"" : "\"") + key + "\":\"" + std::to_string(i) + "\"";
+  }
+  many += "}";
+  store.DeleteKey("n");
+  EXPECT_FALSE(store.HasKey("n"));
+  EXPECT_EQ(store.KeyCount(), 5u + 40u);
+  store.DeleteAll();
+  EXPECT_EQ(store.SerializeTable(), "{}");
+  for (int i = 0; i < 40; ++i) store.SetInt("KEY_NUMBER_" + std::to_string(i) + "_OF_A_LONG_RUN", i);
+  EXPECT_EQ(store.SerializeTable(), many) << "the entries of deleted keys carry no old values";
+}
+
 TEST_F(SaveTest, AnotherUsersFileDoesNotLoadAndLeavesAUsableStore) {
   UserDataTable a("Alice", false);
   a.SetInt("COIN", 77);
