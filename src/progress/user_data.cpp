@@ -7,9 +7,11 @@
 #include "datatable/enum_registry.h"
 #include "engine/io/log.h"
 #include "engine/io/preferences.h"
+#include "engine/net/http_request.h"
 #include "gamedata/game_data.h"
 #include "objectfx/engine_extension.h"
 #include "progress/dice.h"
+#include "progress/time_service.h"
 #include "scene/scene_director.h"
 
 namespace {
@@ -30,6 +32,24 @@ std::vector<eCharacterType> AllCharacters() {
   return all;
 }
 
+// The save's key of each owned and each cleared character, made once: a save writes them all.
+struct CharacterKeys {
+  std::string owned[kCharacterTypeCount];
+  std::string cleared[kCharacterTypeCount];
+};
+const CharacterKeys& Keys() {
+  static const CharacterKeys keys = [] {
+    CharacterKeys k;
+    for (int i = 0; i < kCharacterTypeCount; ++i) {
+      const std::string name = Name(static_cast<eCharacterType>(i));
+      k.owned[i] = "CHARACTER_" + name;
+      k.cleared[i] = "CLEARED_CHARACTER_" + name;
+    }
+    return k;
+  }();
+  return keys;
+}
+
 }  // namespace
 
 UserData::UserData() {
@@ -43,11 +63,36 @@ UserData::UserData() {
 
 UserData::UserData(const std::string& userID, bool encryptionFree) { SetUserData(userID, encryptionFree); }
 
+UserData::~UserData() {
+  if (SceneDirector* host = _requestHost.get()) host->StopRoutine(_requestRoutine);
+}
+
 void UserData::SetUserData(const std::string& userID, bool encryptionFree) {
+  if (!_timeRequest) {
+    // The address and the settings are read now, before any run, so the request on a game over reads
+    // no file and the request has room for the address.
+    _timeRequest = engine::HttpRequest::Reusable();
+    _timeRequest->Reset(TimeService::NowUrl(), engine::HttpSettings::Defaults());
+  }
   _userID = userID;
   _userData = std::make_unique<UserDataTable>(userID, encryptionFree);
-  _acquiredCharacterSet.insert(eCharacterType::Pelko);
+  Insert(_acquiredCharacterSet, eCharacterType::Pelko);
+  Keys();
 }
+
+bool UserData::Has(const CharacterSet& set, eCharacterType type) {
+  const auto i = static_cast<size_t>(type);
+  return i < set.size() && set.test(i);
+}
+
+bool UserData::Insert(CharacterSet& set, eCharacterType type) {
+  const auto i = static_cast<size_t>(type);
+  if (i >= set.size() || set.test(i)) return false;
+  set.set(i);
+  return true;
+}
+
+void UserData::Clear(eCharacterType type) { Insert(_clearedCharacterSet, type); }
 
 uint32_t UserData::AveragedFloor() const { return _playCount == 0 ? 0 : _totalFloor / _playCount; }
 
@@ -59,7 +104,7 @@ bool UserData::MutedSfxSound() { return engine::Preferences::HasKey(MuteSfxSound
 bool UserData::MutedBgmSound() { return engine::Preferences::HasKey(MuteBgmSoundKey); }
 bool UserData::IsRandomCharacterSelectionMode() { return engine::Preferences::HasKey(RandomCharacterKey); }
 
-bool UserData::HasFlag(const std::string& key) const { return _userData->HasKey(key); }
+bool UserData::HasFlag(std::string_view key) const { return _userData->HasKey(key); }
 bool UserData::HasBlackDownOn22F() const { return HasFlag(kEasterEggBlack); }
 bool UserData::HasBlackGirlDownOn22F() const { return HasFlag(kEasterEggBlackGirl); }
 bool UserData::HasWhiteDownOn22F() const { return HasFlag(kEasterEggWhite); }
@@ -75,7 +120,7 @@ bool UserData::UseCoin(int coin) {
 }
 
 void UserData::AddCharacter(eCharacterType type) {
-  if (!_acquiredCharacterSet.insert(type).second) engine::Log::Warning("[UserData]Already acquired character - " + Name(type));
+  if (!Insert(_acquiredCharacterSet, type)) engine::Log::Warning("[UserData]Already acquired character - " + Name(type));
 }
 
 void UserData::SetCharacter(eCharacterType type) {
@@ -107,8 +152,8 @@ bool UserData::CharacterTypeToNextPlay(eCharacterType& selected) {
 
 eCharacterType UserData::DrawRandomCharacterInTheOwned() const {
   std::vector<eCharacterType> candidates;
-  for (eCharacterType type : _acquiredCharacterSet)
-    if (type != _selectedCharacter) candidates.push_back(type);
+  for (eCharacterType type : AllCharacters())
+    if (HasCharacter(type) && type != _selectedCharacter) candidates.push_back(type);
   // Owning nothing else, the only choice is to play the same character again.
   if (candidates.empty()) return _selectedCharacter;
   Oakhollow::CoreExtension::Shuffle(candidates);
@@ -127,6 +172,11 @@ void UserData::AddPlayRecord(int floorOnThisGame) {
 }
 
 void UserData::GiveBonusToFirstPlayer() {
+  PayFirstPlayerBonus();
+  _userData->KeepRoom();
+}
+
+void UserData::PayFirstPlayerBonus() {
   if (_userData->EncryptionFree()) {
     for (eCharacterType type : kBasicCharactersWon)
       if (!HasCharacter(type)) AddCharacter(type);
@@ -224,9 +274,11 @@ void UserData::SaveToUserData() {
   t.SetInt("GIFT_OPEN_COUNT", _giftOpenCount);
   t.SetInt("BEST_RECORD", _bestRecord.Value());
   t.SetInt("TUTORIAL", _playedTutorial ? 1 : 0);
-  for (eCharacterType type : _acquiredCharacterSet)
-    if (type != eCharacterType::Pelko) t.SetInt("CHARACTER_" + Name(type), 1);
-  for (eCharacterType type : _clearedCharacterSet) t.SetInt("CLEARED_CHARACTER_" + Name(type), 1);
+  const CharacterKeys& keys = Keys();
+  for (int i = 0; i < kCharacterTypeCount; ++i)
+    if (i != static_cast<int>(eCharacterType::Pelko) && _acquiredCharacterSet.test(static_cast<size_t>(i))) t.SetInt(keys.owned[i], 1);
+  for (int i = 0; i < kCharacterTypeCount; ++i)
+    if (_clearedCharacterSet.test(static_cast<size_t>(i))) t.SetInt(keys.cleared[i], 1);
 }
 
 void UserData::LoadFromUserData() {
@@ -238,9 +290,11 @@ void UserData::LoadFromUserData() {
   if (t.HasKey("BEST_RECORD")) _bestRecord = t.GetInt("BEST_RECORD");
   if (t.HasKey("GIFT_OPEN_COUNT")) _giftOpenCount = t.GetInt("GIFT_OPEN_COUNT");
   if (t.HasKey("TUTORIAL") && t.GetInt("TUTORIAL") == 1) _playedTutorial = true;
-  for (eCharacterType type : AllCharacters()) {
-    if (t.HasKey("CLEARED_CHARACTER_" + Name(type))) _clearedCharacterSet.insert(type);
-    if (type != eCharacterType::Pelko && t.HasKey("CHARACTER_" + Name(type))) _acquiredCharacterSet.insert(type);
+  const CharacterKeys& keys = Keys();
+  for (int i = 0; i < kCharacterTypeCount; ++i) {
+    const auto type = static_cast<eCharacterType>(i);
+    if (t.HasKey(keys.cleared[i])) Insert(_clearedCharacterSet, type);
+    if (type != eCharacterType::Pelko && t.HasKey(keys.owned[i])) Insert(_acquiredCharacterSet, type);
   }
 }
 

@@ -2,16 +2,22 @@
 // The player's progress: coins, records, runs and floors, owned and cleared characters, the character of
 // the next run, the tutorial flag, the easter-egg marks, the gift timer and the sound and random switches.
 // Each scene that needs progress makes its own UserData and loads it; the store is what scenes share.
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/scene/handle.h"
 #include "gamedata/character_type.h"
 #include "progress/secret_int.h"
 #include "progress/user_data_table.h"
+
+namespace engine {
+class HttpRequest;
+}
+class SceneDirector;
 
 class UserData {
  public:
@@ -23,7 +29,8 @@ class UserData {
   // The player's save: the enciphered file of the platform's user, "Quillon" unless a phone names one.
   UserData();
   UserData(const std::string& userID, bool encryptionFree);
-  // The pending time request refers back to this object.
+  // The pending time request refers back to this object; going, it stops the request's routine.
+  ~UserData();
   UserData(const UserData&) = delete;
   UserData& operator=(const UserData&) = delete;
   void SetUserData(const std::string& userID, bool encryptionFree);
@@ -45,13 +52,13 @@ class UserData {
   void SetSelectedCharacter(eCharacterType type) { _selectedCharacter = type; }
   bool PlayedTutorial() const { return _playedTutorial; }
   void SetPlayedTutorial(bool played) { _playedTutorial = played; }
-  int CharacterCount() const { return static_cast<int>(_acquiredCharacterSet.size()); }
-  int ClearedCharacterCount() const { return static_cast<int>(_clearedCharacterSet.size()); }
+  int CharacterCount() const { return static_cast<int>(_acquiredCharacterSet.count()); }
+  int ClearedCharacterCount() const { return static_cast<int>(_clearedCharacterSet.count()); }
   bool IsCompletedCollectingCharacters() const { return CharacterCount() == kCharacterTypeCount; }
   uint32_t AveragedFloor() const;
   uint32_t LevelIndexOnStart() const;
-  bool HasCharacter(eCharacterType type) const { return _acquiredCharacterSet.count(type) > 0; }
-  bool IsCleared(eCharacterType type) const { return _clearedCharacterSet.count(type) > 0; }
+  bool HasCharacter(eCharacterType type) const { return Has(_acquiredCharacterSet, type); }
+  bool IsCleared(eCharacterType type) const { return Has(_clearedCharacterSet, type); }
   bool HasCoin(int coin) const { return _coinCount >= coin; }
   static bool MutedSfxSound();
   static bool MutedBgmSound();
@@ -66,7 +73,7 @@ class UserData {
   void AddCoin(int coin) { _coinCount = _coinCount + coin; }
   bool UseCoin(int coin);
   void AddCharacter(eCharacterType type);
-  void Clear(eCharacterType type) { _clearedCharacterSet.insert(type); }
+  void Clear(eCharacterType type);
   // Stores the choice and writes the save at once.
   void SetCharacter(eCharacterType type);
   static void SetRandomCharacter();
@@ -77,7 +84,7 @@ class UserData {
   // Once per finished run: counts it, keeps the best record (posting 1080 when it grows), marks the easter
   // egg and saves.
   void AddPlayRecord(int floorOnThisGame);
-  // At the start of every play scene.
+  // At the start of every play scene; it also makes the store's room for the keys a run may add.
   void GiveBonusToFirstPlayer();
   // Spends the draw's price and draws; `isSucess` says whether a new character came.
   eCharacterType GachaCharacter(bool& isSucess);
@@ -101,6 +108,8 @@ class UserData {
   using OnTime = std::function<void(int64_t currentFileTime)>;
   using OnError = std::function<void()>;
   // Due: onResult(current time, ""); not due: onResult(remaining time, "HH : mm : ss"); no time: onError().
+  // The callbacks are kept by this object until the answer. Starting the request allocates nothing when
+  // they are small enough for std::function's own room (a lambda holding a pointer).
   void CheckTimeToRewardCoin(OnGiftResult onResult, OnError onError);
   void RequestCurrenTime(OnTime onFinish, OnError onError);
   // Hands a reply body to the success callback; a body without a valid time is a failed request.
@@ -111,11 +120,22 @@ class UserData {
   bool IsRequestingTime() const { return _httpProcessing; }
 
  private:
+  // Indexed by the character's number; one that is out of range is in no set.
+  using CharacterSet = std::bitset<kCharacterTypeCount>;
+  static bool Has(const CharacterSet& set, eCharacterType type);
+  static bool Insert(CharacterSet& set, eCharacterType type);
+
+  void PayFirstPlayerBonus();
   void SaveToUserData();
   void LoadFromUserData();
-  bool HasFlag(const std::string& key) const;
+  bool HasFlag(std::string_view key) const;
   static bool ToggleYesOrNo(const std::string& key);
+  // Refuses (logs and calls onError) while a request is running.
+  bool RefusedWhileRequesting(const OnError& onError) const;
   void RequestGETCoroutine();
+  // The request's routine, once per frame: true while it runs on.
+  bool PollTimeRequest();
+  void OnGiftTime(int64_t time);
 
   std::unique_ptr<UserDataTable> _userData;
   std::string _userID;
@@ -126,12 +146,16 @@ class UserData {
   bool _playedTutorial = false;
   SecretInt _coinCount{0};
   SecretInt _bestRecord{0};
-  std::set<eCharacterType> _acquiredCharacterSet{eCharacterType::Pelko};
-  std::set<eCharacterType> _clearedCharacterSet;
+  CharacterSet _acquiredCharacterSet{1u << static_cast<int>(eCharacterType::Pelko)};
+  CharacterSet _clearedCharacterSet;
 
   OnError _onErrorNextGiftCoinToFileTime;
   OnTime _onNextGiftCoinToFileTime;
+  OnGiftResult _onGiftResult;
   bool _httpProcessing = false;
-  // Lets the request routine tell that this object is gone.
-  std::shared_ptr<UserData*> _self = std::make_shared<UserData*>(this);
+  // Made with the object and sent again for every request.
+  std::shared_ptr<engine::HttpRequest> _timeRequest;
+  // Where the running request's routine lives, to stop it when this object goes first.
+  engine::Handle<SceneDirector> _requestHost;
+  int _requestRoutine = 0;
 };

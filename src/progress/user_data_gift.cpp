@@ -43,26 +43,33 @@ std::optional<int64_t> TimeInReply(const std::string& text, std::string& why) {
 }  // namespace
 
 void UserData::CheckTimeToRewardCoin(OnGiftResult onResult, OnError onError) {
-  std::weak_ptr<UserData*> self = _self;
-  RequestCurrenTime(
-      [self, onResult = std::move(onResult)](int64_t time) {
-        auto alive = self.lock();
-        if (!alive) return;
-        int64_t remain = (*alive)->RemainTimeToRewardCoin(time);
-        if (remain <= 0)
-          onResult(time, std::string());
-        else
-          onResult(remain, FileTime::FormatTimeOfDay(remain));
-      },
-      std::move(onError));
+  if (RefusedWhileRequesting(onError)) return;
+  _onGiftResult = std::move(onResult);
+  // The answer only ever reaches this object while it lives: going, it stops the request.
+  RequestCurrenTime([this](int64_t time) { OnGiftTime(time); }, std::move(onError));
+}
+
+void UserData::OnGiftTime(int64_t time) {
+  // Moved out first: the answer may ask again, which sets a new callback.
+  OnGiftResult onResult = std::move(_onGiftResult);
+  _onGiftResult = nullptr;
+  if (!onResult) return;
+  int64_t remain = RemainTimeToRewardCoin(time);
+  if (remain <= 0)
+    onResult(time, std::string());
+  else
+    onResult(remain, FileTime::FormatTimeOfDay(remain));
+}
+
+bool UserData::RefusedWhileRequesting(const OnError& onError) const {
+  if (!_httpProcessing) return false;
+  engine::Log::Error("[UserData+GiftCoin]Already processing HTTP");
+  if (onError) onError();
+  return true;
 }
 
 void UserData::RequestCurrenTime(OnTime onFinish, OnError onError) {
-  if (_httpProcessing) {
-    engine::Log::Error("[UserData+GiftCoin]Already processing HTTP");
-    if (onError) onError();
-    return;
-  }
+  if (RefusedWhileRequesting(onError)) return;
   _onNextGiftCoinToFileTime = std::move(onFinish);
   _onErrorNextGiftCoinToFileTime = std::move(onError);
   _httpProcessing = true;
@@ -77,25 +84,27 @@ void UserData::RequestGETCoroutine() {
     if (_onErrorNextGiftCoinToFileTime) _onErrorNextGiftCoinToFileTime();
     return;
   }
-  std::weak_ptr<UserData*> self = _self;
-  engine::HttpRequest::RunOn(
-      *host, engine::HttpRequest::Get(TimeService::NowUrl()),
-      [self](const engine::HttpRequest& request) {
-        auto alive = self.lock();
-        if (!alive) return;
-        UserData& data = **alive;
-        data._httpProcessing = false;
-        data.OnRequestCurrentTime(request.text());
-      },
-      [self](const engine::HttpRequest& request) {
-        auto alive = self.lock();
-        if (!alive) return;
-        UserData& data = **alive;
-        data._httpProcessing = false;
-        engine::Log::Error("[UserData+GiftCoin/RequestGETCoroutine]\n[" + std::to_string(request.responseCode()) + "]" +
-                           request.error());
-        if (data._onErrorNextGiftCoinToFileTime) data._onErrorNextGiftCoinToFileTime();
-      });
+  _timeRequest->Reset(TimeService::NowUrl(), engine::HttpSettings::Defaults());
+  _timeRequest->Send();
+  _requestHost = host->handle<SceneDirector>();
+  // The routine holds only this object, which stops it on going, so it never outlives what it calls.
+  _requestRoutine = host->StartRoutine([this] { return PollTimeRequest(); });
+}
+
+bool UserData::PollTimeRequest() {
+  if (!_timeRequest->Poll()) return true;
+  _httpProcessing = false;
+  _requestHost = nullptr;
+  const engine::HttpRequest& request = *_timeRequest;
+  if (request.isNetworkError() || request.isHttpError()) {
+    engine::Log::Error("[UserData+GiftCoin/RequestGETCoroutine]\n[" + std::to_string(request.responseCode()) + "]" +
+                       request.error());
+    if (_onErrorNextGiftCoinToFileTime) _onErrorNextGiftCoinToFileTime();
+  } else {
+    OnRequestCurrentTime(request.text());
+  }
+  // Nothing of this object is touched past the callbacks: one of them may have ended it.
+  return false;
 }
 
 void UserData::OnRequestCurrentTime(const std::string& text) {

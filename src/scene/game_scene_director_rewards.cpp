@@ -3,6 +3,8 @@
 // nearest stone, the delayed return of objects to the pool.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/delegation_worker.h"
@@ -18,6 +20,18 @@
 #include "scene/game_scene_director.h"
 #include "ui/ingame/in_game_ui.h"
 
+namespace {
+
+// The stage clear's message is put together in room made when the program starts, not on the frame of
+// the clear.
+std::string g_stageClearMessage = [] {
+  std::string text;
+  text.reserve(1024);
+  return text;
+}();
+
+}  // namespace
+
 void GameSceneDirector::OnGameOver(int32_t, const NotiParams&) {
   if (_toggledGameOver) return;
   const int floorOnThisGame = std::min(PlayerFloor(), _maxFloorOnThisGame.Value());
@@ -29,14 +43,13 @@ void GameSceneDirector::OnGameOver(int32_t, const NotiParams&) {
       if (engine::GameObject* button = GameUI->GameOverUI.NewCharacterButtonObject.get()) button->SetActive(false);
   }
   // The countdown to the next gift is asked for now, so the game-over screen can show it; a failure here
-  // is silent, the gift button asks again.
-  auto self = handle<GameSceneDirector>();
+  // is silent, the gift button asks again. The user is this director's and keeps the callback only until
+  // the answer, so holding `this` is safe, and small enough to allocate nothing.
   _user->CheckTimeToRewardCoin(
-      [self](int64_t remaining, const std::string& timeText) {
-        GameSceneDirector* d = self.get();
-        if (!d || timeText.empty()) return;
-        if (d->GameUI) d->GameUI->GameOverUI.DisableRewardCoinButton(timeText);
-        d->ElapseTimeToNextReward(remaining);
+      [this](int64_t remaining, const std::string& timeText) {
+        if (timeText.empty()) return;
+        if (GameUI) GameUI->GameOverUI.DisableRewardCoinButton(timeText);
+        ElapseTimeToNextReward(remaining);
       },
       [] {});
 }
@@ -136,10 +149,12 @@ void GameSceneDirector::OnStageClear(int32_t, const NotiParams&) {
   Player* player = _player.get();
   const std::string name = player ? player->CharacterName() : std::string();
   const eLanguage language = String().Language();
-  const std::string space = language == eLanguage::English || language == eLanguage::Russian ? " " : "";
-  const std::string message = String().Get("UI", "END_100F_MODE1") + "\n" + name + space +
-                              String().Get("UI", "END_100F_MODE2") + "\n" + name + space +
-                              String().Get("UI", "END_100F_MODE3") + "\n" + String().Get("UI", "END_100F_MODE4");
+  const std::string_view space = language == eLanguage::English || language == eLanguage::Russian ? " " : "";
+  std::string& message = g_stageClearMessage;
+  message.clear();
+  message.append(String().Get("UI", "END_100F_MODE1")).append("\n").append(name).append(space);
+  message.append(String().Get("UI", "END_100F_MODE2")).append("\n").append(name).append(space);
+  message.append(String().Get("UI", "END_100F_MODE3")).append("\n").append(String().Get("UI", "END_100F_MODE4"));
   if (GameUI) {
     GameUI->InGameHUD.ToggleNotifyingLabel(true, false);
     GameUI->InGameHUD.SetNotifyingText(message);

@@ -279,6 +279,31 @@ TEST_F(GiftTimerTest, BrokenRepliesAreFailedRequestsAndTheSceneKeepsRunning) {
   }
 }
 
+// The player's data goes (its scene ends) while the answer is on its way: the request stops with it, the
+// answer reaches nobody, and the scene steps on.
+TEST_F(GiftTimerTest, AnAnswerForDataThatHasGoneReachesNobody) {
+  service.Answer(TimeService::ReplyBody(t0), 200, 300);
+  int calls = 0;
+  auto data = Loaded();
+  data->CheckTimeToRewardCoin([&](int64_t, const std::string&) { ++calls; }, [&] { ++calls; });
+  ASSERT_TRUE(data->IsRequestingTime());
+  game->Step(2);
+  data.reset();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (std::chrono::steady_clock::now() < deadline) {
+    game->Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(calls, 0);
+
+  // The next player data asks and is answered as ever.
+  service.AnswerTime(t0);
+  auto next = Loaded();
+  Outcome out = Check(*next);
+  EXPECT_FALSE(out.failed);
+  EXPECT_EQ(out.time, t0);
+}
+
 TEST_F(GiftTimerTest, AServiceThatIsDownIsAFailedRequest) {
   testsupport::ClosedPort closed;
   setenv(TimeService::HostEnvironment, ("http://127.0.0.1:" + std::to_string(closed.port())).c_str(), 1);
