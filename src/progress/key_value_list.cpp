@@ -63,7 +63,7 @@ KeyValueList::Entry& KeyValueList::Add(std::string_view key) {
 }
 
 void KeyValueList::SetText(std::string_view key, std::string_view text) {
-  Entry* entry = const_cast<Entry*>(Find(key));
+  Entry* entry = Find(key);
   if (!entry) entry = &Add(key);
   entry->isText = true;
   entry->text.assign(text);

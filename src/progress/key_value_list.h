@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -43,6 +44,7 @@ class KeyValueList {
     nlohmann::ordered_json value;
   };
   const Entry* Find(std::string_view key) const;
+  Entry* Find(std::string_view key) { return const_cast<Entry*>(std::as_const(*this).Find(key)); }
   Entry& Add(std::string_view key);
 
   // The first `_count` entries are the list; the rest are spare.

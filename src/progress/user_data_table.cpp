@@ -24,10 +24,6 @@ std::optional<std::string> ReadFileText(const fs::path& file) {
   return engine::text::DecodeText(*bytes);
 }
 
-std::string DataFilePath(const std::string& userID) {
-  return engine::Paths::PersistentDataPath().string() + "/UserData_" + userID + ".txt";
-}
-
 }  // namespace
 
 UserDataTable::UserDataTable(std::string userID, bool encryptionFree)
@@ -38,7 +34,7 @@ UserDataTable::UserDataTable(std::string userID, bool encryptionFree)
 SaveSlot& UserDataTable::Slot() const {
   const uint64_t folder = engine::Paths::DataFolderChanges();
   if (!_slot || _slotFolder != folder) {
-    _slot = &SaveSlot::For(DataFilePath(_userID), _key);
+    _slot = &SaveSlot::For(engine::Paths::PersistentDataPath().string() + "/" + UserDataFileName(), _key);
     _slotFolder = folder;
   }
   return *_slot;
