@@ -57,10 +57,9 @@ bool Player::IsOn1F() const {
   return transform().position().y < director->Floor1F_PositionY + kOn1FMargin;
 }
 
-std::string Player::CharacterName() const {
-  if (!CharacterInfo) return {};
-  SceneDirector* director = SceneDirector::TryInstance();
-  if (!director) return {};
+const std::string& Player::CharacterName() const {
+  static const std::string none;
+  if (!CharacterInfo || !SceneDirector::TryInstance()) return none;
   return SceneDirector::String().Get("Character", CharacterInfo->GetFieldData<std::string>("CharacterName"));
 }
 

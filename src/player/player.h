@@ -69,7 +69,8 @@ class Player : public Character {
   bool IsEnablePhysics() const { return RigidBody != nullptr && BoxCollider != nullptr; }
   // Only in the play scene: standing on the ground floor.
   bool IsOn1F() const;
-  std::string CharacterName() const;
+  // The character's name in the current language, as the string table keeps it.
+  const std::string& CharacterName() const;
   eSkillCondition SkillCondition() const { return _skillCondition; }
   int ConditionCount() const { return _conditionCountToSkillActivate; }
   int BestFloorOnThisGame() const { return _bestFloorOnThisGame; }

@@ -147,7 +147,8 @@ void GameSceneDirector::OnNotifyingMessage(int32_t, const NotiParams& parameters
 
 void GameSceneDirector::OnStageClear(int32_t, const NotiParams&) {
   Player* player = _player.get();
-  const std::string name = player ? player->CharacterName() : std::string();
+  static const std::string kNoName;
+  const std::string& name = player ? player->CharacterName() : kNoName;
   const eLanguage language = String().Language();
   const std::string_view space = language == eLanguage::English || language == eLanguage::Russian ? " " : "";
   std::string& message = g_stageClearMessage;
