@@ -18,12 +18,22 @@ constexpr int kMirrored = 1 << 8;
 // Added for the copy drawn scaled: SDL's software renderer rebuilds (and allocates) a texture's blit
 // set-up whenever it switches between scaled and unscaled copies, so each copy keeps to one kind.
 constexpr int kScaled = 1 << 9;
-// The same for tinted copies (colour or alpha other than opaque white) and plain ones.
-constexpr int kTinted = 1 << 10;
+// The same for copies in a colour other than white, and for copies with an alpha other than opaque: SDL
+// tells the four kinds apart.
+constexpr int kColoured = 1 << 10, kFaded = 1 << 15;
 // A whole-number scale 2..kMaxPrescale the copy was made at, in these bits: interface art drawn that
 // many times its size is then copied unscaled, which SDL's software renderer does several times faster.
 constexpr int kPrescaleShift = 11, kMaxPrescale = 7;
-constexpr int kFlags = kMirrored | kScaled | kTinted | (kMaxPrescale << kPrescaleShift);
+// The copy a scaled copy across the output's edge is drawn from: it only ever goes into the scratch, so
+// its blit set-up stays the scratch's while the sheet's own copies keep theirs.
+constexpr int kEdge = 1 << 14;
+// The copy drawn onto the world's grid rather than the output, for the same reason.
+constexpr int kWorld = 1 << 16;
+constexpr int kFlags = kMirrored | kScaled | kColoured | kFaded | (kMaxPrescale << kPrescaleShift) | kEdge | kWorld;
+constexpr int kTints[] = {kColoured, kFaded, kColoured | kFaded};
+// With SDL's software renderer, sheets up to this many pixels (sprites, icons, small panels) get their
+// tinted, faded, scaled and glowing copies made with them; larger ones (backdrops) when first drawn so.
+constexpr int kFamilyPixels = 128 * 128;
 
 // `source` blown up `k` times, nearest-neighbour; nullptr when out of memory. Frees `source`.
 SDL_Surface* Enlarge(SDL_Surface* source, int k) {
@@ -41,6 +51,14 @@ SDL_Surface* Enlarge(SDL_Surface* source, int k) {
 }
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+// Which of kColoured and kFaded a copy in `c` is.
+int TintOf(Color c) {
+  return (ToByte(c.r) != 255 || ToByte(c.g) != 255 || ToByte(c.b) != 255 ? kColoured : 0) | (ToByte(c.a) != 255 ? kFaded : 0);
+}
+
+// The scratch a scaled copy across the edge in that tint goes through.
+int ScratchOf(int tint) { return (tint & kColoured ? 1 : 0) | (tint & kFaded ? 2 : 0); }
 
 }  // namespace
 
@@ -83,12 +101,18 @@ Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
   if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
     // Room for a scaled copy as large as the output, made once rather than by each copy that needs it.
     software_ = true;
-    GrowScratch(outputWidth(), outputHeight());
+    // Tinted copies across the edge are rarer and mostly a panel's pieces.
+    for (int tint : {0, kColoured, kFaded, kColoured | kFaded}) {
+      Scratch& s = scratch_[ScratchOf(tint)];
+      GrowScratch(s, tint ? std::min(512, outputWidth()) : outputWidth(), tint ? std::min(512, outputHeight()) : outputHeight());
+      if (s.texture) unprimedOutput_.push_back({s.texture, tint});
+    }
   }
 }
 
 Painter::~Painter() {
-  if (scratch_) SDL_DestroyTexture(scratch_);
+  for (const Scratch& s : scratch_)
+    if (s.texture) SDL_DestroyTexture(s.texture);
   if (artGrid_) SDL_DestroyTexture(artGrid_);
   for (auto& [key, entry] : cache_)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
@@ -124,12 +148,20 @@ void Painter::SetDeferred(bool on) {
 }
 
 void Painter::Prime(const Unprimed& u) {
-  Command k = CopyCommand(Command::kCopy, u.texture, Color{1, 1, 1, (u.variant & kTinted) ? 0.5f : 1.f},
-                          SDL_Rect{0, 0, 1, 1}, 0);
-  k.dst = (u.variant & kScaled) ? SDL_Rect{0, 0, 2, 2} : SDL_Rect{0, 0, 1, 1};
+  const Command k = PrimeCommand(u);
   // Out of sight, so not part of the picture: a frame that only sets up copies is no new frame.
   if (!deferred_) return Run(k);
   commands_.push_back(k);
+}
+
+Painter::Command Painter::PrimeCommand(const Unprimed& u) {
+  const Color tint{(u.variant & kColoured) ? 0.5f : 1.f, 1, 1, (u.variant & kFaded) ? 0.5f : 1.f};
+  Command k = CopyCommand(Command::kCopy, u.texture, tint, SDL_Rect{0, 0, 1, 1}, 0);
+  // An edge copy is scaled across the output's corner, which sends it through the scratch.
+  k.dst = (u.variant & kEdge)     ? SDL_Rect{-1, -1, 2, 2}
+          : (u.variant & kScaled) ? SDL_Rect{0, 0, 2, 2}
+                                  : SDL_Rect{0, 0, 1, 1};
+  return k;
 }
 
 void Painter::Issue(const Command& k) {
@@ -184,13 +216,13 @@ void Painter::Run(const Command& k) {
     SDL_RenderCopyExF(renderer_, k.texture, &k.src, &k.fdst, k.angle, &k.centre, static_cast<SDL_RendererFlip>(k.flip));
 }
 
-void Painter::GrowScratch(int width, int height) {
-  if (scratch_ && scratchWidth_ >= width && scratchHeight_ >= height) return;
-  if (scratch_) SDL_DestroyTexture(scratch_);
-  scratchWidth_ = std::max(width, scratchWidth_);
-  scratchHeight_ = std::max(height, scratchHeight_);
-  scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scratchWidth_, scratchHeight_);
-  if (scratch_) SDL_SetTextureScaleMode(scratch_, SDL_ScaleModeNearest);
+void Painter::GrowScratch(Scratch& s, int width, int height) {
+  if (s.texture && s.width >= width && s.height >= height) return;
+  if (s.texture) SDL_DestroyTexture(s.texture);
+  s.width = std::max(width, s.width);
+  s.height = std::max(height, s.height);
+  s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, s.width, s.height);
+  if (s.texture) SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeNearest);
 }
 
 // SDL's software renderer scales a copy that reaches past the edge of its target through a surface it
@@ -212,22 +244,25 @@ bool Painter::RunScaledAcrossEdge(const Command& k) {
     th = outputHeight();
   }
   if (d.x >= 0 && d.y >= 0 && d.x + d.w <= tw && d.y + d.h <= th) return false;
-  GrowScratch(d.w, d.h);
-  if (!scratch_) return false;
+  const int tint = ((k.rgba[0] & k.rgba[1] & k.rgba[2]) != 255 ? kColoured : 0) | (k.rgba[3] != 255 ? kFaded : 0);
+  Scratch& s = scratch_[ScratchOf(tint)];
+  GrowScratch(s, d.w, d.h);
+  SDL_Texture* scratch = s.texture;
+  if (!scratch) return false;
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   SDL_GetTextureBlendMode(k.texture, &blend);
   const SDL_Rect whole{0, 0, d.w, d.h};
-  SDL_SetRenderTarget(renderer_, scratch_);
+  SDL_SetRenderTarget(renderer_, scratch);
   SDL_SetTextureBlendMode(k.texture, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(k.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(k.texture, 255);
   SDL_RenderCopy(renderer_, k.texture, &k.src, &whole);
   SDL_SetTextureBlendMode(k.texture, blend);
   SDL_SetRenderTarget(renderer_, target_);
-  SDL_SetTextureBlendMode(scratch_, blend);
-  SDL_SetTextureColorMod(scratch_, k.rgba[0], k.rgba[1], k.rgba[2]);
-  SDL_SetTextureAlphaMod(scratch_, k.rgba[3]);
-  SDL_RenderCopy(renderer_, scratch_, &whole, &d);
+  SDL_SetTextureBlendMode(scratch, blend);
+  SDL_SetTextureColorMod(scratch, k.rgba[0], k.rgba[1], k.rgba[2]);
+  SDL_SetTextureAlphaMod(scratch, k.rgba[3]);
+  SDL_RenderCopy(renderer_, scratch, &whole, &d);
   return true;
 }
 
@@ -317,22 +352,43 @@ SDL_Texture* Painter::SheetTexture(const SpriteSheet& sheet, int variant) {
 }
 
 void Painter::Prepare(const SpriteSheet& sheet) {
-  for (int variant : {kPlain, kPlain | kMirrored})
-    if (SDL_Texture* t = SheetTexture(sheet, variant)) unprimed_.push_back(t);
-  // A nine-slice stretches its sides and, in a popup's pop and fade, is scaled and tinted: those copies
-  // are made here too, so a panel first shown in play makes none.
+  // Only copies made now are set up: the sheets prepared before keep theirs.
+  auto make = [&](std::vector<Unprimed>& where, int variant) {
+    if (cache_.contains(Key{&sheet, variant})) return;
+    if (SDL_Texture* t = SheetTexture(sheet, variant)) where.push_back({t, variant});
+  };
+  const int world = Destination(true);
+  for (int variant : {kPlain, kPlain | kMirrored}) make(unprimed_, variant | world);
+  // The interface's copies: a nine-slice stretches its sides and, in a popup's pop and fade, is scaled and
+  // tinted, so a panel first shown in play makes none; small art (icons) may do the same, and slide in
+  // across the screen's edge.
   const bool sliced = std::any_of(sheet.frames().begin(), sheet.frames().end(),
                                   [](const std::unique_ptr<Sprite>& f) { return f->sliced(); });
-  if (!sliced) return;
-  for (int variant : {kPlain | kScaled, kPlain | kTinted, kPlain | kScaled | kTinted})
-    if (SDL_Texture* t = SheetTexture(sheet, variant)) unprimedOutput_.push_back({t, variant});
+  const SDL_Surface* s = sheet.surface();
+  const bool small = software_ && s && static_cast<int64_t>(s->w) * s->h <= kFamilyPixels;
+  if (sliced || small) {
+    for (int scaled : {0, kScaled}) {
+      make(unprimedOutput_, kPlain | scaled);
+      for (int tint : kTints) make(unprimedOutput_, kPlain | scaled | tint);
+    }
+  }
+  if (small) make(unprimedOutput_, kPlain | kScaled | kEdge);
+  // The world's fades, tints, pops and glows.
+  if (small && !sliced) {
+    make(unprimed_, kPlain | kScaled | world);
+    for (int tint : kTints) {
+      for (int variant : {kPlain, kPlain | kMirrored, kPlain | kScaled}) make(unprimed_, variant | tint | world);
+      if (tint & kColoured)
+        for (int variant : {kSilhouette, kSilhouette | kMirrored}) make(unprimed_, variant | tint | world);
+    }
+  }
   fresh_ = nullptr;
 }
 
 void Painter::Forget(const void* owner) {
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (it->first.owner == owner) {
-      std::erase(unprimed_, it->second.texture);
+      std::erase_if(unprimed_, [t = it->second.texture](const Unprimed& u) { return u.texture == t; });
       std::erase_if(unprimedOutput_, [t = it->second.texture](const Unprimed& u) { return u.texture == t; });
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = cache_.erase(it);
@@ -384,16 +440,35 @@ Painter::Command Painter::CopyCommand(int kind, SDL_Texture* t, Color c, const S
   return k;
 }
 
-void Painter::Copy(SDL_Texture* t, int sx, int sy, int sw, int sh, Color c, const ScreenQuad& q, uint64_t stamp) {
+SDL_FRect Painter::DestinationOf(const ScreenQuad& q) {
+  // The pivot in the drawn rectangle, measured from its top-left, after mirroring.
+  const float px = (q.flipX ? 1.f - q.pivot.x : q.pivot.x) * q.width;
+  const float py = (q.flipY ? q.pivot.y : 1.f - q.pivot.y) * q.height;
+  return {q.pivotPosition.x - px, q.pivotPosition.y - py, q.width, q.height};
+}
+
+int Painter::Destination(bool onGrid) const { return software_ && onGrid ? kWorld : 0; }
+
+bool Painter::Scales(const SDL_FRect& d, int sw, int sh) const {
+  if (inWorld_) return std::lround(d.w) != sw || std::lround(d.h) != sh;
+  return static_cast<int>(d.w) != sw || static_cast<int>(d.h) != sh;
+}
+
+bool Painter::CrossesEdgeScaled(const SDL_FRect& d, int sw, int sh) const {
+  if (!software_ || inWorld_ || !Scales(d, sw, sh)) return false;
+  const int x = static_cast<int>(d.x), y = static_cast<int>(d.y), w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+  return x < 0 || y < 0 || x + w > outputWidth() || y + h > outputHeight();
+}
+
+void Painter::Copy(SDL_Texture* t, int sx, int sy, int sw, int sh, Color c, const ScreenQuad& q, uint64_t stamp,
+                   SDL_Texture* unscaled) {
   if (!t || q.width == 0 || q.height == 0) return;
   SDL_Rect src{sx, sy, sw, sh};
-  // The pivot in the drawn rectangle, measured from its top-left, after mirroring.
-  float px = (q.flipX ? 1.f - q.pivot.x : q.pivot.x) * q.width;
-  float py = (q.flipY ? q.pivot.y : 1.f - q.pivot.y) * q.height;
-  SDL_FRect dst{q.pivotPosition.x - px, q.pivotPosition.y - py, q.width, q.height};
+  const SDL_FRect dst = DestinationOf(q);
+  const float px = q.pivotPosition.x - dst.x, py = q.pivotPosition.y - dst.y;
   if (q.angle == 0 && !q.flipX && !q.flipY) {
     // The plain copy: SDL's software renderer makes a scratch surface for every turned or mirrored one.
-    if (inWorld_) return CopyWorld(t, c, src, dst);
+    if (inWorld_) return CopyWorld(t, c, src, dst, unscaled);
     Command k = CopyCommand(Command::kCopyF, t, c, src, stamp);
     k.fdst = dst;
     Issue(k);
@@ -413,7 +488,7 @@ void Painter::CopyRect(SDL_Texture* t, int sx, int sy, int sw, int sh, Color c, 
   if (!t || sw <= 0 || sh <= 0 || d.width <= 0 || d.height <= 0) return;
   SDL_Rect src{sx, sy, sw, sh};
   SDL_FRect dst{d.x, d.y, d.width, d.height};
-  if (inWorld_) return CopyWorld(t, c, src, dst);
+  if (inWorld_) return CopyWorld(t, c, src, dst, nullptr);
   Command k = CopyCommand(Command::kCopyF, t, c, src, 0);
   k.fdst = dst;
   Issue(k);
@@ -446,7 +521,7 @@ bool CutAxis(int& s0, int& sl, int& d0, int& dl, int limit) {
 
 }  // namespace
 
-void Painter::CopyWorld(SDL_Texture* t, Color c, const SDL_Rect& src, const SDL_FRect& dst) {
+void Painter::CopyWorld(SDL_Texture* t, Color c, const SDL_Rect& src, const SDL_FRect& dst, SDL_Texture* unscaled) {
   // Rounded the same way everywhere, so things at rest keep their pixels while the camera moves.
   SDL_Rect s = src;
   SDL_Rect d{static_cast<int>(std::floor(dst.x + 0.5f)), static_cast<int>(std::floor(dst.y + 0.5f)),
@@ -468,6 +543,8 @@ void Painter::CopyWorld(SDL_Texture* t, Color c, const SDL_Rect& src, const SDL_
   // A cut edge is hidden in the margin only while one source pixel is no wider than it.
   if (crosses && onArtGrid_ && (d.w != s.w || d.h != s.h) && d.w <= s.w * kArtMargin && d.h <= s.h * kArtMargin)
     if (!CutAxis(s.x, s.w, d.x, d.w, bw) || !CutAxis(s.y, s.h, d.y, d.h, bh)) return;
+  // Cut down to one scaled pixel or so, a copy may come out unscaled: it is drawn from an unscaled copy.
+  if (unscaled && d.w == s.w && d.h == s.h) t = unscaled;
   Command k = CopyCommand(Command::kCopy, t, c, s, 0);
   k.dst = d;
   Issue(k);
@@ -500,11 +577,7 @@ bool Painter::BeginWorld(int gridWidth, int gridHeight) {
   onArtGrid_ = true;
   // SDL's software renderer sets up (and allocates) a texture's blits to a target on its first copy there.
   // Textures made ahead get that copy now, one pixel into the grid's margin, which is never shown.
-  for (SDL_Texture* t : unprimed_) {
-    k = CopyCommand(Command::kCopy, t, Color::White(), SDL_Rect{0, 0, 1, 1}, 0);
-    k.dst = {0, 0, 1, 1};
-    Issue(k);
-  }
+  for (const Unprimed& u : unprimed_) Issue(PrimeCommand(u));
   unprimed_.clear();
   return true;
 }
@@ -546,13 +619,19 @@ void Painter::DrawSprite(const Sprite& s, const Material* m, Color color, const 
     q.width = static_cast<float>(s.w * k);
     q.height = static_cast<float>(s.h * k);
   }
-  const bool scaled = k == 1 && (std::lround(q.width) != s.w || std::lround(q.height) != s.h);
-  const int copy = (mirror ? kMirrored : 0) | (scaled ? kScaled : 0) | (k > 1 ? k << kPrescaleShift : 0);
+  const SDL_FRect dst = DestinationOf(q);
+  const bool scaled = k == 1 && Scales(dst, s.w, s.h);
+  const bool edge = q.angle == 0 && !q.flipX && !q.flipY && CrossesEdgeScaled(dst, s.w, s.h);
+  const int copy = (mirror ? kMirrored : 0) | (scaled ? kScaled : 0) | (k > 1 ? k << kPrescaleShift : 0) |
+                   (edge ? kEdge : 0) | Destination(onArtGrid_);
   for (int i = 0; i < n; ++i) {
     const Color& c = passes[i].color;
-    const bool tinted = ToByte(c.r) != 255 || ToByte(c.g) != 255 || ToByte(c.b) != 255 || ToByte(c.a) != 255;
-    Copy(SheetTexture(*s.sheet, passes[i].variant | copy | (tinted ? kTinted : 0)), sx * k, s.y * k, s.w * k,
-         s.h * k, c, q);
+    // An edge copy goes into the scratch untinted; the scratch takes the tint.
+    const int variant = passes[i].variant | copy | (edge ? 0 : TintOf(c));
+    SDL_Texture* unscaled = nullptr;
+    if (scaled && inWorld_)
+      if (auto it = cache_.find(Key{s.sheet, variant & ~kScaled}); it != cache_.end()) unscaled = it->second.texture;
+    Copy(SheetTexture(*s.sheet, variant), sx * k, s.y * k, s.w * k, s.h * k, c, q, 0, unscaled);
   }
 }
 
@@ -579,18 +658,54 @@ void Painter::DrawSliced(const Sprite& s, const Material* m, Color color, const 
   int n = Passes(m, color, passes);
   for (int p = 0; p < n; ++p) {
     const Color& c = passes[p].color;
-    const bool tinted = ToByte(c.r) != 255 || ToByte(c.g) != 255 || ToByte(c.b) != 255 || ToByte(c.a) != 255;
+    const int tint = TintOf(c);
     for (int j = 0; j < 3; ++j)
       for (int i = 0; i < 3; ++i) {
         const int sw = sxs[i + 1] - sxs[i], sh = sys[j + 1] - sys[j];
         const Rect d{dxs[i], dys[j], dxs[i + 1] - dxs[i], dys[j + 1] - dys[j]};
         // Each piece keeps to copies of one kind, as sprites do: stretched sides and unstretched corners
-        // from different copies of the sheet, tinted ones from another.
-        const bool scaled = static_cast<int>(d.width) != sw || static_cast<int>(d.height) != sh;
-        SDL_Texture* tex = SheetTexture(*s.sheet, passes[p].variant | (scaled ? kScaled : 0) | (tinted ? kTinted : 0));
-        CopyRect(tex, sxs[i], sys[j], sw, sh, c, d);
+        // from different copies of the sheet, tinted ones from another, pieces across the edge from another.
+        const SDL_FRect fd{d.x, d.y, d.width, d.height};
+        const bool scaled = Scales(fd, sw, sh), edge = CrossesEdgeScaled(fd, sw, sh);
+        const int kind = (scaled ? kScaled : 0) | (edge ? kEdge : tint) | Destination(onArtGrid_);
+        CopyRect(SheetTexture(*s.sheet, passes[p].variant | kind), sxs[i], sys[j], sw, sh, c, d);
       }
   }
+}
+
+void Painter::MakeSurfaceTextures(const void* owner, int width, int height, int drawnVariant, uint32_t version,
+                                  bool coloured) {
+  for (int kind : {0, kScaled, kFaded, kScaled | kFaded}) {
+    const int variant = kind | (coloured ? kColoured : 0);
+    Entry& v = cache_[Key{owner, variant}];
+    if (v.texture) {
+      std::erase_if(unprimedOutput_, [t = v.texture](const Unprimed& u) { return u.texture == t; });
+      SDL_DestroyTexture(v.texture);
+    }
+    v.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+    v.version = version - 1;
+    ++surfaceTexturesMade_;
+    if (!v.texture) continue;
+    SDL_SetTextureBlendMode(v.texture, SDL_BLENDMODE_BLEND);
+    if (variant == drawnVariant) continue;
+    // A new texture is clear, so its set-up copy onto the output, made as it will be drawn, shows nothing.
+    if (inWorld_ || target_) {
+      unprimedOutput_.push_back({v.texture, variant});
+      continue;
+    }
+    Prime({v.texture, variant});
+  }
+}
+
+void Painter::ReserveSurface(const void* owner, int width, int height, bool coloured) {
+  if (width <= 0 || height <= 0) return;
+  if (auto it = cache_.find(Key{owner, coloured ? kColoured : 0}); it != cache_.end() && it->second.texture) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(it->second.texture, nullptr, nullptr, &tw, &th);
+    if (tw == width && th == height) return;
+  }
+  // Version 0 is no text's: the first draw fills them.
+  MakeSurfaceTextures(owner, width, height, -1, 1, coloured);
 }
 
 void Painter::DrawSurface(const void* owner, uint32_t version, SDL_Surface* surface, int width, int height,
@@ -598,35 +713,14 @@ void Painter::DrawSurface(const void* owner, uint32_t version, SDL_Surface* surf
   if (!surface || width <= 0 || height <= 0 || width > surface->w || height > surface->h) return;
   // A label drawn both scaled and not, or opaque and faded, keeps a texture for each, as a sheet does, and
   // all of them are made together: a popup's first pop or fade then makes nothing.
-  const bool scaled = std::lround(quad.width) != width || std::lround(quad.height) != height;
-  const bool tinted = ToByte(color.r) != 255 || ToByte(color.g) != 255 || ToByte(color.b) != 255 || ToByte(color.a) != 255;
-  const Key key{owner, (scaled ? kScaled : 0) | (tinted ? kTinted : 0)};
+  const bool scaled = Scales(DestinationOf(quad), width, height);
+  const Key key{owner, (scaled ? kScaled : 0) | TintOf(color)};
   Entry* e = &cache_[key];
   if (!e->texture || e->version != version) {
     int tw = 0, th = 0;
     if (e->texture) SDL_QueryTexture(e->texture, nullptr, nullptr, &tw, &th);
-    if (!e->texture || tw != surface->w || th != surface->h) {
-      for (int variant : {0, kScaled, kTinted, kScaled | kTinted}) {
-        Entry& v = cache_[Key{owner, variant}];
-        if (v.texture) {
-          std::erase_if(unprimedOutput_, [t = v.texture](const Unprimed& u) { return u.texture == t; });
-          SDL_DestroyTexture(v.texture);
-        }
-        v.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
-        v.version = version - 1;
-        ++surfaceTexturesMade_;
-        if (!v.texture) continue;
-        SDL_SetTextureBlendMode(v.texture, SDL_BLENDMODE_BLEND);
-        if (variant == key.variant) continue;
-        // A new texture is clear, so its set-up copy onto the output, made as it will be drawn, shows nothing.
-        if (inWorld_ || target_) {
-          unprimedOutput_.push_back({v.texture, variant});
-          continue;
-        }
-        Prime({v.texture, variant});
-      }
-      e = &cache_[key];
-    }
+    if (!e->texture || tw != surface->w || th != surface->h)
+      MakeSurfaceTextures(owner, surface->w, surface->h, key.variant, version, key.variant & kColoured);
     if (e->texture && surface->format->format == SDL_PIXELFORMAT_RGBA32) {
       SDL_Rect part{0, 0, width, height};
       SDL_UpdateTexture(e->texture, &part, surface->pixels, surface->pitch);

@@ -60,6 +60,10 @@ class Painter {
   // so text that keeps changing within the same surface makes no texture.
   void DrawSurface(const void* owner, uint32_t version, SDL_Surface* surface, int width, int height, Color color,
                    const ScreenQuad& quad);
+  // Makes `owner`'s textures for DrawSurface now, for a surface `width` x `height` (a label reserving
+  // room for the texts it will show) drawn in white or, `coloured`, in another colour, so its first draw
+  // makes none. Nothing when they are that big already.
+  void ReserveSurface(const void* owner, int width, int height, bool coloured);
   // Textures made so far for DrawSurface.
   int64_t surfaceTexturesMade() const { return surfaceTexturesMade_; }
   // Drops the textures made for `owner` (a text being destroyed).
@@ -119,9 +123,24 @@ class Painter {
   static Command CopyCommand(int kind, SDL_Texture* texture, Color color, const SDL_Rect& src, uint64_t stamp);
   void Issue(const Command& command);
   void Run(const Command& command);
+  // `unscaled`: the same picture set up for unscaled copies, for a scaled world copy that its cut at the
+  // grid's edge leaves unscaled.
   void Copy(SDL_Texture* texture, int sx, int sy, int sw, int sh, Color color, const ScreenQuad& quad,
-            uint64_t stamp = 0);
+            uint64_t stamp = 0, SDL_Texture* unscaled = nullptr);
   void CopyRect(SDL_Texture* texture, int sx, int sy, int sw, int sh, Color color, const Rect& dst);
+  // Whether SDL scales a copy of `sw` x `sh` into `dst`: it truncates an output copy's size, and the
+  // world's copies are rounded first.
+  bool Scales(const SDL_FRect& dst, int sw, int sh) const;
+  // A scaled output copy reaching past the output's edge, which SDL's software renderer would make a
+  // surface for: it goes through the scratch instead.
+  bool CrossesEdgeScaled(const SDL_FRect& dst, int sw, int sh) const;
+  static SDL_FRect DestinationOf(const ScreenQuad& quad);
+  // The variant bit of copies drawn onto the grid (`onGrid`) or the output: SDL's software renderer
+  // keeps one set-up per texture and destination, so each keeps its own copies.
+  int Destination(bool onGrid) const;
+  // (Re)makes the four textures DrawSurface keeps for `owner`, `width` x `height`, in white or coloured:
+  // scaled or not, faded or not.
+  void MakeSurfaceTextures(const void* owner, int width, int height, int drawnVariant, uint32_t version, bool coloured);
   struct Pass {
     int variant;
     Color color;
@@ -133,23 +152,30 @@ class Painter {
   // SDL's software renderer, which needs a scaled copy across a target's edge done in two steps.
   bool software_ = false;
   SDL_Texture* target_ = nullptr;
-  SDL_Texture* scratch_ = nullptr;
-  // Textures made before any frame drew them, not yet copied onto the world's grid.
-  std::vector<SDL_Texture*> unprimed_;
-  // The same for the interface's scaled and tinted copies, which it draws on the output.
+  // Scaled copies across the output's edge are scaled into one and copied from it, one for each tint
+  // (plain, coloured, faded, both), so none's set-up changes from copy to copy.
+  struct Scratch {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+  };
+  Scratch scratch_[4];
   struct Unprimed {
     SDL_Texture* texture;
     int variant;
   };
+  // Textures made before any frame drew them, not yet copied onto the world's grid.
+  std::vector<Unprimed> unprimed_;
+  // The same for the interface's copies, which it draws on the output.
   std::vector<Unprimed> unprimedOutput_;
-  // Its first copy onto the output, where nothing shows.
+  // Its first copy onto the current target (or, for an edge copy, the scratch) where nothing shows, of
+  // the kind it will be drawn with.
   void Prime(const Unprimed& u);
-  int scratchWidth_ = 0, scratchHeight_ = 0;
-  void GrowScratch(int width, int height);
+  static Command PrimeCommand(const Unprimed& u);
+  void GrowScratch(Scratch& scratch, int width, int height);
   bool RunScaledAcrossEdge(const Command& k);
   std::unordered_map<Key, Entry, KeyHash> cache_;
   // A copy in world pixels: snapped, skipped when out of sight, cut to the grid when scaled.
-  void CopyWorld(SDL_Texture* texture, Color color, const SDL_Rect& src, const SDL_FRect& dst);
+  void CopyWorld(SDL_Texture* texture, Color color, const SDL_Rect& src, const SDL_FRect& dst, SDL_Texture* unscaled);
   SDL_Texture* artGrid_ = nullptr;
   // The sheet texture made for the copy being drawn, until that copy is issued.
   SDL_Texture* fresh_ = nullptr;
