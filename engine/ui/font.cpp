@@ -20,7 +20,7 @@ namespace {
 struct GlyphKey {
   const TTF_Font* font;
   uint32_t codePoint;
-  int style;  // bold in bit 0, the outline above it
+  int style;  // bold in bit 0, tinted in bit 1, the outline above them
   bool operator==(const GlyphKey&) const = default;
 };
 struct GlyphKeyHash {
@@ -64,19 +64,20 @@ FontCache& Cache() {
 
 }  // namespace
 
-SDL_Surface* Fonts::Glyph(TTF_Font* font, uint32_t codePoint, bool bold, int outline) {
+SDL_Surface* Fonts::Glyph(TTF_Font* font, uint32_t codePoint, bool bold, int outline, bool tinted) {
   if (!font) return nullptr;
   FontCache& cache = Cache();
-  auto [it, added] = cache.glyphs.try_emplace(GlyphKey{font, codePoint, (outline << 1) | (bold ? 1 : 0)}, nullptr);
+  const int style = (outline << 2) | (tinted ? 2 : 0) | (bold ? 1 : 0);
+  auto [it, added] = cache.glyphs.try_emplace(GlyphKey{font, codePoint, style}, nullptr);
   if (!added) return it->second;
   ++cache.glyphsRendered;
   // Fonts are shared between labels, so the style is set for every glyph made, and put back.
-  const int style = TTF_GetFontStyle(font), grown = TTF_GetFontOutline(font);
+  const int was = TTF_GetFontStyle(font), grown = TTF_GetFontOutline(font);
   TTF_SetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
   TTF_SetFontOutline(font, outline);
   it->second = TTF_RenderGlyph32_Blended(font, codePoint, SDL_Color{255, 255, 255, 255});
   TTF_SetFontOutline(font, grown);
-  TTF_SetFontStyle(font, style);
+  TTF_SetFontStyle(font, was);
   return it->second;
 }
 

@@ -17,7 +17,9 @@ class Fonts {
   // One glyph of `font` in white on transparent, as a one-character line (the font's height tall),
   // grown by `outline` pixels when it is not 0; rendered on first use and kept with the font, so text
   // that changes is put together from glyphs already made. nullptr when the font cannot draw it.
-  static SDL_Surface* Glyph(TTF_Font* font, uint32_t codePoint, bool bold, int outline);
+  // `tinted`: for blending in a colour other than white. SDL sets up a surface's blits afresh (and
+  // allocates) whenever it switches between tinted and plain ones, so each use keeps its own copy.
+  static SDL_Surface* Glyph(TTF_Font* font, uint32_t codePoint, bool bold, int outline, bool tinted);
   // Glyphs rendered so far: text made of glyphs seen before must not add to it.
   static int64_t glyphsRendered();
 };
