@@ -5,6 +5,8 @@
 
 #include "engine/app/application.h"
 #include "engine/app/engine.h"
+#include "engine/render/painter.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -17,6 +19,13 @@ float Canvas::scaleFactor() const {
   if (scaleMode == ScaleMode::Expand) return std::min(w / rw, h / rh);
   float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
   return std::exp2(std::log2(w / rw) * (1 - m) + std::log2(h / rh) * m);
+}
+
+float Canvas::OutputPerScreenPixel() {
+  Engine* e = Engine::Current();
+  auto* rs = e ? e->FindSubsystem<RenderSystem>() : nullptr;
+  const Painter* p = rs ? rs->painter() : nullptr;
+  return p && Screen::width() > 0 ? static_cast<float>(p->outputWidth()) / Screen::width() : 1.f;
 }
 
 Rect Canvas::rect() const {

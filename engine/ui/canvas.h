@@ -22,6 +22,11 @@ class Canvas : public Component {
 
   // Screen pixels per canvas unit.
   float scaleFactor() const;
+  // Output pixels per canvas unit, as the interface is drawn: more than scaleFactor() where the output
+  // has more pixels than the screen.
+  float unitsToOutput() const { return scaleFactor() * OutputPerScreenPixel(); }
+  // Output pixels per screen pixel across (1 without an output).
+  static float OutputPerScreenPixel();
   // The canvas rectangle in canvas units, centred on its origin.
   Rect rect() const;
   // Canvas units -> screen pixels (y up).

@@ -16,6 +16,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 namespace {
@@ -46,6 +47,26 @@ SDL_Color ToSdl(Color c) {
   auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
   return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
+
+// Glyphs are blended in their colour's red, green and blue only.
+bool Tints(Color c) {
+  const SDL_Color s = ToSdl(c);
+  return (s.r & s.g & s.b) != 255;
+}
+
+// Labels awake since the interface last drew, still to be prepared. Never freed: labels outliving the
+// program's statics still take themselves out.
+std::vector<Text*>& MadeLabels() {
+  static auto* labels = [] {
+    auto* v = new std::vector<Text*>();
+    v->reserve(256);
+    return v;
+  }();
+  return *labels;
+}
+
+// The most a label reserves: wider than any portrait screen's line, and a few lines.
+constexpr int kMostReservedWidth = 1024, kMostReservedLines = 4;
 
 // Glyphs are blended into this one surface and the result copied into the label's own. SDL keeps, for
 // each source, a map to the last surface it was blitted onto, and registering a new one allocates: a
@@ -91,7 +112,61 @@ Text::Text() {
 }
 
 Text::~Text() {
+  std::erase(MadeLabels(), this);
   if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Text::Awake() { MadeLabels().push_back(this); }
+
+void Text::PrepareMade(Painter& painter, UiSystem& ui) {
+  auto& made = MadeLabels();
+  if (made.empty()) return;
+  const float fallback = ui.unitsToOutput();
+  // A label with no canvas to go by waits for one.
+  std::erase_if(made, [&](Text* t) {
+    if (t->isDestroyed()) return true;
+    float units = fallback;
+    if (auto* rt = t->GetComponent<RectTransform>())
+      if (Canvas* c = rt->canvas()) units = c->unitsToOutput();
+    if (units <= 0) return false;
+    t->Prepare(painter, units);
+    return true;
+  });
+}
+
+float Text::DrawnUnits() const {
+  if (auto* rt = GetComponent<RectTransform>())
+    if (Canvas* c = rt->canvas()) return c->unitsToOutput();
+  Engine* e = Engine::Current();
+  auto* ui = e ? e->FindSubsystem<UiSystem>() : nullptr;
+  const float units = ui ? ui->unitsToOutput() : 0.f;
+  return units > 0 ? units : 1.f;
+}
+
+void Text::Prepare(Painter& painter, float units) {
+  const int pixels = std::max(1, static_cast<int>(std::lround(fontSize * units)));
+  const int outline = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * units))) : 0;
+  TTF_Font* f = Fonts::Get(font, pixels);
+  if (!f) return;
+  WarmGlyphs(f, outline, "0123456789");
+  Rect r;
+  if (auto* rt = GetComponent<RectTransform>()) r = rt->rect();
+  const int line = TTF_FontHeight(f), lines = kMostReservedLines * TTF_FontLineSkip(f);
+  const int w = std::clamp(static_cast<int>(std::ceil(r.width * units)), 1, kMostReservedWidth) + 2 * outline;
+  const int h = std::clamp(static_cast<int>(std::ceil(r.height * units)), line, std::max(line, lines)) + 2 * outline;
+  if (!Reserve(w, h) || !ScratchSurface().Fit(w, h)) return;
+  Rasterize(units, r.width);
+  // An outlined raster carries its colours and is drawn white; a plain one is drawn in the label's colour.
+  painter.ReserveSurface(this, surface_->w, surface_->h, outline == 0 && Tints(color));
+}
+
+bool Text::Reserve(int width, int height) {
+  // Only grows, in steps, so a count that gains a digit mostly fits the one it has.
+  if (surface_ && surface_->w >= width && surface_->h >= height) return true;
+  const int w = std::max(width, surface_ ? surface_->w : 0), h = std::max(height, surface_ ? surface_->h : 0);
+  if (surface_) SDL_FreeSurface(surface_);
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, (w + 63) / 64 * 64, (h + 15) / 16 * 16, 32, SDL_PIXELFORMAT_RGBA32);
+  return surface_ != nullptr;
 }
 
 int64_t Text::rasterizations() { return g_rasterizations; }
@@ -154,10 +229,10 @@ int Text::PlaceLine(TTF_Font* f, size_t begin, size_t end, int x, int y, int out
     if (cp == '\r') continue;
     if (previous) pen += TTF_GetFontKerningSizeGlyphs32(f, previous, cp);
     previous = cp;
-    SDL_Surface* glyph = Fonts::Glyph(f, cp, bold, 0);
+    SDL_Surface* glyph = Fonts::Glyph(f, cp, bold, 0, Tints(fill));
     if (glyph && draw) {
       if (outline > 0)
-        if (SDL_Surface* back = Fonts::Glyph(f, cp, bold, outline)) Blit(back, x + pen, y, outlineColor);
+        if (SDL_Surface* back = Fonts::Glyph(f, cp, bold, outline, Tints(outlineColor))) Blit(back, x + pen, y, outlineColor);
       Blit(glyph, x + pen + outline, y + outline, fill);
     }
     if (glyph) right = std::max(right, pen + glyph->w);
@@ -211,10 +286,12 @@ SDL_Surface* Text::Rasterize(float unitsToOutput, float rectWidth) {
   TTF_SetFontStyle(f, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
   Layout(f, wrapPixels);
 
+  // Glyphs without an outline are blended white and tinted when drawn; outlined ones carry their colours.
+  const Color ink = outline > 0 ? fill : Color::White();
   widths_.assign(lines_.size(), 0);
   int width = 0;
   for (size_t k = 0; k < lines_.size(); ++k) {
-    widths_[k] = PlaceLine(f, lines_[k].begin, lines_[k].end, 0, 0, 0, fill, false);
+    widths_[k] = PlaceLine(f, lines_[k].begin, lines_[k].end, 0, 0, 0, ink, false);
     width = std::max(width, widths_[k]);
   }
   const float skip = static_cast<float>(TTF_FontLineSkip(f)) * lineSpacing;
@@ -222,13 +299,7 @@ SDL_Surface* Text::Rasterize(float unitsToOutput, float rectWidth) {
   if (width <= 0 || height <= 0) return nullptr;
   width += 2 * outline;
   height += 2 * outline;
-  // The surface only grows, in steps, so a count that gains a digit mostly fits the one it has.
-  if (!surface_ || surface_->w < width || surface_->h < height) {
-    const int w = std::max(width, surface_ ? surface_->w : 0), h = std::max(height, surface_ ? surface_->h : 0);
-    if (surface_) SDL_FreeSurface(surface_);
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, (w + 63) / 64 * 64, (h + 15) / 16 * 16, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface_) return nullptr;
-  }
+  if (!Reserve(width, height)) return nullptr;
   SDL_Surface* scratch = ScratchSurface().Fit(width, height);
   if (!scratch) return nullptr;
   rasterW_ = width;
@@ -239,7 +310,6 @@ SDL_Surface* Text::Rasterize(float unitsToOutput, float rectWidth) {
   SDL_SetClipRect(scratch, nullptr);
   SDL_FillRect(scratch, &used, SDL_MapRGBA(scratch->format, under.r, under.g, under.b, 0));
   const int column = static_cast<int>(alignment) % 3;
-  const Color ink = outline > 0 ? fill : Color::White();
   for (size_t k = 0; k < lines_.size(); ++k) {
     if (lines_[k].begin == lines_[k].end) continue;
     const int y = static_cast<int>(std::lround(skip * static_cast<float>(k)));
@@ -255,14 +325,15 @@ SDL_Surface* Text::Rasterize(float unitsToOutput, float rectWidth) {
 }
 
 void Text::PrewarmGlyphs(std::string_view characters) {
-  float units = 1.f;
-  if (auto* rt = GetComponent<RectTransform>())
-    if (Canvas* c = rt->canvas()) units = c->scaleFactor();
+  const float units = DrawnUnits();
   const int pixels = std::max(1, static_cast<int>(std::lround(fontSize * units)));
   const int outline = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * units))) : 0;
-  TTF_Font* f = Fonts::Get(font, pixels);
-  if (!f) return;
+  if (TTF_Font* f = Fonts::Get(font, pixels)) WarmGlyphs(f, outline, characters);
+}
+
+void Text::WarmGlyphs(TTF_Font* f, int outline, std::string_view characters) {
   const std::string chars(characters);
+  const Color ink = outline > 0 ? Color{color.r, color.g, color.b, 1} : Color::White();
   for (size_t i = 0; i < chars.size();) {
     size_t len;
     const uint32_t cp = Decode(chars, i, len);
@@ -270,8 +341,8 @@ void Text::PrewarmGlyphs(std::string_view characters) {
     // Its first blit onto the shared target, in the tint the label gives it, registers the pair; that is
     // done now too.
     const std::pair<SDL_Surface*, Color> blits[] = {
-        {Fonts::Glyph(f, cp, bold, 0), outline > 0 ? Color{color.r, color.g, color.b, 1} : Color::White()},
-        {outline > 0 ? Fonts::Glyph(f, cp, bold, outline) : nullptr, outlineColor}};
+        {Fonts::Glyph(f, cp, bold, 0, Tints(ink)), ink},
+        {outline > 0 ? Fonts::Glyph(f, cp, bold, outline, Tints(outlineColor)) : nullptr, outlineColor}};
     for (const auto& [glyph, tint] : blits) {
       if (!glyph) continue;
       SDL_Surface* target = ScratchSurface().Fit(glyph->w, glyph->h);
@@ -287,11 +358,9 @@ void Text::PrewarmGlyphs(std::string_view characters) {
 }
 
 Vec2 Text::preferredSize() {
-  float units = 1.f, width = 0;
-  if (auto* rt = GetComponent<RectTransform>()) {
-    if (Canvas* c = rt->canvas()) units = c->scaleFactor();
-    width = rt->rect().width;
-  }
+  const float units = DrawnUnits();
+  float width = 0;
+  if (auto* rt = GetComponent<RectTransform>()) width = rt->rect().width;
   SDL_Surface* s = Rasterize(units, width);
   return s ? Vec2{rasterW_ / surfaceUnits_, rasterH_ / surfaceUnits_} : Vec2{};
 }

@@ -17,6 +17,9 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
+class Painter;
+class UiSystem;
+
 enum class TextAnchor {
   UpperLeft, UpperCenter, UpperRight,
   MiddleLeft, MiddleCenter, MiddleRight,
@@ -62,8 +65,13 @@ class Text : public Graphic {
   void PrewarmGlyphs(std::string_view characters);
   // Every rasterisation of every label since start: a label that does not change must not add to it.
   static int64_t rasterizations();
+  // Labels made since the interface last drew get ready to show what they will, so that showing it in
+  // play makes nothing: the glyphs of their text and of the digits, and a surface with its textures as
+  // big as their rectangle (a few lines at most).
+  static void PrepareMade(Painter& painter, UiSystem& ui);
 
   void DrawUi(Painter& painter, const UiDrawContext& context) override;
+  void Awake() override;
   void OnDestroy() override;
 
  private:
@@ -75,6 +83,14 @@ class Text : public Graphic {
   // line's width in pixels.
   int PlaceLine(TTF_Font* font, size_t begin, size_t end, int x, int y, int outline, Color fill, bool draw);
   void Blit(SDL_Surface* glyph, int x, int y, Color tint);
+  void Prepare(Painter& painter, float unitsToOutput);
+  // Output pixels per canvas unit this label is drawn at: its canvas's, else the interface's.
+  float DrawnUnits() const;
+  // Renders the glyphs of `characters` and blends each once into the shared target, in the colours the
+  // label draws them in.
+  void WarmGlyphs(TTF_Font* font, int outline, std::string_view characters);
+  // Grows the surface to at least `width` x `height`; false when there is none.
+  bool Reserve(int width, int height);
 
   // What the current surface was made from.
   std::string madeText_;

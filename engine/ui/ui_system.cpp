@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/util/pointer_list.h"
 
 namespace engine {
@@ -161,13 +162,19 @@ void UiSystem::AfterInput() {
 
 void UiSystem::BeforeSceneUnload() { pressed_.reset(); }
 
+float UiSystem::unitsToOutput() {
+  SortCanvases();
+  return order_.empty() ? 0.f : order_.front()->unitsToOutput();
+}
+
 void UiSystem::Render() {
   Engine* e = Engine::Current();
   auto* rs = e ? e->FindSubsystem<RenderSystem>() : nullptr;
   Painter* painter = rs ? rs->painter() : nullptr;
   if (!painter) return;
-  const int ow = painter->outputWidth(), oh = painter->outputHeight();
-  const float sx = Screen::width() > 0 ? static_cast<float>(ow) / Screen::width() : 1.f;
+  Text::PrepareMade(*painter, *this);
+  const int oh = painter->outputHeight();
+  const float sx = Canvas::OutputPerScreenPixel();
   const float sy = Screen::height() > 0 ? static_cast<float>(oh) / Screen::height() : 1.f;
   struct Draw {
     Painter* painter;

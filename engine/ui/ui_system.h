@@ -33,6 +33,9 @@ class UiSystem : public Subsystem {
   // The button a press at a screen point would press, or nullptr.
   Button* ButtonAt(Vec2 screen);
   Button* pressedButton() const { return pressed_.get(); }
+  // Output pixels per canvas unit of the first canvas drawn (0 without one): what a label outside any
+  // canvas yet (a spare made ahead) will most likely be drawn at.
+  float unitsToOutput();
 
  private:
   struct Node {
