@@ -24,8 +24,8 @@ constexpr int kColoured = 1 << 10, kFaded = 1 << 15;
 // A whole-number scale 2..kMaxPrescale the copy was made at, in these bits: interface art drawn that
 // many times its size is then copied unscaled, which SDL's software renderer does several times faster.
 constexpr int kPrescaleShift = 11, kMaxPrescale = 7;
-// The copy a scaled copy across the output's edge is drawn from: it only ever goes into the scratch, so
-// its blit set-up stays the scratch's while the sheet's own copies keep theirs.
+// The copy a scaled copy across the output's edge is drawn from: it only ever goes into the scratch of
+// its tint, so its blit set-up stays that scratch's while the sheet's own copies keep theirs.
 constexpr int kEdge = 1 << 14;
 // The copy drawn onto the world's grid rather than the output, for the same reason.
 constexpr int kWorld = 1 << 16;
@@ -222,7 +222,10 @@ void Painter::GrowScratch(Scratch& s, int width, int height) {
   s.width = std::max(width, s.width);
   s.height = std::max(height, s.height);
   s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, s.width, s.height);
-  if (s.texture) SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeNearest);
+  if (!s.texture) return;
+  SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeNearest);
+  // Blended, as everything copied through it is: its set-up copy is then of the same kind.
+  SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
 }
 
 // SDL's software renderer scales a copy that reaches past the edge of its target through a surface it
@@ -372,7 +375,9 @@ void Painter::Prepare(const SpriteSheet& sheet) {
       for (int tint : kTints) make(unprimedOutput_, kPlain | scaled | tint);
     }
   }
-  if (small) make(unprimedOutput_, kPlain | kScaled | kEdge);
+  // Each through the scratch of its tint.
+  if (small)
+    for (int tint : {0, kColoured, kFaded, kColoured | kFaded}) make(unprimedOutput_, kPlain | kScaled | kEdge | tint);
   // The world's fades, tints, pops and glows.
   if (small && !sliced) {
     make(unprimed_, kPlain | kScaled | world);
@@ -626,8 +631,7 @@ void Painter::DrawSprite(const Sprite& s, const Material* m, Color color, const 
                    (edge ? kEdge : 0) | Destination(onArtGrid_);
   for (int i = 0; i < n; ++i) {
     const Color& c = passes[i].color;
-    // An edge copy goes into the scratch untinted; the scratch takes the tint.
-    const int variant = passes[i].variant | copy | (edge ? 0 : TintOf(c));
+    const int variant = passes[i].variant | copy | TintOf(c);
     SDL_Texture* unscaled = nullptr;
     if (scaled && inWorld_)
       if (auto it = cache_.find(Key{s.sheet, variant & ~kScaled}); it != cache_.end()) unscaled = it->second.texture;
@@ -667,7 +671,7 @@ void Painter::DrawSliced(const Sprite& s, const Material* m, Color color, const 
         // from different copies of the sheet, tinted ones from another, pieces across the edge from another.
         const SDL_FRect fd{d.x, d.y, d.width, d.height};
         const bool scaled = Scales(fd, sw, sh), edge = CrossesEdgeScaled(fd, sw, sh);
-        const int kind = (scaled ? kScaled : 0) | (edge ? kEdge : tint) | Destination(onArtGrid_);
+        const int kind = (scaled ? kScaled : 0) | (edge ? kEdge : 0) | tint | Destination(onArtGrid_);
         CopyRect(SheetTexture(*s.sheet, passes[p].variant | kind), sxs[i], sys[j], sw, sh, c, d);
       }
   }
@@ -675,26 +679,31 @@ void Painter::DrawSliced(const Sprite& s, const Material* m, Color color, const 
 
 void Painter::MakeSurfaceTextures(const void* owner, int width, int height, int drawnVariant, uint32_t version,
                                   bool coloured) {
-  for (int kind : {0, kScaled, kFaded, kScaled | kFaded}) {
-    const int variant = kind | (coloured ? kColoured : 0);
-    Entry& v = cache_[Key{owner, variant}];
-    if (v.texture) {
-      std::erase_if(unprimedOutput_, [t = v.texture](const Unprimed& u) { return u.texture == t; });
-      SDL_DestroyTexture(v.texture);
-    }
-    v.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
-    v.version = version - 1;
-    ++surfaceTexturesMade_;
-    if (!v.texture) continue;
-    SDL_SetTextureBlendMode(v.texture, SDL_BLENDMODE_BLEND);
-    if (variant == drawnVariant) continue;
-    // A new texture is clear, so its set-up copy onto the output, made as it will be drawn, shows nothing.
-    if (inWorld_ || target_) {
-      unprimedOutput_.push_back({v.texture, variant});
-      continue;
-    }
-    Prime({v.texture, variant});
+  const int c = coloured ? kColoured : 0;
+  for (int variant : {c, kScaled | c, kFaded | c, kScaled | kFaded | c, kScaled | kEdge | c}) {
+    if ((variant & kEdge) && !software_) continue;
+    MakeSurfaceTexture(Key{owner, variant}, width, height, variant == drawnVariant, version);
   }
+}
+
+void Painter::MakeSurfaceTexture(const Key& key, int width, int height, bool drawnNow, uint32_t version) {
+  Entry& v = cache_[key];
+  if (v.texture) {
+    std::erase_if(unprimedOutput_, [t = v.texture](const Unprimed& u) { return u.texture == t; });
+    SDL_DestroyTexture(v.texture);
+  }
+  v.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+  v.version = version - 1;
+  ++surfaceTexturesMade_;
+  if (!v.texture) return;
+  SDL_SetTextureBlendMode(v.texture, SDL_BLENDMODE_BLEND);
+  if (drawnNow) return;
+  // A new texture is clear, so its set-up copy onto the output, made as it will be drawn, shows nothing.
+  if (inWorld_ || target_) {
+    unprimedOutput_.push_back({v.texture, key.variant});
+    return;
+  }
+  Prime({v.texture, key.variant});
 }
 
 void Painter::ReserveSurface(const void* owner, int width, int height, bool coloured) {
@@ -713,14 +722,20 @@ void Painter::DrawSurface(const void* owner, uint32_t version, SDL_Surface* surf
   if (!surface || width <= 0 || height <= 0 || width > surface->w || height > surface->h) return;
   // A label drawn both scaled and not, or opaque and faded, keeps a texture for each, as a sheet does, and
   // all of them are made together: a popup's first pop or fade then makes nothing.
-  const bool scaled = Scales(DestinationOf(quad), width, height);
-  const Key key{owner, (scaled ? kScaled : 0) | TintOf(color)};
+  const SDL_FRect dst = DestinationOf(quad);
+  const bool scaled = Scales(dst, width, height);
+  const bool edge = quad.angle == 0 && !quad.flipX && !quad.flipY && CrossesEdgeScaled(dst, width, height);
+  const Key key{owner, (scaled ? kScaled : 0) | (edge ? kEdge : 0) | TintOf(color)};
   Entry* e = &cache_[key];
   if (!e->texture || e->version != version) {
+    // The set made with the label's colour tells its size; a kind of copy it lacks is made alone.
+    const Entry* set = e;
+    if (auto it = cache_.find(Key{owner, key.variant & kColoured}); it != cache_.end()) set = &it->second;
     int tw = 0, th = 0;
-    if (e->texture) SDL_QueryTexture(e->texture, nullptr, nullptr, &tw, &th);
-    if (!e->texture || tw != surface->w || th != surface->h)
+    if (set->texture) SDL_QueryTexture(set->texture, nullptr, nullptr, &tw, &th);
+    if (!set->texture || tw != surface->w || th != surface->h)
       MakeSurfaceTextures(owner, surface->w, surface->h, key.variant, version, key.variant & kColoured);
+    if (!e->texture) MakeSurfaceTexture(key, surface->w, surface->h, true, version);
     if (e->texture && surface->format->format == SDL_PIXELFORMAT_RGBA32) {
       SDL_Rect part{0, 0, width, height};
       SDL_UpdateTexture(e->texture, &part, surface->pixels, surface->pitch);

@@ -138,9 +138,10 @@ class Painter {
   // The variant bit of copies drawn onto the grid (`onGrid`) or the output: SDL's software renderer
   // keeps one set-up per texture and destination, so each keeps its own copies.
   int Destination(bool onGrid) const;
-  // (Re)makes the four textures DrawSurface keeps for `owner`, `width` x `height`, in white or coloured:
-  // scaled or not, faded or not.
+  // (Re)makes the textures DrawSurface keeps for `owner`, `width` x `height`, in white or coloured:
+  // scaled or not, faded or not, and (software renderer) the one for scaled copies across the edge.
   void MakeSurfaceTextures(const void* owner, int width, int height, int drawnVariant, uint32_t version, bool coloured);
+  void MakeSurfaceTexture(const Key& key, int width, int height, bool drawnNow, uint32_t version);
   struct Pass {
     int variant;
     Color color;
