@@ -24,8 +24,8 @@ constexpr int kColoured = 1 << 10, kFaded = 1 << 15;
 // A whole-number scale 2..kMaxPrescale the copy was made at, in these bits: interface art drawn that
 // many times its size is then copied unscaled, which SDL's software renderer does several times faster.
 constexpr int kPrescaleShift = 11, kMaxPrescale = 7;
-// The copy a scaled copy across the output's edge is drawn from: it only ever goes into the scratch of
-// its tint, so its blit set-up stays that scratch's while the sheet's own copies keep theirs.
+// The copy a scaled copy across the output's edge is drawn from: it is only ever stretched into a
+// scratch, untinted and unblended, so the blending and tint of the sheet's own copies never change.
 constexpr int kEdge = 1 << 14;
 // The copy drawn onto the world's grid rather than the output, for the same reason.
 constexpr int kWorld = 1 << 16;
@@ -221,7 +221,9 @@ void Painter::GrowScratch(Scratch& s, int width, int height) {
   if (s.texture) SDL_DestroyTexture(s.texture);
   s.width = std::max(width, s.width);
   s.height = std::max(height, s.height);
-  s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, s.width, s.height);
+  // In the sheets' and labels' format, as SDL's own scratch surface would be: its blit to the target is
+  // then the one SDL picks, to the last rounding.
+  s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, s.width, s.height);
   if (!s.texture) return;
   SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeNearest);
   // Blended, as everything copied through it is: its set-up copy is then of the same kind.
@@ -375,9 +377,7 @@ void Painter::Prepare(const SpriteSheet& sheet) {
       for (int tint : kTints) make(unprimedOutput_, kPlain | scaled | tint);
     }
   }
-  // Each through the scratch of its tint.
-  if (small)
-    for (int tint : {0, kColoured, kFaded, kColoured | kFaded}) make(unprimedOutput_, kPlain | kScaled | kEdge | tint);
+  if (small) make(unprimedOutput_, kPlain | kScaled | kEdge);
   // The world's fades, tints, pops and glows.
   if (small && !sliced) {
     make(unprimed_, kPlain | kScaled | world);
@@ -631,7 +631,8 @@ void Painter::DrawSprite(const Sprite& s, const Material* m, Color color, const 
                    (edge ? kEdge : 0) | Destination(onArtGrid_);
   for (int i = 0; i < n; ++i) {
     const Color& c = passes[i].color;
-    const int variant = passes[i].variant | copy | TintOf(c);
+    // An edge copy goes into the scratch untinted; the scratch takes the tint.
+    const int variant = passes[i].variant | copy | (edge ? 0 : TintOf(c));
     SDL_Texture* unscaled = nullptr;
     if (scaled && inWorld_)
       if (auto it = cache_.find(Key{s.sheet, variant & ~kScaled}); it != cache_.end()) unscaled = it->second.texture;
@@ -671,7 +672,7 @@ void Painter::DrawSliced(const Sprite& s, const Material* m, Color color, const 
         // from different copies of the sheet, tinted ones from another, pieces across the edge from another.
         const SDL_FRect fd{d.x, d.y, d.width, d.height};
         const bool scaled = Scales(fd, sw, sh), edge = CrossesEdgeScaled(fd, sw, sh);
-        const int kind = (scaled ? kScaled : 0) | (edge ? kEdge : 0) | tint | Destination(onArtGrid_);
+        const int kind = (scaled ? kScaled : 0) | (edge ? kEdge : tint) | Destination(onArtGrid_);
         CopyRect(SheetTexture(*s.sheet, passes[p].variant | kind), sxs[i], sys[j], sw, sh, c, d);
       }
   }
@@ -680,7 +681,7 @@ void Painter::DrawSliced(const Sprite& s, const Material* m, Color color, const 
 void Painter::MakeSurfaceTextures(const void* owner, int width, int height, int drawnVariant, uint32_t version,
                                   bool coloured) {
   const int c = coloured ? kColoured : 0;
-  for (int variant : {c, kScaled | c, kFaded | c, kScaled | kFaded | c, kScaled | kEdge | c}) {
+  for (int variant : {c, kScaled | c, kFaded | c, kScaled | kFaded | c, kScaled | kEdge}) {
     if ((variant & kEdge) && !software_) continue;
     MakeSurfaceTexture(Key{owner, variant}, width, height, variant == drawnVariant, version);
   }
@@ -725,16 +726,24 @@ void Painter::DrawSurface(const void* owner, uint32_t version, SDL_Surface* surf
   const SDL_FRect dst = DestinationOf(quad);
   const bool scaled = Scales(dst, width, height);
   const bool edge = quad.angle == 0 && !quad.flipX && !quad.flipY && CrossesEdgeScaled(dst, width, height);
-  const Key key{owner, (scaled ? kScaled : 0) | (edge ? kEdge : 0) | TintOf(color)};
+  // Across the edge it goes into the scratch untinted, as sheets' copies do.
+  const Key key{owner, edge ? kScaled | kEdge : (scaled ? kScaled : 0) | TintOf(color)};
   Entry* e = &cache_[key];
   if (!e->texture || e->version != version) {
-    // The set made with the label's colour tells its size; a kind of copy it lacks is made alone.
-    const Entry* set = e;
-    if (auto it = cache_.find(Key{owner, key.variant & kColoured}); it != cache_.end()) set = &it->second;
-    int tw = 0, th = 0;
-    if (set->texture) SDL_QueryTexture(set->texture, nullptr, nullptr, &tw, &th);
-    if (!set->texture || tw != surface->w || th != surface->h)
-      MakeSurfaceTextures(owner, surface->w, surface->h, key.variant, version, key.variant & kColoured);
+    auto sized = [surface](const Entry* x) {
+      int tw = 0, th = 0;
+      if (x && x->texture) SDL_QueryTexture(x->texture, nullptr, nullptr, &tw, &th);
+      return x && x->texture && tw == surface->w && th == surface->h;
+    };
+    auto find = [this, owner](int variant) -> const Entry* {
+      auto it = cache_.find(Key{owner, variant});
+      return it == cache_.end() ? nullptr : &it->second;
+    };
+    // The set of the label's colour (an edge copy goes with whichever it has) is made whole when the
+    // surface is new or grew; a kind of copy it lacks is made alone.
+    const bool coloured = (key.variant & kEdge) ? sized(find(kColoured)) : (key.variant & kColoured) != 0;
+    if (e->texture ? !sized(e) : !sized(find(coloured ? kColoured : 0)))
+      MakeSurfaceTextures(owner, surface->w, surface->h, key.variant, version, coloured);
     if (!e->texture) MakeSurfaceTexture(key, surface->w, surface->h, true, version);
     if (e->texture && surface->format->format == SDL_PIXELFORMAT_RGBA32) {
       SDL_Rect part{0, 0, width, height};
