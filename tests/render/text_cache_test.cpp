@@ -12,11 +12,28 @@
 #include "render_fixture.h"
 #include "sdl_allocations.h"
 #include "support_alloc/allocation_count.h"
+#include "support_alloc/sdl_allocation_count.h"
 
 using namespace engine;
 using namespace rendertest;
 
 using TextCache = RenderFixture;
+
+namespace {
+
+Text* AddLabel(Transform* parent, Vec2 size, const char* text, float outline, Color color) {
+  GameObject* g = GameObject::Create("Label", parent, false);
+  g->AddComponent<RectTransform>()->sizeDelta = size;
+  auto* label = g->AddComponent<Text>();
+  label->text = text;
+  label->fontSize = 30;
+  label->outlineWidth = outline;
+  label->color = color;
+  g->SetActive(true);
+  return label;
+}
+
+}  // namespace
 
 TEST_F(TextCache, ACounterChangingEveryFrameMakesNoTextureNoGlyphAndNoAllocation) {
   SdlAllocations::Install();
@@ -77,4 +94,62 @@ TEST_F(TextCache, AShorterTextLeavesNothingOfTheLongerOneBehind) {
   ASSERT_GT(narrow, 0);
   EXPECT_LT(narrow, wide - 20) << "the old digits must not show past the new text";
   EXPECT_LT(counter->preferredSize().x, 60.f) << "the size is the new text's";
+}
+
+// Counts that gain digits, a plain and an outlined label sharing one font's glyphs in different colours,
+// and a spare popup made outside any canvas and shown in it later: all made ahead, none makes anything
+// when it first shows what it shows.
+TEST_F(TextCache, LabelsMadeAheadShowLongerCountsAndSpareLabelsShowWithoutAllocating) {
+  CountSdlAllocations();
+  GameObject* canvas = GameObject::Create("Canvas", nullptr, false);
+  canvas->AddComponent<Canvas>();
+  canvas->SetActive(true);
+  Text* coins = AddLabel(&canvas->transform(), {300, 60}, "7", 3, Color::FromRgba8(255, 214, 64));
+  Text* floor = AddLabel(&canvas->transform(), {300, 60}, "1", 0, Color::White());
+  GameObject* spareRoot = GameObject::Create("Spare", nullptr, false);
+  spareRoot->AddComponent<RectTransform>()->sizeDelta = {160, 60};
+  spareRoot->SetActive(true);
+  Text* spare = AddLabel(&spareRoot->transform(), {160, 60}, "+0", 3, Color::FromRgba8(255, 214, 64));
+  Frame();
+  spareRoot->transform().SetParent(&canvas->transform(), false);
+  const int64_t textures = render().painter()->surfaceTexturesMade(), glyphs = Fonts::glyphsRendered();
+  {
+    AllocationCount count;
+    for (int n = 1; n < 40; ++n) {
+      coins->text.assign(std::to_string(n * 2617 % 100000));
+      floor->text.assign(std::to_string(n * 31));
+      spare->text.assign("+" + std::to_string(n % 10));
+      Frame();
+    }
+    EXPECT_EQ(count.allocations(), 0u) << "allocations, SDL's included, while the labels changed";
+  }
+  EXPECT_EQ(render().painter()->surfaceTexturesMade(), textures);
+  EXPECT_EQ(Fonts::glyphsRendered(), glyphs);
+  EXPECT_GT(Red(Pixel(kWidth / 2, kHeight / 2)) + Green(Pixel(kWidth / 2, kHeight / 2)), 0) << "the labels drew";
+}
+
+// An output with more pixels than the screen (a dense display): labels warm, measure and draw their
+// glyphs at the output's size, never at the screen's.
+TEST(TextOnDenseOutput, DigitsWarmedAndSizesMeasuredAreTheOnesDrawn) {
+  HarnessOptions options;
+  options.screenWidth = 360;
+  options.screenHeight = 640;
+  Harness harness(options);
+  auto target = OffscreenTarget::Create(720, 1280);
+  RenderSystem& render = harness.engine().GetSubsystem<RenderSystem>();
+  render.SetTarget(target->renderer());
+  GameObject* canvas = GameObject::Create("Canvas", nullptr, false);
+  canvas->AddComponent<Canvas>();
+  canvas->SetActive(true);
+  Text* label = AddLabel(&canvas->transform(), {600, 80}, "Floor 1", 3, Color::White());
+  harness.Step();
+  const int64_t glyphs = Fonts::glyphsRendered();
+  label->text = "Floor 9876543210";
+  const Vec2 size = label->preferredSize();
+  const int64_t rasterised = Text::rasterizations();
+  harness.Step();
+  EXPECT_EQ(Fonts::glyphsRendered(), glyphs) << "the digits were warmed at another size";
+  EXPECT_EQ(Text::rasterizations(), rasterised) << "measured at one size, drawn at another";
+  EXPECT_GT(size.x, 100.f);
+  render.SetTarget(nullptr);
 }
