@@ -66,7 +66,8 @@ std::vector<Text*>& MadeLabels() {
 }
 
 // The most a label reserves: wider than any portrait screen's line, and a few lines.
-constexpr int kMostReservedWidth = 1024, kMostReservedLines = 4;
+constexpr float kMostReservedWidth = 1024;
+constexpr int kMostReservedLines = 4;
 
 // Glyphs are blended into this one surface and the result copied into the label's own. SDL keeps, for
 // each source, a map to the last surface it was blitted onto, and registering a new one allocates: a
@@ -118,6 +119,12 @@ Text::~Text() {
 
 void Text::Awake() { MadeLabels().push_back(this); }
 
+int Text::PixelsAt(float units) const { return std::max(1, static_cast<int>(std::lround(fontSize * units))); }
+
+int Text::OutlineAt(float units) const {
+  return outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * units))) : 0;
+}
+
 void Text::PrepareMade(Painter& painter, UiSystem& ui) {
   auto& made = MadeLabels();
   if (made.empty()) return;
@@ -144,16 +151,17 @@ float Text::DrawnUnits() const {
 }
 
 void Text::Prepare(Painter& painter, float units) {
-  const int pixels = std::max(1, static_cast<int>(std::lround(fontSize * units)));
-  const int outline = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * units))) : 0;
+  const int pixels = PixelsAt(units), outline = OutlineAt(units);
   TTF_Font* f = Fonts::Get(font, pixels);
   if (!f) return;
   WarmGlyphs(f, outline, "0123456789");
   Rect r;
   if (auto* rt = GetComponent<RectTransform>()) r = rt->rect();
-  const int line = TTF_FontHeight(f), lines = kMostReservedLines * TTF_FontLineSkip(f);
-  const int w = std::clamp(static_cast<int>(std::ceil(r.width * units)), 1, kMostReservedWidth) + 2 * outline;
-  const int h = std::clamp(static_cast<int>(std::ceil(r.height * units)), line, std::max(line, lines)) + 2 * outline;
+  const float line = static_cast<float>(TTF_FontHeight(f));
+  const float lines = std::fmax(line, static_cast<float>(kMostReservedLines * TTF_FontLineSkip(f)));
+  // fmax and fmin also turn a rectangle's NaN into a bound.
+  const int w = static_cast<int>(std::ceil(std::fmin(std::fmax(r.width * units, 1.f), kMostReservedWidth))) + 2 * outline;
+  const int h = static_cast<int>(std::ceil(std::fmin(std::fmax(r.height * units, line), lines))) + 2 * outline;
   if (!Reserve(w, h) || !ScratchSurface().Fit(w, h)) return;
   Rasterize(units, r.width);
   // An outlined raster carries its colours and is drawn white; a plain one is drawn in the label's colour.
@@ -253,8 +261,7 @@ void Text::Blit(SDL_Surface* glyph, int x, int y, Color tint) {
 }
 
 SDL_Surface* Text::Rasterize(float unitsToOutput, float rectWidth) {
-  const int pixels = std::max(1, static_cast<int>(std::lround(fontSize * unitsToOutput)));
-  const int outline = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * unitsToOutput))) : 0;
+  const int pixels = PixelsAt(unitsToOutput), outline = OutlineAt(unitsToOutput);
   const int wrapPixels =
       wrap && rectWidth > 0 ? static_cast<int>(std::floor(rectWidth * unitsToOutput)) + 1 - 2 * outline : -1;
   const Color fill{color.r, color.g, color.b, 1};
@@ -326,8 +333,7 @@ SDL_Surface* Text::Rasterize(float unitsToOutput, float rectWidth) {
 
 void Text::PrewarmGlyphs(std::string_view characters) {
   const float units = DrawnUnits();
-  const int pixels = std::max(1, static_cast<int>(std::lround(fontSize * units)));
-  const int outline = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * units))) : 0;
+  const int pixels = PixelsAt(units), outline = OutlineAt(units);
   if (TTF_Font* f = Fonts::Get(font, pixels)) WarmGlyphs(f, outline, characters);
 }
 

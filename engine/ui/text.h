@@ -83,6 +83,9 @@ class Text : public Graphic {
   // line's width in pixels.
   int PlaceLine(TTF_Font* font, size_t begin, size_t end, int x, int y, int outline, Color fill, bool draw);
   void Blit(SDL_Surface* glyph, int x, int y, Color tint);
+  // The font's pixel size and the outline's width at `units` output pixels per canvas unit.
+  int PixelsAt(float units) const;
+  int OutlineAt(float units) const;
   void Prepare(Painter& painter, float unitsToOutput);
   // Output pixels per canvas unit this label is drawn at: its canvas's, else the interface's.
   float DrawnUnits() const;

@@ -9,7 +9,8 @@
 #include "engine/render/offscreen_target.h"
 #include "engine/render/painter.h"
 #include "engine/render/sprite.h"
-#include "support_alloc/sdl_allocation_count.h"
+#include "sdl_allocations.h"
+#include "support_alloc/allocation_count.h"
 
 using namespace engine;
 
@@ -79,7 +80,7 @@ void DrawWithPainter(Painter& painter, int shift) {
 }  // namespace
 
 TEST(EdgeCopies, ScaledAcrossTheEdgeInEveryTintDrawWhatSdlDrawsAndSetUpNothingOnceMade) {
-  CountSdlAllocations();
+  SdlAllocations::Install();
   auto target = OffscreenTarget::Create(kW, kH), reference = OffscreenTarget::Create(kW, kH);
   ASSERT_TRUE(target && reference);
   Painter painter(target->renderer());
@@ -100,7 +101,9 @@ TEST(EdgeCopies, ScaledAcrossTheEdgeInEveryTintDrawWhatSdlDrawsAndSetUpNothingOn
   SDL_DestroyTexture(texture);
 
   // Sliding in and out of view, each copy switching between crossing the edge and lying inside it.
+  const size_t sdl = SdlAllocations::count;
   AllocationCount count;
   for (int frame = 0; frame < 24; ++frame) DrawWithPainter(painter, frame % 12);
-  EXPECT_EQ(count.allocations(), 0u) << "allocations while the copies slid across the edges";
+  EXPECT_EQ(count.allocations(), 0u) << "operator new while the copies slid across the edges";
+  EXPECT_EQ(SdlAllocations::count - sdl, 0u) << "SDL allocations while the copies slid across the edges";
 }

@@ -12,7 +12,6 @@
 #include "render_fixture.h"
 #include "sdl_allocations.h"
 #include "support_alloc/allocation_count.h"
-#include "support_alloc/sdl_allocation_count.h"
 
 using namespace engine;
 using namespace rendertest;
@@ -100,7 +99,7 @@ TEST_F(TextCache, AShorterTextLeavesNothingOfTheLongerOneBehind) {
 // and a spare popup made outside any canvas and shown in it later: all made ahead, none makes anything
 // when it first shows what it shows.
 TEST_F(TextCache, LabelsMadeAheadShowLongerCountsAndSpareLabelsShowWithoutAllocating) {
-  CountSdlAllocations();
+  SdlAllocations::Install();
   GameObject* canvas = GameObject::Create("Canvas", nullptr, false);
   canvas->AddComponent<Canvas>();
   canvas->SetActive(true);
@@ -113,6 +112,7 @@ TEST_F(TextCache, LabelsMadeAheadShowLongerCountsAndSpareLabelsShowWithoutAlloca
   Frame();
   spareRoot->transform().SetParent(&canvas->transform(), false);
   const int64_t textures = render().painter()->surfaceTexturesMade(), glyphs = Fonts::glyphsRendered();
+  const size_t sdl = SdlAllocations::count;
   {
     AllocationCount count;
     for (int n = 1; n < 40; ++n) {
@@ -121,8 +121,9 @@ TEST_F(TextCache, LabelsMadeAheadShowLongerCountsAndSpareLabelsShowWithoutAlloca
       spare->text.assign("+" + std::to_string(n % 10));
       Frame();
     }
-    EXPECT_EQ(count.allocations(), 0u) << "allocations, SDL's included, while the labels changed";
+    EXPECT_EQ(count.allocations(), 0u) << "operator new while the labels changed";
   }
+  EXPECT_EQ(SdlAllocations::count - sdl, 0u) << "SDL allocations while the labels changed";
   EXPECT_EQ(render().painter()->surfaceTexturesMade(), textures);
   EXPECT_EQ(Fonts::glyphsRendered(), glyphs);
   EXPECT_GT(Red(Pixel(kWidth / 2, kHeight / 2)) + Green(Pixel(kWidth / 2, kHeight / 2)), 0) << "the labels drew";
