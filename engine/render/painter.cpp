@@ -52,10 +52,11 @@ SDL_Surface* Enlarge(SDL_Surface* source, int k) {
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
-// Which of kColoured and kFaded a copy in `c` is.
-int TintOf(Color c) {
-  return (ToByte(c.r) != 255 || ToByte(c.g) != 255 || ToByte(c.b) != 255 ? kColoured : 0) | (ToByte(c.a) != 255 ? kFaded : 0);
+// Which of kColoured and kFaded a copy in these modulations is.
+int TintOf(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  return ((r & g & b) != 255 ? kColoured : 0) | (a != 255 ? kFaded : 0);
 }
+int TintOf(Color c) { return TintOf(ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)); }
 
 // The scratch a scaled copy across the edge in that tint goes through.
 int ScratchOf(int tint) { return (tint & kColoured ? 1 : 0) | (tint & kFaded ? 2 : 0); }
@@ -249,8 +250,7 @@ bool Painter::RunScaledAcrossEdge(const Command& k) {
     th = outputHeight();
   }
   if (d.x >= 0 && d.y >= 0 && d.x + d.w <= tw && d.y + d.h <= th) return false;
-  const int tint = ((k.rgba[0] & k.rgba[1] & k.rgba[2]) != 255 ? kColoured : 0) | (k.rgba[3] != 255 ? kFaded : 0);
-  Scratch& s = scratch_[ScratchOf(tint)];
+  Scratch& s = scratch_[ScratchOf(TintOf(k.rgba[0], k.rgba[1], k.rgba[2], k.rgba[3]))];
   GrowScratch(s, d.w, d.h);
   SDL_Texture* scratch = s.texture;
   if (!scratch) return false;
