@@ -95,9 +95,11 @@ struct Painter::Command {
 };
 
 Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
-  cache_.reserve(256);
-  unprimed_.reserve(256);
-  unprimedOutput_.reserve(64);
+  // Room for a scene's sheets with all their copies and its labels' textures, so that one more made in
+  // play does not rehash.
+  cache_.reserve(1024);
+  unprimed_.reserve(512);
+  unprimedOutput_.reserve(256);
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
     // Room for a scaled copy as large as the output, made once rather than by each copy that needs it.
