@@ -628,7 +628,8 @@ void Painter::DrawSprite(const Sprite& s, const Material* m, Color color, const 
   }
   const SDL_FRect dst = DestinationOf(q);
   const bool scaled = k == 1 && Scales(dst, s.w, s.h);
-  const bool edge = q.angle == 0 && !q.flipX && !q.flipY && CrossesEdgeScaled(dst, s.w, s.h);
+  // A copy made larger ahead is copied unscaled, across the edge or not.
+  const bool edge = scaled && q.angle == 0 && !q.flipX && !q.flipY && CrossesEdgeScaled(dst, s.w, s.h);
   const int copy = (mirror ? kMirrored : 0) | (scaled ? kScaled : 0) | (k > 1 ? k << kPrescaleShift : 0) |
                    (edge ? kEdge : 0) | Destination(onArtGrid_);
   for (int i = 0; i < n; ++i) {

@@ -107,3 +107,26 @@ TEST(EdgeCopies, ScaledAcrossTheEdgeInEveryTintDrawWhatSdlDrawsAndSetUpNothingOn
   EXPECT_EQ(count.allocations(), 0u) << "operator new while the copies slid across the edges";
   EXPECT_EQ(SdlAllocations::count - sdl, 0u) << "SDL allocations while the copies slid across the edges";
 }
+
+// Art drawn a whole number of times its size is copied from a copy made that large, unscaled: across
+// the edge it needs no copy of its own.
+TEST(EdgeCopies, ArtBlownUpAWholeNumberOfTimesKeepsOneCopyAcrossTheEdgeAndInside) {
+  auto target = OffscreenTarget::Create(kW, kH);
+  ASSERT_TRUE(target);
+  Painter painter(target->renderer());
+  painter.Prepare(*GradientSprite()->sheet);
+  const Sprite* s = GradientSprite();
+  auto draw = [&](float x) {
+    ScreenQuad q;
+    q.pivotPosition = {x, 10};
+    q.pivot = {0, 1};
+    q.width = s->w * 3.f;
+    q.height = s->h * 3.f;
+    painter.DrawSprite(*s, nullptr, Color::White(), q);
+  };
+  draw(20);
+  const size_t textures = painter.textureCount();
+  draw(-10);
+  draw(kW - 12.f);
+  EXPECT_EQ(painter.textureCount(), textures);
+}
