@@ -380,13 +380,15 @@ void Painter::Prepare(const SpriteSheet& sheet) {
     }
   }
   if (small) make(unprimedOutput_, kPlain | kScaled | kEdge);
-  // The world's fades, tints, pops and glows.
+  // The world's fades, tints, pops and glows, facing either way: a character glows while it pops.
   if (small && !sliced) {
-    make(unprimed_, kPlain | kScaled | world);
-    for (int tint : kTints) {
-      for (int variant : {kPlain, kPlain | kMirrored, kPlain | kScaled}) make(unprimed_, variant | tint | world);
-      if (tint & kColoured)
-        for (int variant : {kSilhouette, kSilhouette | kMirrored}) make(unprimed_, variant | tint | world);
+    for (int mirrored : {0, kMirrored}) {
+      make(unprimed_, kPlain | kScaled | mirrored | world);
+      for (int tint : kTints)
+        for (int scaled : {0, kScaled}) {
+          make(unprimed_, kPlain | scaled | mirrored | tint | world);
+          if (tint & kColoured) make(unprimed_, kSilhouette | scaled | mirrored | tint | world);
+        }
     }
   }
   fresh_ = nullptr;
