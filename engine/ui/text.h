@@ -42,7 +42,8 @@ class Text : public Graphic {
   float outlineWidth = 0;
   Color outlineColor = Color::Black();
 
-  void SetText(std::string value) { text = std::move(value); }
+  // Copied into the room the text already has.
+  void SetText(std::string_view value) { text.assign(value); }
 
   // The font a new label starts with (a resource path); the game sets it once at start-up.
   static void SetDefaultFont(std::string resourcePath);

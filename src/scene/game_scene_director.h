@@ -110,6 +110,9 @@ class GameSceneDirector : public SceneDirector {
   void OnCowboyShot(int32_t notiID, const NotiParams& parameters);
   void OnNotifyingMessage(int32_t notiID, const NotiParams& parameters);
   void OnStageClear(int32_t notiID, const NotiParams& parameters);
+  void ComposeStageClearMessage(std::string& message) const;
+  // The course's closing message gets its glyphs and its label's room before play, not on the clear.
+  void PrepareStageClearMessage();
 
   // --- The first-run lesson ---
   void PlayTutorial();

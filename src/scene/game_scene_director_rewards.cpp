@@ -145,17 +145,26 @@ void GameSceneDirector::OnNotifyingMessage(int32_t, const NotiParams& parameters
   if (show && parameters.size() > 1) GameUI->InGameHUD.SetNotifyingText(parameters[1].AsText());
 }
 
-void GameSceneDirector::OnStageClear(int32_t, const NotiParams&) {
+void GameSceneDirector::ComposeStageClearMessage(std::string& message) const {
   Player* player = _player.get();
   static const std::string kNoName;
   const std::string& name = player ? player->CharacterName() : kNoName;
   const eLanguage language = String().Language();
   const std::string_view space = language == eLanguage::English || language == eLanguage::Russian ? " " : "";
-  std::string& message = g_stageClearMessage;
   message.clear();
   message.append(String().Get("UI", "END_100F_MODE1")).append("\n").append(name).append(space);
   message.append(String().Get("UI", "END_100F_MODE2")).append("\n").append(name).append(space);
   message.append(String().Get("UI", "END_100F_MODE3")).append("\n").append(String().Get("UI", "END_100F_MODE4"));
+}
+
+void GameSceneDirector::PrepareStageClearMessage() {
+  ComposeStageClearMessage(g_stageClearMessage);
+  if (GameUI) GameUI->InGameHUD.PrepareNotifyingText(g_stageClearMessage);
+}
+
+void GameSceneDirector::OnStageClear(int32_t, const NotiParams&) {
+  std::string& message = g_stageClearMessage;
+  ComposeStageClearMessage(message);
   if (GameUI) {
     GameUI->InGameHUD.ToggleNotifyingLabel(true, false);
     GameUI->InGameHUD.SetNotifyingText(message);

@@ -25,6 +25,7 @@
 namespace {
 // More than a climb shows at once: a popup lasts about a second, and coins come a few a second at most.
 constexpr int kCoinPopupsAtOnce = 8;
+constexpr float kPrepareAfterFirstPictureSeconds = 0.1f;
 }  // namespace
 
 GameSceneDirector::GameSceneDirector() = default;
@@ -125,6 +126,13 @@ void GameSceneDirector::Start() {
   _maxFloorOnThisGame = 1;
   // Room for everything a busy few seconds send back, so a run's returns allocate nothing.
   _pendingPooling.reserve(64);
+  if (_gameMode == eGameMode::To100F) {
+    auto self = handle<GameSceneDirector>();
+    // After the first picture, when the labels know the size they are drawn at.
+    DelegationWorker::CreateReservedJob(kPrepareAfterFirstPictureSeconds, [self] {
+      if (GameSceneDirector* d = self.get()) d->PrepareStageClearMessage();
+    });
+  }
   if (_user->IsActivatedEasterEgg()) {
     auto self = handle<GameSceneDirector>();
     DelegationWorker::CreateReservedJob(1.f, [self] {

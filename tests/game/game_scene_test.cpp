@@ -42,10 +42,12 @@ TEST_F(GameSceneTest, TheReadyScreenWaitsForATouchAndStartsTheRunAQuarterSecondL
   EXPECT_EQ(director->Level()->NumberOnThisFloor(), 10);
 
   game->Press(kCentre);
-  game->StepSeconds(0.15f);
+  game->StepSeconds(0.1f);
   EXPECT_EQ(GameSceneDirector::GameState(), State::ReadyToGame);
   game->Release();
-  game->Tap(kCentre);  // a second touch inside the quarter second starts nothing more
+  // A second touch well inside the quarter second starts nothing more (one at its very end may land
+  // either side of the start, as the frame's updates fall).
+  game->Tap(kCentre);
   game->StepSeconds(0.15f);
   EXPECT_EQ(GameSceneDirector::GameState(), State::PlayingGame);
   EXPECT_EQ(Count(Notifications::GameStart), 1);

@@ -87,9 +87,7 @@ FrameLog PlayCounted(const Climb& climb, engine::OffscreenTarget& target, autopl
   return log;
 }
 
-// Off until play allocates nothing over whole runs: about one frame in a hundred still does (a save's
-// snapshot, the balloon made on arrival, a missile's re-parenting, labels outgrowing their textures).
-TEST(PlayRunAllocations, DISABLED_EveryFrameOfWholeRunsAllocatesNothing) {
+TEST(PlayRunAllocations, EveryFrameOfWholeRunsAllocatesNothing) {
   CountSdlAllocations();
   RegisterGame();
   std::unique_ptr<engine::OffscreenTarget> target = engine::OffscreenTarget::Create(720, 1280);

@@ -114,6 +114,18 @@ void HUD::ToggleNotifyingLabel(bool flag, bool blink) {
 
 void HUD::SetNotifyingText(const std::string& text) { SetText(NotifyingLabel, text); }
 
+void HUD::PrepareNotifyingText(std::string_view text) {
+  engine::Text* label = NotifyingLabel.get();
+  if (!label) return;
+  label->PrewarmGlyphs(text);
+  // Laid out once at the size it is drawn, so its lines and raster have their room; then put back.
+  const std::string shown = label->text;
+  label->text.reserve(text.size());
+  label->SetText(text);
+  label->preferredSize();
+  label->SetText(shown);
+}
+
 void HUD::ShowCoin(int coin) { SetText(CoinLabel, ui::GroupedNumber(coin)); }
 
 void HUD::SetCoin(int coin) {

@@ -32,6 +32,8 @@ class HUD {
   void ToggleNotifyingLabel(bool flag, bool blink);
   void CancelNotifyingLabelBlink();
   void SetNotifyingText(const std::string& text);
+  // Glyphs and room for a message the notifying label will show later in play.
+  void PrepareNotifyingText(std::string_view text);
 
   void SetCoin(int coin);
   void OnCoin(int count);
