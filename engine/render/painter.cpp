@@ -211,12 +211,52 @@ void Painter::Run(const Command& k) {
   if (software_ && RunScaledAcrossEdge(k)) return;
   SDL_SetTextureColorMod(k.texture, k.rgba[0], k.rgba[1], k.rgba[2]);
   SDL_SetTextureAlphaMod(k.texture, k.rgba[3]);
+  if (software_ && k.kind == Command::kCopyEx) return RunTurned(k);
   if (k.kind == Command::kCopy)
     SDL_RenderCopy(renderer_, k.texture, &k.src, k.dst.w > 0 ? &k.dst : nullptr);
   else if (k.kind == Command::kCopyF)
     SDL_RenderCopyF(renderer_, k.texture, &k.src, &k.fdst);
   else
     SDL_RenderCopyExF(renderer_, k.texture, &k.src, &k.fdst, k.angle, &k.centre, static_cast<SDL_RendererFlip>(k.flip));
+}
+
+// SDL's software renderer turns or mirrors a copy through surfaces it makes and frees on every call. Two
+// textured triangles over the turned rectangle sample the texture itself, nearest texel as everywhere in
+// the world, and allocate nothing; the texture's tint and fade apply to them as to a copy.
+void Painter::RunTurned(const Command& k) {
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(k.texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return;
+  // SDL makes whole texels of these by truncating and then takes one off the largest, to reach the last
+  // texel at the far edge, which squeezes the art by a texel. Half a texel in from the first and one and
+  // a half past the last come out as the first and one past the last, so every texel gets its full
+  // share; a sheet's copy has a clear texel past its right and bottom edges for that one.
+  float u0 = (static_cast<float>(k.src.x) + 0.5f) / static_cast<float>(tw);
+  float u1 = std::min(1.f, (static_cast<float>(k.src.x + k.src.w) + 1.5f) / static_cast<float>(tw));
+  float v0 = (static_cast<float>(k.src.y) + 0.5f) / static_cast<float>(th);
+  float v1 = std::min(1.f, (static_cast<float>(k.src.y + k.src.h) + 1.5f) / static_cast<float>(th));
+  if (k.flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
+  if (k.flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+  // Clockwise by the angle in degrees about the centre, as SDL turns a copy on a screen whose y goes down.
+  const double radians = k.angle * 3.14159265358979323846 / 180.0;
+  const float c = static_cast<float>(std::cos(radians)), s = static_cast<float>(std::sin(radians));
+  const float cx = k.fdst.x + k.centre.x, cy = k.fdst.y + k.centre.y;
+  // SDL keeps corners to half a pixel, truncating: rounded to it here, a quarter turn's corners stay on
+  // the pixels and not half a pixel short of them.
+  auto corner = [&](float x, float y, float u, float v) {
+    const float dx = x - cx, dy = y - cy;
+    auto half = [](float p) { return std::round(p * 2.f) / 2.f; };
+    return SDL_Vertex{{half(cx + dx * c - dy * s), half(cy + dx * s + dy * c)}, {255, 255, 255, 255}, {u, v}};
+  };
+  const float x0 = k.fdst.x, y0 = k.fdst.y, x1 = k.fdst.x + k.fdst.w, y1 = k.fdst.y + k.fdst.h;
+  SDL_Vertex quad[4] = {corner(x0, y0, u0, v0), corner(x1, y0, u1, v0), corner(x1, y1, u1, v1),
+                        corner(x0, y1, u0, v1)};
+  // SDL copies two triangles that make an upright rectangle as a plain copy, which neither turns the
+  // texels nor spares the surfaces. A hundredth of a pixel off one corner, both ways, is lost in SDL's
+  // half pixels but not in its test for one.
+  quad[0].position.x += 0.01f;
+  quad[0].position.y += 0.01f;
+  static constexpr int kTriangles[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, k.texture, quad, 4, kTriangles, 6);
 }
 
 void Painter::GrowScratch(Scratch& s, int width, int height) {
@@ -343,10 +383,23 @@ SDL_Surface* Painter::MakeVariant(SDL_Surface* source, int variant) {
   return s;
 }
 
+SDL_Surface* Painter::WithClearMargin(SDL_Surface* copy) {
+  SDL_Surface* wider = SDL_CreateRGBSurfaceWithFormat(0, copy->w + 1, copy->h + 1, 32, SDL_PIXELFORMAT_RGBA32);
+  if (wider) {
+    SDL_FillRect(wider, nullptr, 0);
+    SDL_SetSurfaceBlendMode(copy, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(copy, nullptr, wider, nullptr);
+  }
+  SDL_FreeSurface(copy);
+  return wider;
+}
+
 SDL_Texture* Painter::SheetTexture(const SpriteSheet& sheet, int variant) {
   Entry& e = cache_[Key{&sheet, variant}];
   if (e.texture || !sheet.surface()) return e.texture;
   SDL_Surface* copy = MakeVariant(sheet.surface(), variant);
+  if (!copy) return nullptr;
+  if (software_) copy = WithClearMargin(copy);
   if (!copy) return nullptr;
   e.texture = SDL_CreateTextureFromSurface(renderer_, copy);
   SDL_FreeSurface(copy);

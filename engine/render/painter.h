@@ -174,6 +174,10 @@ class Painter {
   static Command PrimeCommand(const Unprimed& u);
   void GrowScratch(Scratch& scratch, int width, int height);
   bool RunScaledAcrossEdge(const Command& k);
+  void RunTurned(const Command& k);
+  // The copy one texel wider and taller, the new texels clear (for a turned copy's far texel); it takes
+  // the copy.
+  static SDL_Surface* WithClearMargin(SDL_Surface* copy);
   std::unordered_map<Key, Entry, KeyHash> cache_;
   // A copy in world pixels: snapped, skipped when out of sight, cut to the grid when scaled.
   void CopyWorld(SDL_Texture* texture, Color color, const SDL_Rect& src, const SDL_FRect& dst, SDL_Texture* unscaled);

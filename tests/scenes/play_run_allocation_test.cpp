@@ -117,7 +117,7 @@ TEST(PlayRunAllocations, EveryFrameOfWholeRunsAllocatesNothing) {
 
 // Each character's skill comes into play with its hazard or its coins: every character climbs the course
 // until the run ends or forty floors are behind it, the skill's own effects drawn and counted like the rest.
-TEST(PlayRunAllocations, DISABLED_EveryCharacterPlaysWithoutAllocating) {
+TEST(PlayRunAllocations, EveryCharacterPlaysWithoutAllocating) {
   CountSdlAllocations();
   RegisterGame();
   std::unique_ptr<engine::OffscreenTarget> target = engine::OffscreenTarget::Create(720, 1280);
