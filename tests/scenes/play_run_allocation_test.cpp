@@ -1,7 +1,9 @@
 // Whole runs of play allocate nothing once a short warm-up is over: the bot plays the hundred-floor course
 // on several seeds (one of them to the balloon and the stage clear) and climbs the endless tower harmlessly
-// for a few hundred floors, every frame drawn by SDL's software renderer, with operator new and SDL's own
-// allocator counted. A failure names the first frame that allocated and where the climb was.
+// for a few hundred floors, and every character climbs forty floors; every frame is drawn by SDL's software
+// renderer, with operator new and SDL's own allocator counted. A failure names the first frame that
+// allocated and where the climb was; SKYRUNG_ALLOC_TRACE=1 with tools/alloc/summarize_traces.py names its
+// call sites.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -43,6 +45,16 @@ struct FrameLog {
   GameSceneDirector::eGameState firstState{};
   int lastFloor = 0;
 };
+
+// How many measured frames allocated, and where the climb was at the first of them.
+std::string Allocated(const FrameLog& log) {
+  std::ostringstream text;
+  text << log.allocatingFrames << " of " << log.frames - kWarmUpFrames << " frames allocated";
+  if (log.firstFrame >= 0)
+    text << ", the first, frame " << log.firstFrame << " (" << log.firstCount << " allocations) on floor "
+         << log.firstFloor << " in game state " << static_cast<int>(log.firstState);
+  return text.str();
+}
 
 FrameLog PlayCounted(const Climb& climb, engine::OffscreenTarget& target, autoplay::RunResult& result) {
   autoplay::RunOptions options;
@@ -106,12 +118,7 @@ TEST(PlayRunAllocations, EveryFrameOfWholeRunsAllocatesNothing) {
     else EXPECT_NE(result.cause, "none") << "this seed's run must end by a hazard: " << run;
     EXPECT_GE(log.lastFloor, climb.minFloor) << run;
     EXPECT_EQ(log.drawn, log.frames - kWarmUpFrames) << "every measured frame is drawn";
-    std::ostringstream first;
-    if (log.firstFrame >= 0)
-      first << "the first, frame " << log.firstFrame << " (" << log.firstCount << " allocations) on floor "
-            << log.firstFloor << " in game state " << static_cast<int>(log.firstState);
-    EXPECT_EQ(log.total, 0u) << log.allocatingFrames << " of " << log.frames - kWarmUpFrames
-                             << " frames allocated, " << first.str() << "; " << run;
+    EXPECT_EQ(log.total, 0u) << Allocated(log) << "; " << run;
   }
 }
 
@@ -128,12 +135,7 @@ TEST(PlayRunAllocations, EveryCharacterPlaysWithoutAllocating) {
     autoplay::RunResult result;
     const FrameLog log = PlayCounted(climb, *target, result);
     const std::string run = autoplay::ToJson(result).dump();
-    std::ostringstream first;
-    if (log.firstFrame >= 0)
-      first << "the first, frame " << log.firstFrame << " (" << log.firstCount << " allocations) on floor "
-            << log.firstFloor << " in game state " << static_cast<int>(log.firstState);
-    EXPECT_EQ(log.total, 0u) << log.allocatingFrames << " of " << log.frames - kWarmUpFrames
-                             << " frames allocated, " << first.str() << "; " << run;
+    EXPECT_EQ(log.total, 0u) << Allocated(log) << "; " << run;
   }
 }
 
