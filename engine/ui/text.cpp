@@ -172,9 +172,18 @@ bool Text::Reserve(int width, int height) {
   // Only grows, in steps, so a count that gains a digit mostly fits the one it has.
   if (surface_ && surface_->w >= width && surface_->h >= height) return true;
   const int w = std::max(width, surface_ ? surface_->w : 0), h = std::max(height, surface_ ? surface_->h : 0);
+  SDL_Surface* grown =
+      SDL_CreateRGBSurfaceWithFormat(0, (w + 63) / 64 * 64, (h + 15) / 16 * 16, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!grown) return false;
+  // The text already laid out stays: a label grown ahead of time shows what it showed until it changes.
+  if (surface_ && rasterW_ > 0) {
+    SDL_Rect kept{0, 0, rasterW_, rasterH_};
+    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(surface_, &kept, grown, &kept);
+  }
   if (surface_) SDL_FreeSurface(surface_);
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, (w + 63) / 64 * 64, (h + 15) / 16 * 16, 32, SDL_PIXELFORMAT_RGBA32);
-  return surface_ != nullptr;
+  surface_ = grown;
+  return true;
 }
 
 int64_t Text::rasterizations() { return g_rasterizations; }

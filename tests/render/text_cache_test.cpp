@@ -154,3 +154,27 @@ TEST(TextOnDenseOutput, DigitsWarmedAndSizesMeasuredAreTheOnesDrawn) {
   EXPECT_GT(size.x, 100.f);
   render.SetTarget(nullptr);
 }
+
+// A label laid out before it is made ready (the coin count, measured to fit as the scene starts) keeps
+// showing its text when its surface grows to its rectangle, although the text does not change again.
+TEST_F(TextCache, ALabelShownBeforeItIsMadeReadyKeepsItsText) {
+  GameObject* canvas = GameObject::Create("Canvas", nullptr, false);
+  canvas->AddComponent<Canvas>();
+  canvas->SetActive(true);
+  Text* coins = AddLabel(&canvas->transform(), {400, 120}, "100", 4, Color{1, 0.8f, 0.2f, 1});
+  ASSERT_GT(coins->preferredSize().x, 0);
+  auto lit = [&] {
+    int n = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) n += Pixel(x, y) != Pixel(0, 0);
+    return n;
+  };
+  for (int i = 0; i < 3; ++i) Frame();
+  const int shown = lit();
+  coins->text = "101";
+  Frame();
+  coins->text = "100";
+  Frame();
+  EXPECT_GT(shown, 0) << "the count vanished when its label was made ready";
+  EXPECT_EQ(shown, lit()) << "drawn afresh, the same text covers the same pixels";
+}
