@@ -16,7 +16,7 @@ sys.path.insert(0, os.path.join(ROOT, 'tools', 'sprites'))
 
 from pixel import Image, read_png, write_png  # noqa: E402
 
-SIZES = (16, 32, 48, 64, 128, 256, 512)
+SIZES = (16, 32, 48, 64, 128, 192, 256, 512)
 BASE = 32
 CHARACTER = 'Pelko'
 

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/game_registry.h"
 #include "app/scripted_play.h"
@@ -27,6 +28,14 @@
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/scene_manager.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+#include "engine/backend/sdl/browser_loop.h"
+#include "engine/io/paths.h"
+#include "engine/io/storage_sync.h"
+#endif
 
 namespace {
 
@@ -315,6 +324,45 @@ int Autoplay(const Options& o) {
   return 0;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page's data folder, mirrored to its IndexedDB.
+constexpr const char* kWebDataFolder = "/data";
+
+// What the page's checks read: the same report a windowless run writes, of the live game, with the state
+// of the lasting storage beside it.
+ReportSections* g_pageReport = nullptr;
+
+// The scene to open once the stored data is back.
+std::string* g_webScene = nullptr;
+
+// The data folder is back from IndexedDB, so the game may read its save: the window opens, and the
+// browser's animation frames drive the engine from then on.
+void OpenInBrowser(bool storageRead) {
+  if (!storageRead) std::fprintf(stderr, "skyrung: the stored progress could not be read; playing without it\n");
+  std::unique_ptr<std::string> scene(std::exchange(g_webScene, nullptr));
+  std::string error;
+  auto backend = engine::SdlBackend::Create({}, error);
+  if (!backend) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return;
+  }
+  SDL_Renderer* renderer = backend->renderer();
+  auto engine = std::make_unique<engine::Engine>(std::move(backend));
+  engine->GetSubsystem<engine::RenderSystem>().SetTarget(renderer);
+  g_pageReport = new ReportSections();
+  engine::RunInBrowser(std::move(engine), *scene, [] { g_pageReport->NoticeScene(); });
+}
+
+// Returns at once: the page goes on after main.
+int Browser(const std::string& scene) {
+  engine::Paths::SetPersistentDataPath(kWebDataFolder);
+  g_webScene = new std::string(scene);
+  engine::StorageSync::Mount(kWebDataFolder, &OpenInBrowser);
+  return 0;
+}
+#endif
+
+#ifndef __EMSCRIPTEN__
 int Window(const Options& o, const std::string& scene) {
   std::string error;
   engine::SdlBackend::Options wo;
@@ -331,8 +379,24 @@ int Window(const Options& o, const std::string& scene) {
   engine.GetSubsystem<engine::RenderSystem>().SetTarget(nullptr);
   return code;
 }
+#endif
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+extern "C" EMSCRIPTEN_KEEPALIVE const char* skyrung_report() {
+  static std::string text;
+  if (!g_pageReport) return "{}";
+  engine::Engine* e = engine::Engine::Current();
+  nlohmann::ordered_json report =
+      g_pageReport->Report({}, 0, e ? e->time().frameCount : 0, e ? e->time().unscaledTime : 0.0);
+  report["storage"] = {{"pending", engine::StorageSync::Pending()},
+                       {"synced", engine::StorageSync::Completed()},
+                       {"ok", engine::StorageSync::LastSucceeded()}};
+  text = report.dump();
+  return text.c_str();
+}
+#endif
 
 int main(int argc, char** argv) {
   Options o;
@@ -373,5 +437,9 @@ int main(int argc, char** argv) {
 
   if (o.headless) return Headless(o, scene, std::move(script), report);
   if (!o.screenshot.empty()) return Screenshot(o, scene, std::move(script));
+#ifdef __EMSCRIPTEN__
+  return Browser(scene);
+#else
   return Window(o, scene);
+#endif
 }

@@ -27,6 +27,11 @@ void Application::Quit() {
   if (Engine* e = Engine::Current()) e->backend().RequestQuit();
 }
 
+bool Application::CanQuit() {
+  Engine* e = Engine::Current();
+  return !e || e->backend().canQuit();
+}
+
 void Application::OpenURL(const std::string& url) {
   if (Engine* e = Engine::Current()) e->backend().OpenURL(url);
 }

@@ -9,6 +9,8 @@ namespace engine {
 class Application {
  public:
   static void Quit();
+  // Whether the platform lets the game quit (a browser page does not); a game offers no quit otherwise.
+  static bool CanQuit();
   static void OpenURL(const std::string& url);
   // The user's preferred locale ("ko_KR", "en"); empty when unknown. Which languages that means is the
   // game's business.

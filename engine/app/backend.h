@@ -20,6 +20,9 @@ class Backend {
   virtual void PollInput(InputState& state) = 0;
   virtual bool QuitRequested() const = 0;
   virtual void RequestQuit() = 0;
+  // False where quitting is not the game's to offer: a browser page whose loop, once stopped, leaves a
+  // frozen picture.
+  virtual bool canQuit() const { return true; }
   virtual ScreenSize screenSize() const = 0;
   virtual Platform platform() const { return Platform::Desktop; }
   // The user's preferred locale, e.g. "ko_KR" or "en"; empty when the system names none.

@@ -24,10 +24,18 @@
 #include <vector>
 
 #include "engine/io/log.h"
+#include "engine/io/storage_sync.h"
 
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kWriterThread = false;
+constexpr const char* kWebResourceRoot = "/resources";
+#else
+constexpr bool kWriterThread = true;
+#endif
 
 fs::path& DataOverride() {
   static fs::path p;
@@ -131,6 +139,10 @@ namespace {
 
 fs::path FindResourceRoot() {
   if (const char* env = Variable("_RESOURCES")) return env;
+#ifdef __EMSCRIPTEN__
+  // The page's resources are packed into its file system at a fixed place; there is no executable's path.
+  if (std::error_code ec; fs::is_directory(kWebResourceRoot, ec)) return kWebResourceRoot;
+#endif
   const fs::path exeDir = ExecutableDir();
   if (fs::path found = Paths::ResourceRootBeside(exeDir); !found.empty()) return found;
   if (IsInside(exeDir, ENGINE_BUILD_DIR)) return ENGINE_RESOURCE_DIR;
@@ -203,6 +215,7 @@ bool Paths::WriteFileAtomically(const fs::path& target, const void* data, size_t
     ::fsync(dir);
     ::close(dir);
   }
+  StorageSync::Request();
   return true;
 }
 
@@ -405,6 +418,9 @@ void StartWriter(WriteQueueState& s) {
 void WriteQueue::Queue(const fs::path& file, Job job, Take take) {
   WriteQueueState& s = QueueState();
   std::unique_lock lock(s.mutex);
+  // A browser page has no threads to spare (it is not cross-origin isolated): its writes run here, into
+  // memory, and the storage sync carries them on without blocking the frame.
+  if (!kWriterThread) s.stopped = true;
   if (!s.stopped && !s.writer.joinable()) {
     try {
       StartWriter(s);
@@ -464,7 +480,8 @@ bool WriteQueue::LastSucceeded(const fs::path& file) {
   WriteQueueState& s = QueueState();
   std::lock_guard lock(s.mutex);
   const std::optional<size_t> index = FindFile(s, file);
-  return !index || !s.files[*index].failed;
+  // A write that never reached lasting storage did not succeed either.
+  return (!index || !s.files[*index].failed) && StorageSync::LastSucceeded();
 }
 
 void WriteQueue::SetTestHooks(TestHooks hooks) {

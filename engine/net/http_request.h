@@ -1,5 +1,6 @@
 #pragma once
-// One HTTP GET on libcurl's multi interface. It never blocks the frame: Poll() moves the transfer on and
+// One HTTP GET, on libcurl's multi interface on the desktop and the browser's fetch on the web (where an
+// address without a host is the page's own origin). It never blocks the frame: Poll() moves the transfer on and
 // returns at once, and RunOn() polls it once per frame from a routine of a behaviour, so the request dies
 // with that behaviour (and its scene) and then calls nothing. Only http and https are spoken, redirects
 // included; https verifies the peer; the reply is capped in size; both timeouts come from HttpSettings.
@@ -69,14 +70,26 @@ class HttpRequest {
                    std::function<void(const HttpRequest&)> onError);
 
  private:
+  friend struct HttpTransfer;
   HttpRequest(std::string url, HttpSettings settings);
-  void Finish(int curlCode);
-  static size_t OnBody(char* data, size_t size, size_t count, void* self);
+  // The platform's transfer: libcurl's multi interface on the desktop (http_transfer_native.cpp), the
+  // browser's fetch on the web (http_transfer_web.cpp).
+  // Starts it; a transfer that cannot start finishes as a network error at once.
+  void StartTransfer();
+  // Moves it on without waiting; sets done_ when it has finished.
+  void MoveTransfer();
+  // Ends a running transfer; its handles stay for the next Send.
+  void StopTransfer();
+  // Frees the handles, at the end.
+  void CloseTransfer();
+  // A transfer ended without a reply: the reason, for the log.
+  void FailTransfer(std::string_view reason);
+  std::string OverCapError() const;
 
   std::string url_;
   HttpSettings settings_;
-  void* easy_ = nullptr;
-  void* multi_ = nullptr;
+  void* handle_ = nullptr;
+  void* group_ = nullptr;
   bool sent_ = false;
   bool done_ = false;
   bool networkError_ = false;

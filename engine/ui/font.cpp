@@ -25,8 +25,10 @@ struct GlyphKey {
 };
 struct GlyphKeyHash {
   size_t operator()(const GlyphKey& k) const {
-    return std::hash<const void*>()(k.font) ^ (static_cast<size_t>(k.codePoint) * 0x9E3779B97F4A7C15ull) ^
-           (static_cast<size_t>(k.style) << 40);
+    // Mixed in 64 bits and folded, so the style's bits survive where size_t is 32 bits wide.
+    const uint64_t mixed = static_cast<uint64_t>(k.codePoint) * 0x9E3779B97F4A7C15ull ^
+                           static_cast<uint64_t>(static_cast<uint32_t>(k.style)) << 40;
+    return std::hash<const void*>()(k.font) ^ static_cast<size_t>(mixed ^ mixed >> 32);
   }
 };
 

@@ -340,13 +340,38 @@ void RegisterReportSection(const std::string& name, ReportSectionFactory factory
   registry.emplace_back(name, std::move(factory));
 }
 
-ScriptedRun::ScriptedRun(engine::Engine& engine, engine::HeadlessBackend& backend, ScriptedRunOptions options,
-                         InputScript script)
-    : _engine(engine), _backend(backend), _options(std::move(options)), _script(std::move(script)) {
+ReportSections::ReportSections() {
   for (auto& [name, factory] : SectionRegistry())
     if (factory)
       if (auto section = factory()) _sections.emplace_back(name, std::move(section));
 }
+
+void ReportSections::NoticeScene() {
+  SceneDirector* now = SceneDirector::TryInstance();
+  if (now == _director) return;
+  _director = now;
+  if (now)
+    for (auto& section : _sections) section.second->OnSceneLoaded();
+}
+
+nlohmann::ordered_json ReportSections::Report(const std::string& scene, uint32_t seed, int frames,
+                                              double seconds) const {
+  nlohmann::ordered_json report;
+  const std::string& running = engine::SceneManager::ActiveSceneName();
+  report["scene"] = running.empty() ? scene : running;
+  report["seed"] = seed;
+  report["seconds"] = std::round(seconds * 10000.0) / 10000.0;
+  report["frames"] = frames;
+  for (auto& [name, section] : _sections) {
+    nlohmann::ordered_json part = nlohmann::ordered_json::object();
+    if (section->Write(part)) report[name] = std::move(part);
+  }
+  return report;
+}
+
+ScriptedRun::ScriptedRun(engine::Engine& engine, engine::HeadlessBackend& backend, ScriptedRunOptions options,
+                         InputScript script)
+    : _engine(engine), _backend(backend), _options(std::move(options)), _script(std::move(script)) {}
 
 bool ParseLanguageName(std::string_view text, eLanguage& out) {
   static constexpr std::pair<std::string_view, eLanguage> kNames[] = {
@@ -369,34 +394,17 @@ void ScriptedRun::Run() {
   } languageScope(_options.language);
   engine::Random::InitState(_options.seed);
   _engine.LoadSceneNow(_options.scene);
-  SceneDirector* director = nullptr;
-  auto noticeScene = [&] {
-    SceneDirector* now = SceneDirector::TryInstance();
-    if (now == director) return;
-    director = now;
-    if (director)
-      for (auto& section : _sections) section.second->OnSceneLoaded();
-  };
-  noticeScene();
+  _sections.NoticeScene();
   // A back key may quit the app (the intro scene does); the run ends there like the window would.
   for (int frame = 0; frame < _options.frames && !_backend.QuitRequested(); ++frame) {
     _script.Feed(frame, _backend);
     _engine.Frame(_options.frameSeconds);
     ++_framesRun;
-    noticeScene();
+    _sections.NoticeScene();
   }
 }
 
 nlohmann::ordered_json ScriptedRun::Report() const {
-  nlohmann::ordered_json report;
-  const std::string& running = engine::SceneManager::ActiveSceneName();
-  report["scene"] = running.empty() ? _options.scene : running;
-  report["seed"] = _options.seed;
-  report["seconds"] = std::round(_framesRun * static_cast<double>(_options.frameSeconds) * 10000.0) / 10000.0;
-  report["frames"] = _framesRun;
-  for (auto& [name, section] : _sections) {
-    nlohmann::ordered_json part = nlohmann::ordered_json::object();
-    if (section->Write(part)) report[name] = std::move(part);
-  }
-  return report;
+  return _sections.Report(_options.scene, _options.seed, _framesRun,
+                          _framesRun * static_cast<double>(_options.frameSeconds));
 }

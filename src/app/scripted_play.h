@@ -75,6 +75,22 @@ using ReportSectionFactory = std::function<std::unique_ptr<ReportSection>()>;
 // A second registration under a name replaces the first (registration is idempotent).
 void RegisterReportSection(const std::string& name, ReportSectionFactory factory);
 
+// The registered sections, made fresh and told of each scene as its director appears: a scripted run's
+// report, or the report a live page hands to its checks.
+class ReportSections {
+ public:
+  ReportSections();
+  // Tells the sections when the scene's director has changed since the last call; call after every frame.
+  void NoticeScene();
+  // The report: the scene running now (or `scene` when none is), the seed, the time played, and each
+  // section that has something to say.
+  nlohmann::ordered_json Report(const std::string& scene, uint32_t seed, int frames, double seconds) const;
+
+ private:
+  std::vector<std::pair<std::string, std::unique_ptr<ReportSection>>> _sections;
+  const void* _director = nullptr;
+};
+
 struct ScriptedRunOptions {
   std::string scene;
   int frames = 0;
@@ -102,7 +118,7 @@ class ScriptedRun {
   engine::HeadlessBackend& _backend;
   ScriptedRunOptions _options;
   InputScript _script;
-  std::vector<std::pair<std::string, std::unique_ptr<ReportSection>>> _sections;
+  ReportSections _sections;
   int _framesRun = 0;
 };
 

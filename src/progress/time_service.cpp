@@ -13,6 +13,11 @@
 namespace TimeService {
 
 std::string Host() {
+#ifdef __EMSCRIPTEN__
+  // A page asks its own origin, which serves the time beside the page: another host would be a
+  // cross-origin request the service need not allow.
+  return {};
+#else
   if (const char* env = std::getenv(HostEnvironment); env && *env) return env;
   if (auto text = engine::Resources::LoadText("Settings/TimeService")) {
     auto json = nlohmann::json::parse(*text, nullptr, false);
@@ -21,6 +26,7 @@ std::string Host() {
                          std::string(DefaultHost));
   }
   return DefaultHost;
+#endif
 }
 
 const std::string& NowUrl() {

@@ -1,6 +1,7 @@
 #pragma once
 // Where the gift timer asks for the current time: the host in the resource "Settings/TimeService"
-// ({"Host": "http://127.0.0.1:18731"}), or $SKYRUNG_TIME_SERVICE when set. The path is fixed.
+// ({"Host": "http://127.0.0.1:18731"}), or $SKYRUNG_TIME_SERVICE when set; in a browser, the page's own
+// origin. The path is fixed.
 #include <string>
 
 namespace TimeService {

@@ -146,6 +146,8 @@ void GameSceneDirector::OnGameOverState(int32_t, const NotiParams&) { _gameState
 void GameSceneDirector::OnInput(eInputType inputType) {
   if (inputType == eInputType::Escape) {
     if (_gameState == eGameState::ReadyToGame) {
+      // Where the platform offers no quit, there is nothing to ask.
+      if (!engine::Application::CanQuit()) return;
       auto self = handle<GameSceneDirector>();
       Notification().Send(Notifications::YesOrNoMessagePopup,
                           {String().Get("UI", "QUIT_BY_ANDROID_BACK"), NotiParam::Callback([self] {

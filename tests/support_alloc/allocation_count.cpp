@@ -1,6 +1,9 @@
 #include "support_alloc/allocation_count.h"
 
+#if __has_include(<execinfo.h>)
 #include <execinfo.h>
+#define SKYRUNG_HAS_BACKTRACE 1
+#endif
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,10 +23,14 @@ thread_local bool t_inTrace = false;
 void Trace() {
   if (!AllocationCount::Tracing() || t_inTrace) return;
   t_inTrace = true;
+  dprintf(STDERR_FILENO, "ALLOC-TRACE-BEGIN\n");
+#ifdef SKYRUNG_HAS_BACKTRACE
   void* frames[32];
   const int n = backtrace(frames, 32);
-  dprintf(STDERR_FILENO, "ALLOC-TRACE-BEGIN\n");
   backtrace_symbols_fd(frames, n, STDERR_FILENO);
+#else
+  dprintf(STDERR_FILENO, "(this platform gives no call stacks)\n");
+#endif
   dprintf(STDERR_FILENO, "ALLOC-TRACE-END\n");
   t_inTrace = false;
 }

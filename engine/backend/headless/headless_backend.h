@@ -11,6 +11,7 @@ class HeadlessBackend : public Backend {
   void PollInput(InputState& state) override;
   bool QuitRequested() const override { return quit_; }
   void RequestQuit() override { quit_ = true; }
+  bool canQuit() const override { return canQuit_; }
   ScreenSize screenSize() const override { return screen_; }
   Platform platform() const override { return platform_; }
   std::string systemLocale() const override { return locale_; }
@@ -23,6 +24,8 @@ class HeadlessBackend : public Backend {
   InputState& nextInput() { return next_; }
   void SetScreenSize(int width, int height) { screen_ = {width, height}; }
   void SetPlatform(Platform platform) { platform_ = platform; }
+  // Plays a platform that offers no quit, as a browser page.
+  void SetCanQuit(bool canQuit) { canQuit_ = canQuit; }
   void SetSystemLocale(std::string locale) { locale_ = std::move(locale); }
   void ClearQuit() { quit_ = false; }
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
@@ -35,6 +38,7 @@ class HeadlessBackend : public Backend {
   std::vector<std::string> openedUrls_;
   double clock_ = 0;
   bool quit_ = false;
+  bool canQuit_ = true;
 };
 
 }  // namespace engine

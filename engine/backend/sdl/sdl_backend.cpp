@@ -21,6 +21,10 @@ namespace {
 // False on an X display without DRI2 or DRI3 (Xvfb, a remote display): GL there is a CPU rasteriser.
 // Asked of Xlib loaded at run time, so the game links no X library of its own.
 bool DirectGlRendering(SDL_Window* window) {
+#if !defined(SDL_VIDEO_DRIVER_X11)
+  (void)window;
+  return true;
+#else
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
@@ -36,6 +40,7 @@ bool DirectGlRendering(SDL_Window* window) {
   }
   SDL_UnloadObject(xlib);
   return direct;
+#endif
 }
 
 Painter* WindowPainter(SDL_Renderer* renderer) {
@@ -88,11 +93,21 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options, std::stri
   std::unique_ptr<SdlBackend> b(new SdlBackend());
   b->device_ = std::make_shared<Device>();
   b->backQuits_ = options.backQuits;
+#ifdef __EMSCRIPTEN__
+  // The page scales the canvas to the viewport and letterboxes it; the canvas keeps the game's own size,
+  // drawn by the software renderer as on the desktop's offscreen path. A resizable canvas would follow
+  // the browser's window instead.
+  Uint32 flags = 0;
+  int width = 720, height = 1280;
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+#else
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int width = options.width, height = options.height;
+#endif
   // A portrait window taller than a laptop screen would open cut off: shrink it, keeping its shape
   // exactly, since the camera's view follows the shape and the bot's runs see what they would headless.
+#ifndef __EMSCRIPTEN__
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h * 9 / 10) {
     const int unit = std::gcd(width, height);
@@ -100,6 +115,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options, std::stri
     width = width / unit * steps;
     height = height / unit * steps;
   }
+#endif
   const std::string& title = options.title.empty() ? Application::title() : options.title;
   b->window_ = b->device_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                                     SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -279,11 +295,13 @@ bool SdlBackend::Handle(const SDL_Event& e, InputState& in, bool& transitioned) 
       in.mouseDown = down;
       in.mouseUp = !down;
       in.mouseHeld = down;
+      if (!fingerDown_) MirrorPointerAsTouch(in, down ? TouchPhase::Began : TouchPhase::Ended);
       return true;
     }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
       in.mousePosition = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      if (in.mouseHeld && !fingerDown_) MirrorPointerAsTouch(in, TouchPhase::Moved);
       return true;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
@@ -322,6 +340,18 @@ bool SdlBackend::Handle(const SDL_Event& e, InputState& in, bool& transitioned) 
   }
 }
 
+void SdlBackend::MirrorPointerAsTouch(InputState& in, TouchPhase phase) const {
+  if (platform() != Platform::Phone) return;
+  if (phase == TouchPhase::Began) {
+    in.touchCount = 1;
+    in.firstTouch = {0, TouchPhase::Began, in.mousePosition};
+    return;
+  }
+  if (in.touchCount == 0) return;
+  in.firstTouch.position = in.mousePosition;
+  if (phase == TouchPhase::Ended || in.firstTouch.phase != TouchPhase::Began) in.firstTouch.phase = phase;
+}
+
 void SdlBackend::PollInput(InputState& in) {
   // One-frame events do not repeat; a held button and a lasting touch do.
   in.backKeyUp = false;
@@ -354,9 +384,13 @@ void SdlBackend::PollInput(InputState& in) {
     in.mousePosition = step.position;
     if (step.kind == GestureStep::Kind::Press) {
       in.mouseDown = in.mouseHeld = true;
+      MirrorPointerAsTouch(in, TouchPhase::Began);
     } else if (step.kind == GestureStep::Kind::Release) {
       in.mouseUp = true;
       in.mouseHeld = false;
+      MirrorPointerAsTouch(in, TouchPhase::Ended);
+    } else {
+      MirrorPointerAsTouch(in, TouchPhase::Moved);
     }
   }
   if (backQuits_ && in.backKeyUp) {

@@ -39,6 +39,11 @@ class SdlBackend : public Backend {
   void PollInput(InputState& state) override;
   bool QuitRequested() const override { return quit_; }
   void RequestQuit() override { quit_ = true; }
+#ifdef __EMSCRIPTEN__
+  // A phone browser: touch rules, and no quit, which would stop the page's loop on a frozen picture.
+  Platform platform() const override { return Platform::Phone; }
+  bool canQuit() const override { return false; }
+#endif
   ScreenSize screenSize() const override;
   std::string systemLocale() const override;
   void OpenURL(const std::string& url) override;
@@ -66,6 +71,9 @@ class SdlBackend : public Backend {
   SdlBackend() = default;
   // Window coordinates -> output pixels, y up.
   Vec2 ToScreen(float x, float y) const;
+  // Where the platform reads touches, the mouse and the keyboard's finger play a touch too, so a browser
+  // with a mouse plays as a phone does.
+  void MirrorPointerAsTouch(InputState& in, TouchPhase phase) const;
   // True when the event was handled; false when it must wait for the next frame.
   bool Handle(const SDL_Event& e, InputState& state, bool& transitioned);
 

@@ -30,7 +30,7 @@ void IntroSceneDirector::Awake() {
 }
 
 void IntroSceneDirector::OnInput(eInputType inputType) {
-  if (inputType == eInputType::Escape) engine::Application::Quit();
+  if (inputType == eInputType::Escape && engine::Application::CanQuit()) engine::Application::Quit();
 }
 
 namespace {

@@ -1,14 +1,17 @@
 // The game's own time service: answers GET /api/json/utc/now with {"currentFileTime": <UTC file time>}.
-// It listens on loopback only; the game's gift timer trusts this clock instead of the device's.
+// It listens on loopback only; the game's gift timer trusts this clock instead of the device's. With
+// --web DIR it also serves the built page from DIR, so the browser finds the time on the page's own origin.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include <httplib.h>
 
+#include "page_files.h"
 #include "progress/file_time.h"
 #include "progress/time_service.h"
 
@@ -21,7 +24,7 @@ void Stop(int) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: skyrung-timeservice [--port N]   (default port 18731)\n");
+  std::fprintf(stderr, "usage: skyrung-timeservice [--port N] [--web DIR]   (default port 18731)\n");
   return 2;
 }
 
@@ -29,6 +32,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   int port = 18731;
+  std::string web;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--port" && i + 1 < argc) {
@@ -39,6 +43,14 @@ int main(int argc, char** argv) {
         return 2;
       }
       port = static_cast<int>(value);
+    } else if (arg == "--web" && i + 1 < argc) {
+      web = argv[++i];
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(std::filesystem::path(web) / "index.html", ec)) {
+        std::fprintf(stderr, "skyrung-timeservice: --web wants the built page's folder (with index.html), not '%s'\n",
+                     web.c_str());
+        return 2;
+      }
     } else if (arg == "--help" || arg == "-h") {
       Usage();
       return 0;
@@ -51,8 +63,10 @@ int main(int argc, char** argv) {
   server.Get(TimeService::Path, [](const httplib::Request&, httplib::Response& response) {
     double unixSeconds =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    response.set_header("Cache-Control", "no-store");
     response.set_content(TimeService::ReplyBody(FileTime::FromUnixSeconds(unixSeconds)), "application/json");
   });
+  if (!web.empty()) page_files::Serve(server, web);
   g_server = &server;
   std::signal(SIGINT, Stop);
   std::signal(SIGTERM, Stop);
@@ -61,6 +75,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("skyrung-timeservice: listening on http://127.0.0.1:%d%s\n", port, TimeService::Path);
+  if (!web.empty()) std::printf("skyrung-timeservice: the page at http://127.0.0.1:%d/\n", port);
   std::fflush(stdout);
   server.listen_after_bind();
   return 0;
