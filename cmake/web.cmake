@@ -42,6 +42,7 @@ if(EXISTS /usr/src/googletest/CMakeLists.txt)
 endif()
 # The engine's test folders that run under Node: they need no window, no sound device and no server.
 set(SKYRUNG_WEB_TEST_FOLDERS engine physics tween ui)
+set(SKYRUNG_WEB_ALLOCATION_COUNTING physics)
 
 # The page: skyrung.js and .wasm, the packed resources (skyrung.data), and the page's own files.
 function(skyrung_web_game target)
@@ -73,7 +74,6 @@ endfunction()
 # The engine's own tests that need no window, as one Node program each, reading the source tree's files
 # through Node's file system.
 function(skyrung_web_tests)
-  enable_testing()
   find_program(NODE node REQUIRED)
   file(GLOB_RECURSE support CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/support_engine/*.cpp")
   list(FILTER support EXCLUDE REGEX ".*/test_main\\.cpp$")
@@ -84,10 +84,15 @@ function(skyrung_web_tests)
   foreach(name ${SKYRUNG_WEB_TEST_FOLDERS})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp")
     add_executable(test_${name} ${sources} "${CMAKE_SOURCE_DIR}/tests/support_engine/test_main.cpp")
+    # Folders that prove steady-state code allocates nothing replace operator new.
+    if(name IN_LIST SKYRUNG_WEB_ALLOCATION_COUNTING)
+      target_sources(test_${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests/support_alloc/allocation_count.cpp")
+      target_compile_options(test_${name} PRIVATE -fno-builtin)
+    endif()
     target_link_libraries(test_${name} PRIVATE skyrung_web_test_support)
     set_target_properties(test_${name} PROPERTIES SUFFIX ".js")
     target_link_options(test_${name} PRIVATE "SHELL:@${web_settings}" -sENVIRONMENT=node -sNODERAWFS=1
-                        -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+                        -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -lidbfs.js)
     add_test(NAME test_${name} COMMAND "${NODE}" --no-experimental-fetch "$<TARGET_FILE:test_${name}>"
              WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
     set_tests_properties(test_${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

@@ -393,6 +393,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skyrung_report() {
   report["storage"] = {{"pending", engine::StorageSync::Pending()},
                        {"synced", engine::StorageSync::Completed()},
                        {"ok", engine::StorageSync::LastSucceeded()}};
+  const engine::BrowserFrameCost cost = engine::BrowserFrameCosts();
+  report["frame_ms"] = {{"frames", cost.frames}, {"median", cost.median}, {"mean", cost.mean}, {"p99", cost.p99}};
   text = report.dump();
   return text.c_str();
 }

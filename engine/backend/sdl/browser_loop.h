@@ -14,4 +14,13 @@ class Engine;
 // Loads `firstScene` and hands the engine to the browser; `afterFrame` runs after every frame.
 void RunInBrowser(std::unique_ptr<Engine> engine, const std::string& firstScene, std::function<void()> afterFrame);
 
+// What the engine's frames have cost in the page, input to presented picture, in milliseconds: the last
+// few thousand frames since the count was last cleared.
+struct BrowserFrameCost {
+  int frames = 0;
+  double median = 0, mean = 0, p99 = 0;
+};
+BrowserFrameCost BrowserFrameCosts();
+void ClearBrowserFrameCosts();
+
 }  // namespace engine

@@ -4,6 +4,9 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <array>
+
 #include "engine/app/engine.h"
 #include "engine/io/storage_sync.h"
 
@@ -15,7 +18,24 @@ struct BrowserLoop {
   std::function<void()> afterFrame;
   // When the last frame ran, in seconds; negative before the first and after the tab comes back.
   double last = -1;
+  bool shownFirst = false;
 };
+
+// The frames' costs, a ring kept with its room.
+struct CostRing {
+  std::array<float, 4096> ms{};
+  size_t next = 0;
+  size_t count = 0;
+  void Add(float v) {
+    ms[next] = v;
+    next = (next + 1) % ms.size();
+    count = std::min(count + 1, ms.size());
+  }
+};
+CostRing& Costs() {
+  static CostRing ring;
+  return ring;
+}
 
 // Displays refresh at 60 Hz or faster; a frame runs on the first animation frame at which the game's
 // own frame time is due, with a little slack so a 60 Hz display gives an even 30.
@@ -29,6 +49,12 @@ void Tick(void* arg) {
   const float elapsed = loop->last < 0 ? 0.f : static_cast<float>(now - loop->last);
   loop->last = now;
   loop->engine->Frame(elapsed);
+  Costs().Add(static_cast<float>(emscripten_get_now() - now * 1000.0));
+  if (!loop->shownFirst) {
+    loop->shownFirst = true;
+    // For the page's checks: from the start of the navigation to the first picture.
+    EM_ASM({ Module.firstFrameAt = performance.now(); });
+  }
   if (loop->afterFrame) loop->afterFrame();
 }
 
@@ -48,6 +74,27 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* ar
 
 }  // namespace
 
+BrowserFrameCost BrowserFrameCosts() {
+  const CostRing& ring = Costs();
+  BrowserFrameCost cost;
+  if (ring.count == 0) return cost;
+  std::array<float, 4096> sorted = ring.ms;
+  const auto n = static_cast<std::ptrdiff_t>(ring.count);
+  std::sort(sorted.begin(), sorted.begin() + n);
+  double sum = 0;
+  for (std::ptrdiff_t i = 0; i < n; ++i) sum += sorted[static_cast<size_t>(i)];
+  cost.frames = static_cast<int>(n);
+  cost.median = sorted[ring.count / 2];
+  cost.mean = sum / static_cast<double>(n);
+  cost.p99 = sorted[std::min(ring.count - 1, ring.count * 99 / 100)];
+  return cost;
+}
+
+void ClearBrowserFrameCosts() {
+  Costs().count = 0;
+  Costs().next = 0;
+}
+
 void RunInBrowser(std::unique_ptr<Engine> engine, const std::string& firstScene, std::function<void()> afterFrame) {
   // Lives as long as the page: the browser calls into it until the tab goes.
   auto* loop = new BrowserLoop{std::move(engine), std::move(afterFrame)};
@@ -57,6 +104,8 @@ void RunInBrowser(std::unique_ptr<Engine> engine, const std::string& firstScene,
 }
 
 }  // namespace engine
+
+extern "C" EMSCRIPTEN_KEEPALIVE void skyrung_clear_frame_costs() { engine::ClearBrowserFrameCosts(); }
 
 // The page's history listener: the browser's back gesture is the game's back key.
 extern "C" EMSCRIPTEN_KEEPALIVE void skyrung_back() {
