@@ -86,6 +86,65 @@ TEST_F(SdlInput, KeysPlayPointerGesturesOverSeveralFrames) {
   }
 }
 
+// A phone browser's mouse and keyboard play as the finger does, since the game reads touches there.
+TEST(SdlPhoneInput, ThePointerAndTheKeyboardPlayATouch) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  std::string error;
+  SdlBackend::Options options;
+  options.platform = Platform::Phone;
+  options.canQuit = false;
+  auto backend = SdlBackend::Create(options, error);
+  if (!backend) GTEST_SKIP() << "no SDL video: " << error;
+  EXPECT_EQ(backend->platform(), Platform::Phone);
+  EXPECT_FALSE(backend->canQuit());
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  InputState in;
+  auto push = [](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  };
+  push(SDL_MOUSEBUTTONDOWN, 100, 200);
+  backend->PollInput(in);
+  ASSERT_EQ(in.touchCount, 1);
+  EXPECT_EQ(in.firstTouch.phase, TouchPhase::Began);
+  EXPECT_EQ(in.firstTouch.position, in.mousePosition);
+  push(SDL_MOUSEMOTION, 160, 200);
+  backend->PollInput(in);
+  EXPECT_EQ(in.firstTouch.phase, TouchPhase::Moved);
+  EXPECT_EQ(in.firstTouch.position, in.mousePosition);
+  backend->PollInput(in);
+  EXPECT_EQ(in.firstTouch.phase, TouchPhase::Stationary) << "a held pointer that does not move";
+  push(SDL_MOUSEBUTTONUP, 160, 200);
+  backend->PollInput(in);
+  EXPECT_EQ(in.firstTouch.phase, TouchPhase::Ended);
+  backend->PollInput(in);
+  EXPECT_EQ(in.touchCount, 0);
+
+  // The keyboard's swipe: a press, two moves and a release, each a frame of the touch too.
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_RIGHT;
+  SDL_PushEvent(&key);
+  const TouchPhase expected[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Moved, TouchPhase::Ended};
+  Vec2 start;
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    backend->PollInput(in);
+    ASSERT_EQ(in.touchCount, 1) << "frame " << i;
+    EXPECT_EQ(in.firstTouch.phase, expected[i]) << "frame " << i;
+    if (i == 0) start = in.firstTouch.position;
+  }
+  EXPECT_EQ(in.firstTouch.position - start, Vec2(100, 0));
+}
+
 TEST_F(SdlInput, BackKeyAndQuit) {
   Key(SDLK_ESCAPE, true);
   EXPECT_FALSE(Poll().backKeyUp) << "the back key counts when released";

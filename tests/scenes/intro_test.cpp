@@ -50,6 +50,15 @@ TEST_F(IntroTest, TheBackKeyQuitsAndOtherInputIsIgnored) {
   game->Back();
   EXPECT_TRUE(game->backend().QuitRequested());
   game->backend().ClearQuit();
+
+  // A platform that offers no quit (a browser page) stays on the logo and moves on as ever.
+  Open(kIntroSceneName);
+  game->backend().SetCanQuit(false);
+  game->Back();
+  EXPECT_FALSE(game->backend().QuitRequested());
+  game->StepSeconds(2.7f);
+  EXPECT_EQ(Scene(), kGameSceneName);
+  game->backend().SetCanQuit(true);
 }
 
 }  // namespace

@@ -154,6 +154,20 @@ TEST_F(PlaySceneUiTest, TheBackKeyOnTheReadyScreenAsksBeforeQuitting) {
   EXPECT_FALSE(UserData::IsRandomCharacterSelectionMode()) << "quitting leaves the random mode";
 }
 
+TEST_F(PlaySceneUiTest, WhereThePlatformOffersNoQuitTheBackKeyOnTheReadyScreenAsksNothing) {
+  game->backend().SetCanQuit(false);
+  game->Back();
+  game->StepSeconds(0.3f);
+  EXPECT_FALSE(Shown("MessagePopup/YesOrNoGroup"));
+  EXPECT_FALSE(game->backend().QuitRequested());
+  EXPECT_EQ(GameSceneDirector::GameState(), State::ReadyToGame);
+  // The ready screen still takes its touch.
+  game->Tap(kCentre);
+  game->StepSeconds(0.5f);
+  EXPECT_NE(GameSceneDirector::GameState(), State::ReadyToGame);
+  game->backend().SetCanQuit(true);
+}
+
 TEST_F(PlaySceneUiTest, ChoosingALanguageRelabelsTheWholeSceneInTheSameFrame) {
   SceneDirector::Notification().Send(Notifications::ChangedBestRecord, {12});
   std::vector<LocalizeInfo> labels;

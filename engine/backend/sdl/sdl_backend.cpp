@@ -93,6 +93,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options, std::stri
   std::unique_ptr<SdlBackend> b(new SdlBackend());
   b->device_ = std::make_shared<Device>();
   b->backQuits_ = options.backQuits;
+  b->platform_ = options.platform;
+  b->canQuit_ = options.canQuit;
 #ifdef __EMSCRIPTEN__
   // The page scales the canvas to the viewport and letterboxes it; the canvas keeps the game's own size,
   // drawn by the software renderer as on the desktop's offscreen path. A resizable canvas would follow
@@ -157,6 +159,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Share() const {
   b->renderer_ = renderer_;
   b->gamepad_ = gamepad_;
   b->backQuits_ = backQuits_;
+  b->platform_ = platform_;
+  b->canQuit_ = canQuit_;
   return b;
 }
 

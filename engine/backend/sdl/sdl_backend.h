@@ -28,6 +28,14 @@ class SdlBackend : public Backend {
     // The back key (Escape, the system back button, a controller's) closes the window instead of reaching
     // the game: the bot's window, where only the bot plays.
     bool backQuits = false;
+#ifdef __EMSCRIPTEN__
+    // A phone browser: touch rules, and no quit, which would stop the page's loop on a frozen picture.
+    Platform platform = Platform::Phone;
+    bool canQuit = false;
+#else
+    Platform platform = Platform::Desktop;
+    bool canQuit = true;
+#endif
   };
   // nullptr with `error` set when no window can be opened.
   static std::unique_ptr<SdlBackend> Create(const Options& options, std::string& error);
@@ -39,11 +47,8 @@ class SdlBackend : public Backend {
   void PollInput(InputState& state) override;
   bool QuitRequested() const override { return quit_; }
   void RequestQuit() override { quit_ = true; }
-#ifdef __EMSCRIPTEN__
-  // A phone browser: touch rules, and no quit, which would stop the page's loop on a frozen picture.
-  Platform platform() const override { return Platform::Phone; }
-  bool canQuit() const override { return false; }
-#endif
+  Platform platform() const override { return platform_; }
+  bool canQuit() const override { return canQuit_; }
   ScreenSize screenSize() const override;
   std::string systemLocale() const override;
   void OpenURL(const std::string& url) override;
@@ -83,6 +88,8 @@ class SdlBackend : public Backend {
   // Game controllers (sdl_gamepad.h) queue their gestures with the keyboard's.
   SdlGamepad* gamepad_ = nullptr;
   bool backQuits_ = false;
+  Platform platform_ = Platform::Desktop;
+  bool canQuit_ = true;
   bool quit_ = false;
   std::optional<SDL_Event> carried_;
   SDL_FingerID finger_ = 0;
