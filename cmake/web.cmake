@@ -13,6 +13,10 @@ list(PREPEND CMAKE_FIND_ROOT_PATH "${SKYRUNG_WEB_DEPS}")
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+# The present's one pass over every pixel, four at a time: every browser of the last years runs
+# WebAssembly's SIMD.
+set_source_files_properties("${CMAKE_SOURCE_DIR}/engine/backend/sdl/canvas_pixels.cpp" PROPERTIES COMPILE_OPTIONS -msimd128)
+
 set(web_lib "${SKYRUNG_WEB_DEPS}/lib")
 add_library(skyrung_web_platform INTERFACE)
 # Ahead of the system folders: emcc puts the SDL headers of its own JavaScript SDL there, which are not

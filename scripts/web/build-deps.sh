@@ -52,7 +52,7 @@ apt_opts=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$apt_dir
 
 src_dir() { find "$work" -maxdepth 1 -type d -name "$1-[0-9]*" | head -n 1; }
 
-cmake_flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
+cmake_flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=-O2 -msimd128 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -msimd128 -DNDEBUG"
              "-DCMAKE_INSTALL_PREFIX=$prefix" "-DCMAKE_PREFIX_PATH=$prefix" "-DCMAKE_FIND_ROOT_PATH=$prefix"
              -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF)
 build_cmake() {  # NAME SOURCE_DIR [cmake options...]
@@ -88,7 +88,7 @@ echo "web deps: nettle" >&2
 (cd "$(src_dir nettle)" &&
   emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" --disable-shared \
     --disable-assembler --disable-documentation --disable-openssl --disable-public-key --disable-fat \
-    CC=emcc CFLAGS="-O2" &&
+    CC=emcc CFLAGS="-O2 -msimd128" &&
   emmake make -j "$jobs" libnettle.a &&
   emmake make install-headers install-static install-pkgconfig AUTOHEADER=true) >>"$log" 2>&1 || {
   echo "web deps: building nettle failed; the end of $log:" >&2; tail -n 30 "$log" >&2; exit 1; }

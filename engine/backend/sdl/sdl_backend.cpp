@@ -1,15 +1,20 @@
 #include "engine/backend/sdl/sdl_backend.h"
 
 #include <SDL_syswm.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
+#include <vector>
 
 #include "engine/app/application.h"
 #include "engine/app/engine.h"
+#include "engine/backend/sdl/canvas_pixels.h"
 #include "engine/backend/sdl/sdl_gamepad.h"
 #include "engine/io/log.h"
 #include "engine/render/painter.h"
@@ -43,6 +48,22 @@ bool DirectGlRendering(SDL_Window* window) {
 #endif
 }
 
+#ifdef __EMSCRIPTEN__
+// The canvas's RGBA bytes onto the page: a view of them, no copy on this side. The context is opaque, as a
+// window is.
+EM_JS(void, skyrung_put_canvas, (const void* rgba, int width, int height), {
+  var canvas = Module["canvas"];
+  var drawn = Module.skyrungCanvas;
+  if (!drawn || drawn.canvas !== canvas) {
+    drawn = Module.skyrungCanvas = {canvas : canvas, context : canvas.getContext("2d", {alpha : false})};
+  }
+  if (canvas.width !== width) canvas.width = width;
+  if (canvas.height !== height) canvas.height = height;
+  var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+  drawn.context.putImageData(new ImageData(bytes, width, height), 0, 0);
+});
+#endif
+
 Painter* WindowPainter(SDL_Renderer* renderer) {
   Engine* e = Engine::Current();
   RenderSystem* render = e ? e->FindSubsystem<RenderSystem>() : nullptr;
@@ -69,6 +90,10 @@ void ReportFirstPresent() {
 struct SdlBackend::Device {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  // What the browser's renderer draws into, and its pixels in the canvas's order, handed over on each
+  // present.
+  SDL_Surface* canvas = nullptr;
+  std::vector<uint32_t> canvasRgba;
   std::unique_ptr<SdlGamepad> gamepad;
   Device() = default;
   Device(const Device&) = delete;
@@ -76,6 +101,7 @@ struct SdlBackend::Device {
   ~Device() {
     gamepad.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
+    if (canvas) SDL_FreeSurface(canvas);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
@@ -135,8 +161,20 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options, std::stri
   }
   // SDL draws in batches only when asked, once a renderer is named.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+#ifdef __EMSCRIPTEN__
+  // The software renderer draws into ARGB pixels of our own, as the desktop's offscreen output does, so the
+  // world's grid is enlarged by a plain stretch and every blit takes the desktop's path; the present turns
+  // them into the canvas's order in one pass. SDL's own framebuffer is BGR, and every copy onto it took
+  // SDL's slowest blits.
+  b->device_->canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (b->device_->canvas) {
+    b->renderer_ = SDL_CreateSoftwareRenderer(b->device_->canvas);
+    b->device_->canvasRgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
+  }
+#else
   b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, 0);
+#endif
   b->device_->renderer = b->renderer_;
   if (!b->renderer_) {
     error = std::string("cannot create a renderer - ") + SDL_GetError();
@@ -222,6 +260,13 @@ void SdlBackend::Present() {
       return;
   }
   SDL_RenderPresent(renderer_);
+#ifdef __EMSCRIPTEN__
+  if (SDL_Surface* canvas = device_->canvas) {
+    ArgbToCanvasRgba(static_cast<const uint32_t*>(canvas->pixels), device_->canvasRgba.data(),
+                     device_->canvasRgba.size());
+    skyrung_put_canvas(device_->canvasRgba.data(), canvas->w, canvas->h);
+  }
+#endif
   ReportFirstPresent();
 }
 
