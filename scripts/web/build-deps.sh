@@ -52,7 +52,7 @@ apt_opts=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$apt_dir
 
 src_dir() { find "$work" -maxdepth 1 -type d -name "$1-[0-9]*" | head -n 1; }
 
-cmake_flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=-O2 -msimd128 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -msimd128 -DNDEBUG"
+cmake_flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=-O3 -msimd128 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -msimd128 -DNDEBUG"
              "-DCMAKE_INSTALL_PREFIX=$prefix" "-DCMAKE_PREFIX_PATH=$prefix" "-DCMAKE_FIND_ROOT_PATH=$prefix"
              -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF)
 build_cmake() {  # NAME SOURCE_DIR [cmake options...]
@@ -95,4 +95,6 @@ echo "web deps: nettle" >&2
 
 rm -rf "$work"
 printf '%s\n' "${sources[@]}" > "$prefix/.complete"
+# Builds of other versions, and what stopped builds left, are of no more use.
+find "$web_cache_root" -maxdepth 1 \( -name 'deps-*' -o -name 'work-*' \) ! -name "deps-$key" -exec rm -rf {} +
 echo "$prefix"

@@ -121,6 +121,19 @@ TEST_F(PageFilesTest, AServerAnswersWithTheFilesAndRefusesTheRest) {
   EXPECT_EQ(wasm->body, "gz-wasm");
   EXPECT_EQ(wasm->get_header_value("Content-Type"), "application/wasm");
 
+  // Asked again with the version the browser has, the answer is "not modified", with no body.
+  const std::string tag = wasm->get_header_value("ETag");
+  ASSERT_FALSE(tag.empty());
+  auto again = client.Get("/skyrung.wasm", {{"Accept-Encoding", "gzip"}, {"If-None-Match", tag}});
+  ASSERT_TRUE(again) << "no answer for the revalidation within the socket patience";
+  EXPECT_EQ(again->status, 304);
+  EXPECT_TRUE(again->body.empty());
+  Write(page / "skyrung.wasm.gz", "a new build");
+  auto changed = client.Get("/skyrung.wasm", {{"Accept-Encoding", "gzip"}, {"If-None-Match", tag}});
+  ASSERT_TRUE(changed) << "no answer after the change within the socket patience";
+  EXPECT_EQ(changed->status, 200);
+  EXPECT_EQ(changed->body, "a new build");
+
   auto plain = client.Get("/skyrung.wasm");
   ASSERT_TRUE(plain) << "no answer for the plain wasm within the socket patience";
   EXPECT_EQ(plain->body, "wasm");

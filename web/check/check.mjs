@@ -63,6 +63,17 @@ const consoleErrors = [];
 page.on("console", (m) => { if (m.type() === "error") consoleErrors.push(m.text()); });
 page.on("pageerror", (e) => consoleErrors.push(String(e.message || e)));
 const timeRequests = [];
+// What the first load brings over the wire, compressed as the server sends it, the service worker's
+// copy of the build included.
+let downloaded = 0;
+let countDownload = true;
+context.on("requestfinished", async (request) => {
+  if (!countDownload) return;
+  try {
+    const sizes = await request.sizes();
+    downloaded += sizes.responseBodySize + sizes.responseHeadersSize;
+  } catch {}
+});
 page.on("response", (r) => {
   if (r.url().includes("/api/json/utc/now")) timeRequests.push({ url: r.url(), status: r.status() });
 });
@@ -156,6 +167,11 @@ try {
   expect("first frame within 1 s of the navigation", firstFrameMs <= 1000,
          `${Math.round(firstFrameMs)} ms (${Date.now() - started} ms seen from outside)`);
   expect("the page starts in the game", first.scene === "Intro" || first.scene === "Game", first.scene);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForTimeout(1500);
+  countDownload = false;
+  expect("the whole download is at most 4 MB", downloaded > 0 && downloaded <= 4 * 1024 * 1024,
+         `${(downloaded / 1024 / 1024).toFixed(2)} MB`);
 
   // 2. The ready screen, as the desktop draws it.
   await waitFor("the ready screen", (r) => r.scene === "Game" && r.game && r.game.state === "ReadyToGame", 10);
@@ -179,6 +195,8 @@ try {
   await tap();
   await waitFor("the lesson's first step", (r) => r.tutorial && r.tutorial.step === "JumpTutorial", 5);
   pass("a touch starts the lesson");
+  const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
+  expect("audio runs after the first touch", audio === "running", audio);
   await page.waitForTimeout(1000);
   await tap();
   const climbed = await waitFor("floor 2", (r) => r.player && r.player.floor === 2, 5);
@@ -228,6 +246,26 @@ try {
   expect("the gift asked the time of the page's own origin",
          timeRequests.length > 0 && timeRequests.every((t) => t.url.startsWith(origin + "/") && t.status === 200),
          JSON.stringify(timeRequests));
+
+  // The first gift is due at once: its button on the game-over panel pays it, checked against the time.
+  await tap(220, 884);
+  const paid = await waitFor("the gift's coins", (r) => r.game.coins > saved.game.coins, 10);
+  await page.waitForTimeout(1500);
+  await canvasShot("web-gift.png");
+  pass("the gift is paid", `${saved.game.coins} -> ${paid.game.coins} coins, ${timeRequests.length} time requests`);
+  const afterGift = await waitFor("the gift's save", (r) => !r.storage.pending && r.storage.ok, 10);
+  saved.game.coins = afterGift.game.coins;
+
+  // The browser's back gesture is the back key: after a run it goes back to the ready screen (a popup
+  // still open takes the first one). The page stays where it is.
+  let readyAgain = null;
+  for (let i = 0; i < 3 && !readyAgain; i += 1) {
+    await page.goBack();
+    readyAgain = await waitFor("the ready screen after the back gesture", (r) => r.game.state === "ReadyToGame", 3)
+      .catch(() => null);
+  }
+  expect("the back gesture is the back key", readyAgain !== null && page.url().startsWith(url),
+         readyAgain ? `ready again at ${page.url()}` : "still not on the ready screen");
 
   // 5. A reload keeps the progress.
   await page.reload({ waitUntil: "load" });

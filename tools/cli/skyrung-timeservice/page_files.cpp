@@ -1,5 +1,6 @@
 #include "page_files.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -20,6 +21,18 @@ std::string ContentType(const fs::path& file) {
   for (const auto& [suffix, type] : kTypes)
     if (ext == suffix) return type;
   return "application/octet-stream";
+}
+
+std::string Tag(const fs::path& file) {
+  std::error_code ec;
+  const auto size = fs::file_size(file, ec);
+  if (ec) return {};
+  const auto time = fs::last_write_time(file, ec);
+  if (ec) return {};
+  char tag[64];
+  std::snprintf(tag, sizeof tag, "\"%llx-%llx\"", static_cast<unsigned long long>(size),
+                static_cast<unsigned long long>(time.time_since_epoch().count()));
+  return tag;
 }
 
 bool CompressedOnTheFly(std::string_view contentType) {
@@ -65,6 +78,16 @@ void Serve(httplib::Server& server, const fs::path& root) {
       response.set_content("not found\n", "text/plain; charset=utf-8");
       return;
     }
+    // A browser that has the file asks whether it changed: the service worker's copy of the build, made
+    // right after the first load, then costs nothing.
+    const std::string tag = Tag(file->path);
+    response.set_header("ETag", tag);
+    response.set_header("Cache-Control", "no-cache");
+    response.set_header("Vary", "Accept-Encoding");
+    if (!tag.empty() && request.get_header_value("If-None-Match") == tag) {
+      response.status = 304;
+      return;
+    }
     std::ifstream in(file->path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
@@ -72,9 +95,6 @@ void Serve(httplib::Server& server, const fs::path& root) {
       response.set_content("cannot read the file\n", "text/plain; charset=utf-8");
       return;
     }
-    // Checked again on every load, so a new build is picked up; the service worker keeps the offline copy.
-    response.set_header("Cache-Control", "no-cache");
-    response.set_header("Vary", "Accept-Encoding");
     if (file->gzip) response.set_header("Content-Encoding", "gzip");
     response.set_content(std::move(bytes), file->contentType);
   };

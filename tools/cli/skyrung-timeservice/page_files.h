@@ -23,6 +23,8 @@ struct File {
 // folder, names no regular file, or hides one (a leading dot).
 std::optional<File> Resolve(const std::filesystem::path& root, std::string_view requestPath, bool acceptsGzip);
 std::string ContentType(const std::filesystem::path& file);
+// A file's version for If-None-Match (its size and time; the gzip copy is a file of its own), or empty.
+std::string Tag(const std::filesystem::path& file);
 // The server compresses text itself for a browser that takes it; those files are sent as they are, and
 // only the others (the wasm, the packed resources) from their gzip copy.
 bool CompressedOnTheFly(std::string_view contentType);
