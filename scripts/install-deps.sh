@@ -10,7 +10,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev nettle-dev libcurl4-openssl-dev
   libcpp-httplib-dev libbrotli-dev openssl
   fonts-nanum fonts-ipafont-gothic fonts-dejavu-core
-  python3
+  python3 vorbis-tools
   clang-14 libc++-14-dev libc++abi-14-dev libclang-rt-14-dev
 )
 

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the web build needs beyond the desktop's packages: Debian's emscripten, Chromium for the
-# browser test, fontTools and sox for the page's resources, dpkg-dev for `apt-get source`, and the browser
-# test's npm package. Idempotent and quiet when everything is there.
+# browser test, fontTools for the page's fonts, dpkg-dev for `apt-get source`, and the browser test's npm
+# package. Idempotent and quiet when everything is there.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 
-packages=(emscripten chromium python3-fonttools sox libsox-fmt-base dpkg-dev nodejs npm)
+packages=(emscripten chromium python3-fonttools dpkg-dev nodejs npm)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Puts the page's resource folder together from the game's: the same files, but the fonts cut to the
-# characters the game draws (subset_fonts.py) and any WAV music as OGG Vorbis, so the download stays small.
+# characters the game draws (subset_fonts.py), so the download stays small.
 # usage: stage-resources.sh RESOURCES_IN STAGED_OUT
 set -euo pipefail
 in="$(cd "$1" && pwd)"
@@ -13,11 +13,6 @@ mkdir -p "$out.tmp"
 cp -a "$in/." "$out.tmp/"
 rm -rf "$out.tmp/Fonts"
 /usr/bin/python3 "$here/subset_fonts.py" "$root" "$in" "$out.tmp/Fonts" >/dev/null
-# Music that is still WAV: OGG plays the same through SDL2_mixer and is a tenth of the size.
-while IFS= read -r -d '' wav; do
-  sox -q "$wav" -C 4 "${wav%.wav}.ogg"
-  rm "$wav"
-done < <(find "$out.tmp/Sounds/BGM" -name '*.wav' -print0 2>/dev/null)
 find "$out.tmp" -name 'README.md' -delete
 rm -rf "$out"
 mv "$out.tmp" "$out"

@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool Shipped(const std::string& path) {
-  return path.rfind("Sounds/", 0) == 0 && fs::is_regular_file(SoundsFolder() / (path.substr(7) + ".wav"));
+  return path.rfind("Sounds/", 0) == 0 && (fs::is_regular_file(SoundsFolder() / (path.substr(7) + ".wav")) ||
+                                           fs::is_regular_file(SoundsFolder() / (path.substr(7) + ".ogg")));
 }
 
 std::string ReadText(const fs::path& file) {

@@ -28,13 +28,13 @@ TEST(SoundGenerator, ReproducesTheCommittedFilesByteForByte) {
   std::string log;
   ASSERT_EQ(RunAudioScript("generate.py", "--quiet --out '" + out.path().string() + "'", log), 0) << log;
 
-  const std::vector<std::string> made = WavPathsUnder(out.path());
-  const std::vector<std::string> shipped = WavPathsUnder(SoundsFolder());
+  const std::vector<std::string> made = SoundFilesUnder(out.path());
+  const std::vector<std::string> shipped = SoundFilesUnder(SoundsFolder());
   EXPECT_EQ(made, shipped) << "the generator's files and the committed files differ in name";
   for (const std::string& rel : made) {
-    if (!fs::exists(SoundsFolder() / (rel + ".wav"))) continue;
-    EXPECT_TRUE(ReadFileBytes(out.path() / (rel + ".wav")) == ReadFileBytes(SoundsFolder() / (rel + ".wav")))
-        << rel << ".wav differs from a fresh render: run python3 tools/audio/generate.py and commit";
+    if (!fs::exists(SoundsFolder() / rel)) continue;
+    EXPECT_TRUE(ReadFileBytes(out.path() / rel) == ReadFileBytes(SoundsFolder() / rel))
+        << rel << " differs from a fresh render: run python3 tools/audio/generate.py and commit";
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Every WAV under resources/Sounds, read once for all the checks.
+// Every sound under resources/Sounds, read once for all the checks: the effects' WAVs as they are, the
+// tunes' OGGs decoded (Debian's oggdec) into the same form.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,6 @@ struct ShippedSound {
 };
 
 std::filesystem::path SoundsFolder();
-// Relative paths without extension of every .wav below `root`, sorted.
-std::vector<std::string> WavPathsUnder(const std::filesystem::path& root);
+// Relative paths with extension of every .wav and .ogg below `root`, sorted.
+std::vector<std::string> SoundFilesUnder(const std::filesystem::path& root);
 const std::vector<ShippedSound>& ShippedSounds();

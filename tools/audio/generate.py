@@ -3,15 +3,18 @@
 
     python3 tools/audio/generate.py [--out DIR]     (default: resources/Sounds)
 
-Each sources/<path>.sfx becomes an effect and each sources/<path>.tune a looping tune, written to
-DIR/<path>.wav. The output depends on nothing but the sources: same input, same bytes.
+Each sources/<path>.sfx becomes an effect, written to DIR/<path>.wav, and each sources/<path>.tune a
+looping tune, encoded to DIR/<path>.ogg (Ogg Vorbis through Debian's oggenc, a tenth of the WAV's size).
+The output depends on nothing but the sources and the Vorbis encoder's version: same input, same bytes.
 """
 
 import argparse
 import multiprocessing
 import os
 import pathlib
+import subprocess
 import sys
+import tempfile
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.dont_write_bytecode = True  # the tree stays clean when tests run the generator
@@ -38,9 +41,32 @@ def build(source, out_dir):
         raise SourceError(f"{e}" if str(e).startswith(str(rel)) else f"{rel}: {e}") from None
     except ValueError as e:
         raise SourceError(f"{rel}: {e}") from None
-    target = out_dir / rel.with_suffix(".wav")
-    write_wav(target, samples)
+    if source.suffix == ".sfx":
+        target = out_dir / rel.with_suffix(".wav")
+        write_wav(target, samples)
+    else:
+        target = out_dir / rel.with_suffix(".ogg")
+        encode_ogg(samples, target)
     return target, len(samples) / SAMPLE_RATE
+
+
+# Quality 4 keeps the chiptunes' edges clean; a fixed stream serial keeps the bytes the same run to run.
+OGG_QUALITY = "4"
+OGG_SERIAL = "1"
+
+
+def encode_ogg(samples, target):
+    target.parent.mkdir(parents=True, exist_ok=True)
+    with tempfile.TemporaryDirectory() as scratch:
+        wav = pathlib.Path(scratch) / "tune.wav"
+        write_wav(wav, samples)
+        try:
+            subprocess.run(["oggenc", "-Q", "-q", OGG_QUALITY, "--serial", OGG_SERIAL, "-o", str(target), str(wav)],
+                           check=True, capture_output=True)
+        except FileNotFoundError:
+            raise SourceError("oggenc not found (Debian's vorbis-tools encodes the tunes)") from None
+        except subprocess.CalledProcessError as e:
+            raise SourceError(f"oggenc failed: {e.stderr.decode(errors='replace').strip()}") from None
 
 
 def render_all(work, jobs):
