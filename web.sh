@@ -53,8 +53,10 @@ mkdir -p "$out"
 # The native cost of a drawn frame of play, where the benchmark is built.
 native=""
 if [ -x build/bench_frame_bench ]; then
+  # The benchmark's JSON may carry NaN counters, which JSON itself has no word for.
   native=$(./build/bench_frame_bench --benchmark_filter='BM_PlayFrameDrawn' --benchmark_format=json 2>/dev/null |
-           node -e "let s='';process.stdin.on('data',d=>s+=d).on('end',()=>{const b=JSON.parse(s).benchmarks.filter(x=>!x.aggregate_name);const t=b.map(x=>x.real_time).sort((a,c)=>a-c);console.log(t.length?t[t.length>>1]:'')})" || true)
+           sed 's/: *-\{0,1\}nan/: null/I' |
+           node -e "let s='';process.stdin.on('data',d=>s+=d).on('end',()=>{const b=JSON.parse(s).benchmarks.filter(x=>x.run_type==='iteration');const t=b.map(x=>x.real_time).sort((a,c)=>a-c);console.log(t.length?t[t.length>>1]:'')})" || true)
 fi
 
 # A port of its own for the check, so a server the player left running is no matter.

@@ -13,9 +13,9 @@ list(PREPEND CMAKE_FIND_ROOT_PATH "${SKYRUNG_WEB_DEPS}")
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# The present's one pass over every pixel, four at a time: every browser of the last years runs
-# WebAssembly's SIMD.
-set_source_files_properties("${CMAKE_SOURCE_DIR}/engine/backend/sdl/canvas_pixels.cpp" PROPERTIES COMPILE_OPTIONS -msimd128)
+# Every browser of the last years runs WebAssembly's SIMD: the libraries and the game are built for it, so
+# the compiler may do pixels four at a time (the present's pass over the canvas, the painter's loops).
+add_compile_options(-msimd128)
 
 set(web_lib "${SKYRUNG_WEB_DEPS}/lib")
 add_library(skyrung_web_platform INTERFACE)

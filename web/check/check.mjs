@@ -128,9 +128,10 @@ async function swipe(dx, dy) {
 }
 
 // The canvas as the game drew it, compared with a PNG of the desktop's, in the page itself.
-async function compareWithDesktop(pngPath, band) {
+// `hud` is the HUD panel's inside in canvas pixels: the world behind it differs with each level's dice.
+async function compareWithDesktop(pngPath, hud) {
   const png = fs.readFileSync(pngPath).toString("base64");
-  return page.evaluate(async ({ png, band }) => {
+  return page.evaluate(async ({ png, hud }) => {
     const img = new Image();
     img.src = "data:image/png;base64," + png;
     await img.decode();
@@ -140,17 +141,18 @@ async function compareWithDesktop(pngPath, band) {
     ref.drawImage(img, 0, 0);
     const a = game.getContext("2d").getImageData(0, 0, w, h).data;
     const b = ref.getImageData(0, 0, w, h).data;
-    let same = 0, bandSame = 0, bandPixels = 0;
+    let same = 0, hudSame = 0, hudPixels = 0;
     for (let i = 0; i < a.length; i += 4) {
       const close = Math.abs(a[i] - b[i]) <= 8 && Math.abs(a[i + 1] - b[i + 1]) <= 8 && Math.abs(a[i + 2] - b[i + 2]) <= 8;
       if (close) same += 1;
-      if (i / 4 < w * Math.round(h * band)) {
-        bandPixels += 1;
-        if (close) bandSame += 1;
+      const x = (i / 4) % w, y = Math.floor(i / 4 / w);
+      if (x >= hud.x0 && x < hud.x1 && y >= hud.y0 && y < hud.y1) {
+        hudPixels += 1;
+        if (close) hudSame += 1;
       }
     }
-    return { width: w, height: h, whole: same / (a.length / 4), band: bandSame / bandPixels };
-  }, { png, band });
+    return { width: w, height: h, whole: same / (a.length / 4), hud: hudSame / hudPixels };
+  }, { png, hud });
 }
 
 async function canvasShot(name) {
@@ -178,9 +180,9 @@ try {
   await page.waitForTimeout(3000);
   await canvasShot("web-ready.png");
   await page.screenshot({ path: path.join(outDir, "web-ready-page.png") });
-  const diff = await compareWithDesktop(desktopReady, 0.13);
+  const diff = await compareWithDesktop(desktopReady, { x0: 30, y0: 20, x1: 690, y1: 110 });
   expect("the canvas keeps the game's 720 x 1280", diff.width === 720 && diff.height === 1280, `${diff.width} x ${diff.height}`);
-  expect("the HUD matches the desktop's picture", diff.band >= 0.97, `${(diff.band * 100).toFixed(1)} % of the HUD's pixels`);
+  expect("the HUD matches the desktop's picture", diff.hud >= 0.99, `${(diff.hud * 100).toFixed(1)} % of the HUD panel's pixels`);
   expect("the ready screen looks like the desktop's", diff.whole >= 0.8, `${(diff.whole * 100).toFixed(1)} % of all pixels`);
   const layout = await page.evaluate(() => {
     const c = document.getElementById("canvas").getBoundingClientRect();
@@ -224,8 +226,10 @@ try {
   await tap();
   const playing = await waitFor("the run", (r) => r.game.state === "PlayingGame", 6);
   expect("the lesson ends in a run", playing.tutorial.played === true, JSON.stringify(playing.tutorial));
+  // A few seconds for the browser's compiler to settle, then eight seconds of play measured.
+  await page.waitForTimeout(2000);
   await page.evaluate(() => Module._skyrung_clear_frame_costs());
-  await page.waitForTimeout(3000);
+  await page.waitForTimeout(8000);
   await canvasShot("web-play.png");
   const during = await report();
   const frame = during.frame_ms;
