@@ -393,8 +393,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skyrung_report() {
   report["storage"] = {{"pending", engine::StorageSync::Pending()},
                        {"synced", engine::StorageSync::Completed()},
                        {"ok", engine::StorageSync::LastSucceeded()}};
-  const engine::BrowserFrameCost cost = engine::BrowserFrameCosts();
-  report["frame_ms"] = {{"frames", cost.frames}, {"median", cost.median}, {"mean", cost.mean}, {"p99", cost.p99}};
+  auto costs = [](const engine::BrowserFrameCost& c) {
+    return nlohmann::ordered_json{{"frames", c.frames}, {"median", c.median}, {"mean", c.mean}, {"p99", c.p99}};
+  };
+  report["frame_ms"] = costs(engine::BrowserFrameCosts());
+  report["canvas_ms"] = costs(engine::BrowserCanvasCosts());
   text = report.dump();
   return text.c_str();
 }

@@ -233,10 +233,12 @@ try {
   await canvasShot("web-play.png");
   const during = await report();
   const frame = during.frame_ms;
+  const canvasCost = during.canvas_ms;
   const native = nativeFrameArg ? Number(nativeFrameArg) : NaN;
   if (Number.isFinite(native) && native > 0)
     expect("a frame of play costs at most twice its native cost", frame.median <= 2 * native,
-           `median ${frame.median.toFixed(2)} ms, mean ${frame.mean.toFixed(2)}, p99 ${frame.p99.toFixed(2)} over ${frame.frames} frames; native median ${native.toFixed(2)} ms`);
+           `median ${frame.median.toFixed(2)} ms, mean ${frame.mean.toFixed(2)}, p99 ${frame.p99.toFixed(2)} over ${frame.frames} frames; native median ${native.toFixed(2)} ms; ` +
+           `handing ${canvasCost.frames} changed pictures to the canvas: median ${canvasCost.median.toFixed(2)} ms, p99 ${canvasCost.p99.toFixed(2)}`);
   else pass("a frame of play", `median ${frame.median.toFixed(2)} ms, mean ${frame.mean.toFixed(2)}, p99 ${frame.p99.toFixed(2)} over ${frame.frames} frames (no native figure to compare)`);
 
   // 4. The run ends; its save is carried to IndexedDB, and the gift's time came from the page's origin.

@@ -14,13 +14,15 @@ class Engine;
 // Loads `firstScene` and hands the engine to the browser; `afterFrame` runs after every frame.
 void RunInBrowser(std::unique_ptr<Engine> engine, const std::string& firstScene, std::function<void()> afterFrame);
 
-// What the engine's frames have cost in the page, input to presented picture, in milliseconds: the last
-// few thousand frames since the count was last cleared.
+// What the engine's frames have cost in the page in milliseconds, over the last few thousand frames since
+// the count was last cleared: the engine's own work, input to the finished picture in its pixels (what a
+// native frame drawn offscreen costs), and the hand-over of changed pictures to the canvas beside it.
 struct BrowserFrameCost {
   int frames = 0;
   double median = 0, mean = 0, p99 = 0;
 };
 BrowserFrameCost BrowserFrameCosts();
+BrowserFrameCost BrowserCanvasCosts();
 void ClearBrowserFrameCosts();
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "engine/app/engine.h"
+#include "engine/backend/sdl/sdl_backend.h"
 #include "engine/io/storage_sync.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ namespace {
 
 struct BrowserLoop {
   std::unique_ptr<Engine> engine;
+  SdlBackend* backend = nullptr;
   std::function<void()> afterFrame;
   // When the last frame ran, in seconds; negative before the first and after the tab comes back.
   double last = -1;
@@ -36,6 +38,25 @@ CostRing& Costs() {
   static CostRing ring;
   return ring;
 }
+CostRing& CanvasCosts() {
+  static CostRing ring;
+  return ring;
+}
+
+BrowserFrameCost Summary(const CostRing& ring) {
+  BrowserFrameCost cost;
+  if (ring.count == 0) return cost;
+  std::array<float, 4096> sorted = ring.ms;
+  const auto n = static_cast<std::ptrdiff_t>(ring.count);
+  std::sort(sorted.begin(), sorted.begin() + n);
+  double sum = 0;
+  for (std::ptrdiff_t i = 0; i < n; ++i) sum += sorted[static_cast<size_t>(i)];
+  cost.frames = static_cast<int>(n);
+  cost.median = sorted[ring.count / 2];
+  cost.mean = sum / static_cast<double>(n);
+  cost.p99 = sorted[std::min(ring.count - 1, ring.count * 99 / 100)];
+  return cost;
+}
 
 // Displays refresh at 60 Hz or faster; a frame runs on the first animation frame at which the game's
 // own frame time is due, with a little slack so a 60 Hz display gives an even 30.
@@ -49,7 +70,10 @@ void Tick(void* arg) {
   const float elapsed = loop->last < 0 ? 0.f : static_cast<float>(now - loop->last);
   loop->last = now;
   loop->engine->Frame(elapsed);
-  Costs().Add(static_cast<float>(emscripten_get_now() - now * 1000.0));
+  const double spent = emscripten_get_now() - now * 1000.0;
+  const double canvas = loop->backend ? loop->backend->canvasMilliseconds() : 0;
+  Costs().Add(static_cast<float>(spent - canvas));
+  if (canvas > 0) CanvasCosts().Add(static_cast<float>(canvas));
   if (!loop->shownFirst) {
     loop->shownFirst = true;
     // For the page's checks: from the start of the navigation to the first picture.
@@ -74,30 +98,17 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* ar
 
 }  // namespace
 
-BrowserFrameCost BrowserFrameCosts() {
-  const CostRing& ring = Costs();
-  BrowserFrameCost cost;
-  if (ring.count == 0) return cost;
-  std::array<float, 4096> sorted = ring.ms;
-  const auto n = static_cast<std::ptrdiff_t>(ring.count);
-  std::sort(sorted.begin(), sorted.begin() + n);
-  double sum = 0;
-  for (std::ptrdiff_t i = 0; i < n; ++i) sum += sorted[static_cast<size_t>(i)];
-  cost.frames = static_cast<int>(n);
-  cost.median = sorted[ring.count / 2];
-  cost.mean = sum / static_cast<double>(n);
-  cost.p99 = sorted[std::min(ring.count - 1, ring.count * 99 / 100)];
-  return cost;
-}
+BrowserFrameCost BrowserFrameCosts() { return Summary(Costs()); }
+BrowserFrameCost BrowserCanvasCosts() { return Summary(CanvasCosts()); }
 
 void ClearBrowserFrameCosts() {
-  Costs().count = 0;
-  Costs().next = 0;
+  for (CostRing* ring : {&Costs(), &CanvasCosts()}) ring->count = ring->next = 0;
 }
 
 void RunInBrowser(std::unique_ptr<Engine> engine, const std::string& firstScene, std::function<void()> afterFrame) {
   // Lives as long as the page: the browser calls into it until the tab goes.
-  auto* loop = new BrowserLoop{std::move(engine), std::move(afterFrame)};
+  auto* loop = new BrowserLoop{std::move(engine), nullptr, std::move(afterFrame)};
+  loop->backend = dynamic_cast<SdlBackend*>(&loop->engine->backend());
   loop->engine->LoadSceneNow(firstScene);
   emscripten_set_visibilitychange_callback(loop, EM_FALSE, &OnVisibility);
   emscripten_set_main_loop_arg(&Tick, loop, 0, EM_FALSE);

@@ -251,6 +251,7 @@ void SdlBackend::SleepSeconds(double seconds) {
 }
 
 void SdlBackend::Present() {
+  canvasMs_ = 0;
   if (!renderer_) return;
   if (Painter* p = WindowPainter(renderer_)) {
     // The first frame is drawn as it comes; from then on a frame like the one on screen is not drawn.
@@ -262,9 +263,11 @@ void SdlBackend::Present() {
   SDL_RenderPresent(renderer_);
 #ifdef __EMSCRIPTEN__
   if (SDL_Surface* canvas = device_->canvas) {
+    const double start = emscripten_get_now();
     ArgbToCanvasRgba(static_cast<const uint32_t*>(canvas->pixels), device_->canvasRgba.data(),
                      device_->canvasRgba.size());
     skyrung_put_canvas(device_->canvasRgba.data(), canvas->w, canvas->h);
+    canvasMs_ = emscripten_get_now() - start;
   }
 #endif
   ReportFirstPresent();

@@ -58,6 +58,9 @@ class SdlBackend : public Backend {
   void Present() override;
 
   SDL_Window* window() const { return window_; }
+  // A browser page's last hand-over of the picture to its canvas, in milliseconds (0 when nothing changed
+  // on screen); the desktop's window has no counterpart.
+  double canvasMilliseconds() const { return canvasMs_; }
   SDL_Renderer* renderer() const { return renderer_; }
   void ToggleFullscreen();
   // Output pixels (y up, as the game's pointer) -> window coordinates, as SDL's mouse events carry them.
@@ -90,6 +93,7 @@ class SdlBackend : public Backend {
   bool backQuits_ = false;
   Platform platform_ = Platform::Desktop;
   bool canQuit_ = true;
+  double canvasMs_ = 0;
   bool quit_ = false;
   std::optional<SDL_Event> carried_;
   SDL_FingerID finger_ = 0;
