@@ -226,6 +226,35 @@ try {
   await tap();
   const playing = await waitFor("the run", (r) => r.game.state === "PlayingGame", 6);
   expect("the lesson ends in a run", playing.tutorial.played === true, JSON.stringify(playing.tutorial));
+  // A hidden tab pauses the run with the game's own pause and draws nothing until it is back.
+  const hide = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: hidden ? "hidden" : "visible", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  const beforeHiding = await report();
+  if (beforeHiding.game.state === "PlayingGame") {
+    await hide(true);
+    const hiddenAt = await report();
+    await page.waitForTimeout(1000);
+    const stillHidden = await report();
+    expect("a hidden tab pauses the run and stops drawing",
+           hiddenAt.game.paused === true && stillHidden.frames === hiddenAt.frames,
+           `paused ${hiddenAt.game.paused}, frames ${hiddenAt.frames} -> ${stillHidden.frames} over a hidden second`);
+    await hide(false);
+    await page.waitForTimeout(500);
+    const shown = await report();
+    expect("the tab back shows the paused run again", shown.frames > stillHidden.frames && shown.game.paused === true,
+           `frames ${stillHidden.frames} -> ${shown.frames}, paused ${shown.game.paused}`);
+    await canvasShot("web-paused.png");
+    // The pause screen's own button resumes, through its count.
+    await tap(360, 655);
+    const resumed = await waitFor("the run to resume", (r) => r.game.paused === false, 8).catch(() => null);
+    expect("the pause screen's button resumes the run", resumed !== null, resumed ? "playing again" : "still paused");
+  } else {
+    fail("a hidden tab pauses the run", `the run had ended before (${beforeHiding.game.state})`);
+  }
+
   // A few seconds for the browser's compiler to settle, then eight seconds of play measured.
   await page.waitForTimeout(2000);
   await page.evaluate(() => Module._skyrung_clear_frame_costs());

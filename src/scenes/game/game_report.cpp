@@ -35,6 +35,7 @@ class GameReportSection : public ReportSection {
     section["coins"] = user.Coin();
     section["play_count"] = user.PlayCount();
     section["character"] = Oakhollow::EnumName(director->SelectedCharacter());
+    section["paused"] = director->Paused();
     return true;
   }
 };
