@@ -283,7 +283,7 @@ try {
          JSON.stringify(timeRequests));
 
   // The first gift is due at once: its button on the game-over panel pays it, checked against the time.
-  await tap(220, 884);
+  await tap(360, 885);
   const paid = await waitFor("the gift's coins", (r) => r.game.coins > saved.game.coins, 10);
   await page.waitForTimeout(1500);
   await canvasShot("web-gift.png");
