@@ -24,6 +24,7 @@
 #include "engine/app/engine.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/io/paths.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/scene_manager.h"
@@ -343,6 +344,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   RegisterGame();
+  // Autoplay, and the windowless runs unless the variable names a folder, play on fresh folders of their own.
+  const bool windowless = o.headless || !o.screenshot.empty();
+  if (!o.autoplay && !o.listScenes && (!windowless || std::getenv("SKYRUNG_DATA_DIR"))) {
+    if (std::string problem = engine::Paths::DataFolderProblem(); !problem.empty()) return Refuse(problem);
+  }
   if (o.autoplay) return Autoplay(o);
   if (o.listScenes) {
     for (auto& name : engine::SceneManager::RegisteredNames()) std::printf("%s\n", name.c_str());

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/io/log.h"
+#include "engine/io/resources.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -45,8 +46,8 @@ std::string& Name() {
 
 std::atomic<uint64_t> g_dataFolderChanges{0};
 
-// "$<NAME>_<suffix>", or nullptr when it is unset or empty.
-const char* Variable(const char* suffix) {
+// "$<NAME>_<suffix>", or nullptr when it is unset or empty; `name` is told the variable's name.
+const char* Variable(const char* suffix, std::string* name = nullptr) {
   std::string variable;
   for (char c : Name()) {
     const auto u = static_cast<unsigned char>(c);
@@ -54,7 +55,9 @@ const char* Variable(const char* suffix) {
   }
   variable += suffix;
   const char* value = std::getenv(variable.c_str());
-  return value && *value ? value : nullptr;
+  if (!value || !*value) return nullptr;
+  if (name) *name = variable;
+  return value;
 }
 
 fs::path ExecutableDir() {
@@ -92,10 +95,13 @@ void Paths::SetApplicationName(std::string name) {
 
 const std::string& Paths::applicationName() { return Name(); }
 
-fs::path Paths::PersistentDataPath() {
+namespace {
+
+// The data folder as set, not yet made; `variable` is its environment variable when that names it.
+fs::path ConfiguredDataPath(std::string* variable = nullptr) {
   fs::path p = DataOverride();
   if (p.empty()) {
-    if (const char* env = Variable("_DATA_DIR")) {
+    if (const char* env = Variable("_DATA_DIR", variable)) {
       p = env;
     } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
       p = fs::path(xdg) / Name();
@@ -105,9 +111,27 @@ fs::path Paths::PersistentDataPath() {
       p = fs::temp_directory_path() / Name();
     }
   }
+  return p;
+}
+
+}  // namespace
+
+fs::path Paths::PersistentDataPath() {
+  fs::path p = ConfiguredDataPath();
   std::error_code ec;
   fs::create_directories(p, ec);
   return p;
+}
+
+std::string Paths::DataFolderProblem() {
+  std::string variable;
+  const fs::path p = ConfiguredDataPath(&variable);
+  const std::string named = variable.empty() ? p.string() : p.string() + " ($" + variable + ")";
+  std::error_code ec;
+  const fs::file_status status = fs::status(p, ec);
+  if (fs::exists(status)) return fs::is_directory(status) ? std::string() : "the data folder " + named + " is not a folder";
+  fs::create_directories(p, ec);
+  return ec ? "cannot make the data folder " + named + ": " + ec.message() : std::string();
 }
 
 void Paths::SetPersistentDataPath(fs::path path) {
@@ -257,15 +281,10 @@ fs::path Paths::KeepAside(const fs::path& file) {
 }
 
 fs::path Paths::CopyAside(const fs::path& file) {
-  std::vector<uint8_t> bytes;
-  {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return {};
-  }
+  const std::optional<std::vector<uint8_t>> bytes = Resources::ReadFile(file);
+  if (!bytes) return {};
   fs::path aside = NextAsideName(file);
-  if (!WriteFileAtomically(aside, bytes.data(), bytes.size())) return {};
+  if (!WriteFileAtomically(aside, bytes->data(), bytes->size())) return {};
   PruneKeptAside(file);
   return aside;
 }

@@ -17,6 +17,9 @@ class Paths {
   // $<NAME>_DATA_DIR, else $XDG_DATA_HOME/<name>, else ~/.local/share/<name>. Created on first use.
   static std::filesystem::path PersistentDataPath();
   static void SetPersistentDataPath(std::filesystem::path path);
+  // Why the data folder above cannot be used (the name is taken by something that is not a folder, or the
+  // folder cannot be made), in one line; empty when it can.
+  static std::string DataFolderProblem();
   // Counts the changes of the data folder's setting (the path set above, the application's name), so a
   // path made from it can be kept until it moves. The variables are read when a path is made.
   static uint64_t DataFolderChanges();

@@ -186,7 +186,8 @@ void UserData::PayFirstPlayerBonus() {
     }
     return;
   }
-  if (_userData->HasFile()) return;
+  // A save restored from its backup is this player's progress even where the main file could not be put back.
+  if (_userData->HasFile() || _userData->LoadedSave()) return;
   for (eCharacterType type : kBasicCharactersWon)
     if (!HasCharacter(type)) AddCharacter(type);
   if (_userData->HasSaveHistory()) {

@@ -17,9 +17,9 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kLoadFailure = "[UserDataTable::LoadFromString]Execption - ";
 
-// Reads a save file's text; nothing when unreadable.
-std::optional<std::string> ReadFileText(const fs::path& file) {
-  auto bytes = engine::Resources::ReadFile(file);
+// Reads a save file's text; nothing when unreadable, with the reason in `why` when given.
+std::optional<std::string> ReadFileText(const fs::path& file, std::string* why = nullptr) {
+  auto bytes = engine::Resources::ReadFile(file, why);
   if (!bytes) return std::nullopt;
   return engine::text::DecodeText(*bytes);
 }
@@ -99,10 +99,15 @@ void UserDataTable::Load() {
   if (_encryptionFree) return;
   const fs::path main = SaveFilePath();
   const bool mainPresent = HasFile();
+  _loadedSave = false;
   if (mainPresent) {
-    auto text = ReadFileText(main);
-    if (text && LoadFromString(*text)) return;
-    if (!text) engine::Log::Error(kLoadFailure + std::string("cannot read ") + main.string());
+    std::string why;
+    auto text = ReadFileText(main, &why);
+    if (text && LoadFromString(*text)) {
+      _loadedSave = true;
+      return;
+    }
+    if (!text) engine::Log::Error(kLoadFailure + std::string("cannot read ") + main.string() + " : " + why);
   }
 
   // The main file is absent or unreadable: the backup, when it reads, is the last good save. A crash
@@ -123,7 +128,9 @@ void UserDataTable::Load() {
   if (mainPresent) {
     // With a good backup the damaged file is copied aside and stays in place until the backup replaces
     // it, so every crash point still has the backup; without one it is simply moved out of the way.
-    fs::path aside = backupGood ? engine::Paths::CopyAside(main) : engine::Paths::KeepAside(main);
+    // A file that cannot even be read for a copy is moved instead: the backup is still there to restore.
+    fs::path aside = backupGood ? engine::Paths::CopyAside(main) : fs::path();
+    if (aside.empty()) aside = engine::Paths::KeepAside(main);
     if (aside.empty()) {
       engine::Log::Error("[UserDataTable]cannot move the unreadable save aside - " + main.string());
     } else {
@@ -133,6 +140,7 @@ void UserDataTable::Load() {
   }
   if (!backupGood) return;
   _table.Assign(parsed);
+  _loadedSave = true;
   // Put the good copy back in place, so the save still counts as present.
   if (mayReplaceMain) engine::Paths::WriteFileAtomically(main, backupBytes->data(), backupBytes->size());
   engine::Log::Warning("[UserDataTable]save restored from backup - " + backup.string());

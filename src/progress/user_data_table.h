@@ -30,6 +30,8 @@ class UserDataTable {
   // The file, its backup or a damaged copy kept aside exists: this player has saved before.
   bool HasSaveHistory() const;
   bool EncryptionFree() const { return _encryptionFree; }
+  // The last Load took a save, from the main file or from its backup.
+  bool LoadedSave() const { return _loadedSave; }
 
   // Snapshots the store and leaves the disk work to the background writer, so a save never stalls a frame.
   // False when the file's last write failed; SaveNow() waits and returns this write's own result.
@@ -67,5 +69,6 @@ class UserDataTable {
   std::string _key;
   mutable SaveSlot* _slot = nullptr;
   mutable uint64_t _slotFolder = 0;
+  bool _loadedSave = false;
   KeyValueList _table;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "engine/backend/headless/harness.h"
@@ -80,4 +82,35 @@ TEST(Resources, LoadsByPathWithoutExtensionAndStaysInsideTheFolder) {
   EXPECT_TRUE(h.log().Contains(LogLevel::Warning, "[Resources] not found : Strings/en/Missing"));
   EXPECT_FALSE(Resources::Resolve("../res/Strings/en/UI", {".txt"}).has_value());
   Paths::SetResourceRoot({});
+}
+
+// Whatever sits under a file's name, reading it answers nothing with a reason: it never throws (a read error
+// once ended the game) and never waits on a FIFO or a device.
+TEST(Resources, ReadFileRefusesWhatIsNoReadableRegularFile) {
+  Harness h;
+  const fs::path dir = h.dataFolder();
+  fs::create_directories(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  fs::create_directory_symlink(dir / "folder", dir / "link-to-folder");
+  // The process's own memory at offset 0 is unmapped: a regular-looking file whose read fails with EIO.
+  fs::create_symlink("/proc/self/mem", dir / "read-error");
+  struct Case {
+    const char* name;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"folder", "is a directory"},
+      {"fifo", "not a regular file"},
+      {"link-to-folder", "is a directory"},
+      {"read-error", "Input/output error"},
+      {"absent", "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string why;
+    EXPECT_FALSE(Resources::ReadFile(dir / c.name, &why).has_value());
+    EXPECT_EQ(why, c.why);
+  }
+  std::ofstream(dir / "plain") << "bytes";
+  EXPECT_EQ(Resources::ReadFile(dir / "plain"), (std::vector<uint8_t>{'b', 'y', 't', 'e', 's'}));
 }
