@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -186,11 +187,32 @@ const fs::path& Paths::ResourceRoot() {
 
 void Paths::SetResourceRoot(fs::path path) { ResourceOverride() = std::move(path); }
 
+namespace {
+
+// Temporaries are "<name>.tmp-<pid>-<n>": unique, so two writers never share one, and naming the process,
+// so one left by a writer that died can be told from one being written.
+constexpr const char* kTempInfix = ".tmp-";
+
+// Creates a temporary beside `target` that did not exist: a name planted in the folder (a symlink, a file)
+// is never followed nor truncated. -1 with errno set on failure.
+int CreateTemporary(const fs::path& target, fs::path& temp) {
+  static std::atomic<uint64_t> counter{0};
+  const std::string prefix = target.string() + kTempInfix + std::to_string(::getpid()) + "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = prefix + std::to_string(counter++);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace
+
 bool Paths::WriteFileAtomically(const fs::path& target, const void* data, size_t size) {
   std::error_code ec;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  fs::path temp = target;
-  temp += ".tmp";
+  fs::path temp;
   // Callers name the reason from errno, so it is kept across the clean-up below.
   auto fail = [&](const std::string& what, int err) {
     fs::remove(temp, ec);
@@ -198,7 +220,7 @@ bool Paths::WriteFileAtomically(const fs::path& target, const void* data, size_t
     errno = err;
     return false;
   };
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = CreateTemporary(target, temp);
   if (fd < 0) {
     int err = errno;
     Log::Error("[Paths] cannot write " + temp.string() + " : " + std::strerror(err));
@@ -218,7 +240,11 @@ bool Paths::WriteFileAtomically(const fs::path& target, const void* data, size_t
   }
   bool synced = ::fsync(fd) == 0;
   int err = errno;
-  ::close(fd);
+  // A late write error may only show when the file is closed.
+  if (::close(fd) != 0 && synced) {
+    synced = false;
+    err = errno;
+  }
   if (!synced) return fail("cannot replace " + target.string(), err);
   if (std::rename(temp.c_str(), target.c_str()) != 0) return fail("cannot replace " + target.string(), errno);
   // The rename itself must reach the disk too, or a power cut could bring back the old file.
@@ -228,6 +254,35 @@ bool Paths::WriteFileAtomically(const fs::path& target, const void* data, size_t
     ::close(dir);
   }
   return true;
+}
+
+void Paths::RemoveStaleTemporaries(const fs::path& target) {
+  // The target's own and those of the files named after it (its backup, the copies kept aside).
+  const std::string name = target.filename().string();
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::error_code ec;
+  std::vector<fs::path> stale;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (entry.size() <= name.size() || entry.compare(0, name.size(), name) != 0) continue;
+    // The single temporary name of earlier versions is always stale.
+    if (entry.size() >= 4 && entry.compare(entry.size() - 4, 4, ".tmp") == 0) {
+      stale.push_back(it->path());
+      continue;
+    }
+    const size_t infix = entry.rfind(kTempInfix);
+    if (infix == std::string::npos || infix < name.size()) continue;
+    const char* last = entry.data() + entry.size();
+    long pid = 0;
+    uint64_t n = 0;
+    auto r = std::from_chars(entry.data() + infix + std::strlen(kTempInfix), last, pid);
+    if (r.ec != std::errc() || r.ptr == last || *r.ptr != '-' || pid <= 0) continue;
+    auto rn = std::from_chars(r.ptr + 1, last, n);
+    if (rn.ec != std::errc() || rn.ptr != last) continue;
+    // Only a writer that is gone leaves its temporary for good; living ones end theirs themselves.
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) stale.push_back(it->path());
+  }
+  for (const fs::path& file : stale) fs::remove(file, ec);
 }
 
 namespace {

@@ -36,7 +36,12 @@ class Paths {
   // Writes the bytes to a temporary file beside `target`, flushes it and renames it over `target`, so a
   // crash mid-write leaves either the old file or the new one, never half of one. Returns false on
   // failure, with errno naming the reason.
+  // The temporary is created afresh under a unique name, so a second writer or a name planted beside the
+  // target (a symlink) is never written through.
   static bool WriteFileAtomically(const std::filesystem::path& target, const void* data, size_t size);
+  // Removes the temporaries that writers which have died left behind, of `target` and of the files named
+  // after it (its backup, its copies kept aside).
+  static void RemoveStaleTemporaries(const std::filesystem::path& target);
 
   // Copies of unreadable files are kept as name + ".corrupt-<n>", n counting up; only the newest few stay,
   // so a file that keeps breaking cannot fill the folder, and the limit never stops a new copy.

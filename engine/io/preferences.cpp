@@ -34,6 +34,7 @@ void Preferences::EnsureLoaded() {
   auto& values = Values();
   values.clear();
   auto file = FilePath();
+  Paths::RemoveStaleTemporaries(file);
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(file, ec);
   if (!std::filesystem::exists(status)) return;

@@ -1,9 +1,12 @@
 #include "progress/save_slot.h"
 
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <system_error>
 #include <utility>
 
+#include "engine/io/file_lock.h"
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
 #include "engine/io/resources.h"
@@ -61,6 +64,8 @@ void SaveSlot::Take() {
 
 bool SaveSlot::Write() {
   if (!_taken) return true;
+  // Another process (the data tool, a second game) may be updating the same save.
+  const engine::FileLock lock(_main);
   const std::vector<uint8_t> bytes = engine::text::Utf8ToUtf16LeBytes(EncryptHelper::DesEncrypt(_writing, _key), true);
   std::error_code ec;
   if (fs::is_regular_file(_main, ec)) {
@@ -74,7 +79,7 @@ bool SaveSlot::Write() {
     }
   }
   if (!engine::Paths::WriteFileAtomically(_main, bytes.data(), bytes.size())) {
-    engine::Log::Error("[UserDataTable]save failed - " + _main.string());
+    engine::Log::Error("[UserDataTable]save failed - " + _main.string() + " : " + std::strerror(errno));
     return false;
   }
   return true;

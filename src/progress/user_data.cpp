@@ -56,8 +56,15 @@ UserData::UserData() {
   // Phones name their user in the preferences; everywhere the progress lives in the enciphered file, so the
   // desktop keeps the same save, the same cipher and the same recovery as a phone.
   std::string userID = DefaultUserID;
-  if (Oakhollow::EngineExtension::IsMobileDevice() && engine::Preferences::HasKey("PLATFORM_ID"))
-    userID = engine::Preferences::GetString("PLATFORM_ID", DefaultUserID);
+  if (Oakhollow::EngineExtension::IsMobileDevice() && engine::Preferences::HasKey("PLATFORM_ID")) {
+    std::string platformID = engine::Preferences::GetString("PLATFORM_ID", DefaultUserID);
+    if (std::string problem = UserDataTable::UserIDProblem(platformID); problem.empty()) {
+      userID = std::move(platformID);
+    } else {
+      engine::Log::Error("[UserData]PLATFORM_ID cannot name a save file (" + problem + "), using " + DefaultUserID +
+                         " - " + platformID);
+    }
+  }
   SetUserData(userID, false);
 }
 

@@ -1,5 +1,6 @@
 #include "progress/user_data_table.h"
 
+#include <cctype>
 #include <charconv>
 #include <system_error>
 
@@ -40,7 +41,32 @@ SaveSlot& UserDataTable::Slot() const {
   return *_slot;
 }
 
-std::string UserDataTable::UserDataFileName() const { return "UserData_" + _userID + ".txt"; }
+std::string UserDataTable::UserIDProblem(std::string_view userID) {
+  if (userID.size() > kMaxUserIDBytes) return "longer than " + std::to_string(kMaxUserIDBytes) + " bytes";
+  if (!engine::text::IsValidUtf8(userID)) return "not UTF-8 text";
+  for (unsigned char c : userID) {
+    if (c == '/' || c == '\\') return "holds a slash";
+    if (c < 0x20 || c == 0x7f) return "holds a control character";
+  }
+  return {};
+}
+
+std::string UserDataTable::UserDataFileName() const {
+  if (UserIDProblem(_userID).empty()) return "UserData_" + _userID + ".txt";
+  // Callers check the ID first; one that slips past still names a file inside the data folder only.
+  std::string safe;
+  for (unsigned char c : _userID) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    if (std::isalnum(c) || c == '_' || c == '-') {
+      safe += static_cast<char>(c);
+    } else {
+      safe += '%';
+      safe += kHex[c >> 4];
+      safe += kHex[c & 15];
+    }
+  }
+  return "UserData_" + safe.substr(0, 3 * kMaxUserIDBytes / 4) + ".txt";
+}
 
 std::string UserDataTable::SaveFilePath() const { return Slot().main().string(); }
 
@@ -95,10 +121,15 @@ bool UserDataTable::SaveNow() {
   return engine::WriteQueue::Finish(Slot().main());
 }
 
+engine::FileLock UserDataTable::LockFile() const { return engine::FileLock(SaveFilePath()); }
+
 void UserDataTable::Load() {
   if (_encryptionFree) return;
   const fs::path main = SaveFilePath();
   const bool mainPresent = HasFile();
+  // Loading may move a damaged file aside and put the backup in its place: a write like any other.
+  const engine::FileLock lock = LockFile();
+  engine::Paths::RemoveStaleTemporaries(main);
   _loadedSave = false;
   if (mainPresent) {
     std::string why;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/io/file_lock.h"
 #include "progress/key_value_list.h"
 
 class SaveSlot;
@@ -22,6 +23,11 @@ class UserDataTable {
  public:
   // The file's place is found once, and again only when the game moves its data folder.
   UserDataTable(std::string userID, bool encryptionFree);
+
+  // Why `userID` cannot name a save file (it could reach outside the data folder, or is no file name); empty
+  // when it can.
+  static std::string UserIDProblem(std::string_view userID);
+  static constexpr size_t kMaxUserIDBytes = 200;
 
   std::string UserDataFileName() const;
   std::string SaveFilePath() const;
@@ -38,6 +44,9 @@ class UserDataTable {
   bool Save();
   bool SaveNow();
   void Load();
+  // Held for a whole read-modify-write of the file (Load, change, SaveNow), so a writer in another process
+  // cannot slip in between; saves and loads take it on their own too.
+  engine::FileLock LockFile() const;
   // Returns false (and logs) when the text cannot be deciphered or parsed; the store is then unchanged.
   bool LoadFromString(const std::string& tableString);
   std::optional<std::vector<uint8_t>> GetSaveFileBytes() const;

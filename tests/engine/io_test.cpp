@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -113,4 +115,31 @@ TEST(Resources, ReadFileRefusesWhatIsNoReadableRegularFile) {
   }
   std::ofstream(dir / "plain") << "bytes";
   EXPECT_EQ(Resources::ReadFile(dir / "plain"), (std::vector<uint8_t>{'b', 'y', 't', 'e', 's'}));
+}
+
+// The temporary is made afresh: a symlink planted where a writer once put its one fixed temporary is
+// never written through, and a writer that died leaves its temporary only until the file is read again.
+TEST(Paths, AtomicWritesNeverFollowAPlantedNameAndStaleTemporariesGo) {
+  Harness h;
+  const fs::path dir = h.dataFolder();
+  const fs::path target = dir / "preferences.json";
+  std::ofstream(dir / "victim") << "keep";
+  fs::create_symlink(dir / "victim", fs::path(target) += ".tmp");
+  ASSERT_TRUE(Paths::WriteFileAtomically(target, "{}", 2));
+  EXPECT_EQ(Resources::ReadFile(dir / "victim"), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+  EXPECT_EQ(Resources::ReadFile(target), (std::vector<uint8_t>{'{', '}'}));
+
+  // A process that has ended, and this one, which is alive.
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const fs::path stale = target.string() + ".tmp-" + std::to_string(gone) + "-0";
+  const fs::path live = target.string() + ".tmp-" + std::to_string(::getpid()) + "-999";
+  for (const fs::path& p : {stale, live}) std::ofstream(p) << "half";
+  Preferences::Reload();
+  EXPECT_FALSE(Preferences::HasKey("anything"));
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(fs::path(target) += ".tmp"))) << "the old fixed name is always stale";
+  EXPECT_TRUE(fs::exists(live)) << "a living writer's temporary stays";
+  EXPECT_TRUE(fs::exists(dir / "victim"));
 }
