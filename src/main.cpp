@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,7 @@
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/io/paths.h"
+#include "engine/io/resources.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/scene_manager.h"
@@ -201,6 +203,19 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
   return error.empty();
 }
 
+// Why `file` cannot be written, found by opening it without changing it; empty when it can. A file the
+// check made is removed again.
+std::string UnwritableReason(const std::string& file) {
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+  if (std::filesystem::is_directory(file, ec)) return "is a directory";
+  FILE* probe = std::fopen(file.c_str(), "ab");
+  if (!probe) return std::strerror(errno);
+  std::fclose(probe);
+  if (!existed) std::filesystem::remove(file, ec);
+  return {};
+}
+
 // The asked scene, or "Intro", or the content gallery of the development build, or the first registered
 // one; empty when there is none to start. An asked scene is known: main refuses an unknown one.
 std::string PickScene(const Options& o) {
@@ -280,6 +295,12 @@ int Headless(const Options& o, const std::string& scene, InputScript script, FIL
 // One JSON line per run as it ends, then the summary; a closed window ends the runs early, and the
 // summary counts those played to the end.
 int Autoplay(const Options& o) {
+  // Without the tables every run would end on the ground floor and pass for a bad climb.
+  if (!engine::Resources::Exists("GameInfoTable/table_setting", {".txt", ".json", ".bytes", ""})) {
+    std::fprintf(stderr, "skyrung: no game data in the resource folder %s\n",
+                 engine::Paths::ResourceRoot().string().c_str());
+    return 1;
+  }
   std::vector<eCharacterType> characters;
   if (!autoplay::ParseCharacters(o.characters, characters))
     return Refuse("unknown character: " + o.characters + " (a character's name, or all)");
@@ -375,6 +396,11 @@ int main(int argc, char** argv) {
   } else if (!o.report.empty()) {
     report = std::fopen(o.report.c_str(), "w");
     if (!report) return Refuse("cannot write the report to " + o.report + ": " + std::strerror(errno));
+  }
+
+  if (!o.screenshot.empty()) {
+    if (std::string problem = UnwritableReason(o.screenshot); !problem.empty())
+      return Refuse("cannot write the screenshot to " + o.screenshot + ": " + problem);
   }
 
   if (o.headless) return Headless(o, scene, std::move(script), report);

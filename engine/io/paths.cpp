@@ -17,6 +17,7 @@
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -321,7 +322,16 @@ void PruneKeptAside(const fs::path& file) {
 
 fs::path NextAsideName(const fs::path& file) {
   std::vector<unsigned long> numbers = KeptAsideNumbers(file);
-  return AsideName(file, numbers.empty() ? 1 : numbers.back() + 1);
+  if (numbers.empty()) return AsideName(file, 1);
+  if (numbers.back() < std::numeric_limits<unsigned long>::max()) return AsideName(file, numbers.back() + 1);
+  // The count has run out (a planted name can do it): the copies are numbered again from the lowest in
+  // their order, so the next one is still the highest and no copy is written over. Each goes to a number
+  // at or below its own that the ones before it have left.
+  const unsigned long base = std::min(numbers.front(), 1ul);
+  std::error_code ec;
+  for (size_t i = 0; i < numbers.size(); ++i)
+    if (numbers[i] != base + i) fs::rename(AsideName(file, numbers[i]), AsideName(file, base + i), ec);
+  return AsideName(file, base + numbers.size());
 }
 
 }  // namespace
@@ -476,7 +486,7 @@ void StartWriter(WriteQueueState& s) {
 
 }  // namespace
 
-void WriteQueue::Queue(const fs::path& file, Job job, Take take) {
+bool WriteQueue::Queue(const fs::path& file, Job job, Take take) {
   WriteQueueState& s = QueueState();
   std::unique_lock lock(s.mutex);
   if (!s.stopped && !s.writer.joinable()) {
@@ -493,7 +503,7 @@ void WriteQueue::Queue(const fs::path& file, Job job, Take take) {
     const bool ok = RunTake(file, take) && Guarded(file, job);
     lock.lock();
     s.files[index].failed = !ok;
-    return;
+    return ok;
   }
   auto same = std::find_if(s.entries.begin(), s.entries.end(), [&](const auto& e) { return e.file == index; });
   if (same != s.entries.end()) {
@@ -503,6 +513,7 @@ void WriteQueue::Queue(const fs::path& file, Job job, Take take) {
     s.entries.push_back({index, std::move(job), std::move(take)});
   }
   s.work.notify_one();
+  return true;
 }
 
 bool WriteQueue::Finish(const fs::path& file) {

@@ -69,7 +69,9 @@ class WriteQueue {
   using Take = std::function<void()>;
   // Queueing a file queued before copies nothing: with closures small enough for std::function's own
   // room, it allocates nothing.
-  static void Queue(const std::filesystem::path& file, Job job, Take take = {});
+  // False only when the job ran at once, on the caller's thread, and failed; a queued job tells its result
+  // through Finish.
+  static bool Queue(const std::filesystem::path& file, Job job, Take take = {});
   // Waits until no job of `file` is queued or running. False when the last one that ran failed.
   static bool Finish(const std::filesystem::path& file);
   static void FinishAll();

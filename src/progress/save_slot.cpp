@@ -45,11 +45,12 @@ bool SaveSlot::Save(const KeyValueList& list) {
     list.AppendJson(_pending);
     _fresh = true;
   }
-  const bool lastWritten = engine::WriteQueue::LastSucceeded(_main);
-  // Both closures hold one pointer, which std::function keeps without allocating.
-  engine::WriteQueue::Queue(_main, [this] { return Write(); }, [this] { Take(); });
-  return lastWritten;
+  // Both closures hold one pointer, which std::function keeps without allocating. An earlier write's
+  // failure is not this one's: its own result comes from Flush, or here where it ran at once.
+  return engine::WriteQueue::Queue(_main, [this] { return Write(); }, [this] { Take(); });
 }
+
+bool SaveSlot::Flush() { return engine::WriteQueue::Finish(_main); }
 
 void SaveSlot::Take() {
   std::lock_guard lock(_mutex);

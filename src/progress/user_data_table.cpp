@@ -115,10 +115,11 @@ bool UserDataTable::Save() {
   return Slot().Save(_table);
 }
 
+bool UserDataTable::Flush() { return _encryptionFree || Slot().Flush(); }
+
 bool UserDataTable::SaveNow() {
   if (_encryptionFree) return engine::Preferences::Save();
-  Save();
-  return engine::WriteQueue::Finish(Slot().main());
+  return Save() && Flush();
 }
 
 engine::FileLock UserDataTable::LockFile() const { return engine::FileLock(SaveFilePath()); }

@@ -40,8 +40,10 @@ class UserDataTable {
   bool LoadedSave() const { return _loadedSave; }
 
   // Snapshots the store and leaves the disk work to the background writer, so a save never stalls a frame.
-  // False when the file's last write failed; SaveNow() waits and returns this write's own result.
+  // False only when the write ran at once and failed; Flush() waits for it and returns its own result, and
+  // SaveNow() is the two together.
   bool Save();
+  bool Flush();
   bool SaveNow();
   void Load();
   // Held for a whole read-modify-write of the file (Load, change, SaveNow), so a writer in another process

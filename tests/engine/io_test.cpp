@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <limits>
+#include <utility>
 
 #include "engine/backend/headless/harness.h"
 #include "engine/io/paths.h"
@@ -142,4 +144,25 @@ TEST(Paths, AtomicWritesNeverFollowAPlantedNameAndStaleTemporariesGo) {
   EXPECT_FALSE(fs::exists(fs::symlink_status(fs::path(target) += ".tmp"))) << "the old fixed name is always stale";
   EXPECT_TRUE(fs::exists(live)) << "a living writer's temporary stays";
   EXPECT_TRUE(fs::exists(dir / "victim"));
+}
+
+// The copies' counter once wrapped at 2^64 and wrote the next copy over ".corrupt-0".
+TEST(Paths, KeepingAsideAfterTheLastNumberOverwritesNoCopy) {
+  Harness h;
+  const fs::path file = h.dataFolder() / "save.txt";
+  const std::string last = std::to_string(std::numeric_limits<unsigned long>::max());
+  std::ofstream(file.string() + ".corrupt-0") << "zero";
+  std::ofstream(file.string() + ".corrupt-7") << "seven";
+  std::ofstream(file.string() + ".corrupt-" + last) << "last";
+  std::ofstream(file) << "newest";
+  const fs::path aside = Paths::KeepAside(file);
+  EXPECT_EQ(aside, fs::path(file.string() + ".corrupt-3"));
+  const std::pair<const char*, const char*> expected[] = {{"0", "zero"}, {"1", "seven"}, {"2", "last"}, {"3", "newest"}};
+  for (const auto& [n, text] : expected) {
+    SCOPED_TRACE(n);
+    const auto bytes = Resources::ReadFile(file.string() + ".corrupt-" + n);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), text);
+  }
+  EXPECT_FALSE(fs::exists(file.string() + ".corrupt-" + last));
 }
