@@ -14,7 +14,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYRUNG_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
-./scripts/run-shuffled.sh build
+# Twice in a row in one process: a test that keeps state between runs fails its repeat.
+./scripts/run-shuffled.sh build 2
 
 # The same code with clang (the compiler of the fuzzer runtime and of the web toolchain), its tests run
 # too, and the engine and the game compiled against libc++ 14 (the web toolchain's standard library).
