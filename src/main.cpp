@@ -346,6 +346,12 @@ int Window(const Options& o, const std::string& scene) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  // With no display SDL falls back to drivers that show nothing, and the game would play unseen. Asked
+  // for by name ($SDL_VIDEODRIVER), they are the user's choice.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked))
+    return Refuse("no display to open a window on; --headless or --screenshot run without one");
   SDL_Renderer* renderer = backend->renderer();
   engine::Engine engine(std::move(backend));
   engine.GetSubsystem<engine::RenderSystem>().SetTarget(renderer);

@@ -50,3 +50,15 @@ TEST(CommandLineChecks, AutoplayWithoutTheGamesDataIsAnError) {
     EXPECT_EQ(output.find("\"floor\""), std::string::npos) << "no run is reported: " << output;
   }
 }
+
+// With no display SDL would open its offscreen driver and the game would play where nobody sees it. Cut
+// off after a minute if it does; refusing takes a moment.
+TEST(CommandLineChecks, AWindowWithoutADisplayIsRefused) {
+  std::string output;
+  const int status = testsupport::RunShell(
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 " + Quoted(SKYRUNG_GAME_BINARY), output);
+  EXPECT_EQ(status, 2) << output;
+  EXPECT_NE(output.find("skyrung: no display to open a window on; --headless or --screenshot run without one"),
+            std::string::npos)
+      << output;
+}

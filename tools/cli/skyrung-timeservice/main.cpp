@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -53,11 +54,19 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     response.set_content(TimeService::ReplyBody(FileTime::FromUnixSeconds(unixSeconds)), "application/json");
   });
+  // Address reuse only, never port sharing (the library's default adds SO_REUSEPORT): a second service
+  // on a port already served must fail to listen, not quietly split the clients with the first.
+  server.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof yes);
+  });
   g_server = &server;
   std::signal(SIGINT, Stop);
   std::signal(SIGTERM, Stop);
+  errno = 0;
   if (!server.bind_to_port("127.0.0.1", port)) {
-    std::fprintf(stderr, "skyrung-timeservice: cannot listen on 127.0.0.1:%d: %s\n", port, std::strerror(errno));
+    const char* why = errno == EADDRINUSE || errno == 0 ? "the port is in use" : std::strerror(errno);
+    std::fprintf(stderr, "skyrung-timeservice: cannot listen on 127.0.0.1:%d: %s\n", port, why);
     return 1;
   }
   std::printf("skyrung-timeservice: listening on http://127.0.0.1:%d%s\n", port, TimeService::Path);
