@@ -10,6 +10,7 @@
 
 #include <httplib.h>
 
+#include "deadline_server.h"
 #include "progress/file_time.h"
 #include "progress/time_service.h"
 
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  httplib::Server server;
+  // A read that waits two seconds ends its connection; clients that trickle never hold the others up.
+  DeadlineServer server(std::chrono::seconds(2));
   server.Get(TimeService::Path, [](const httplib::Request&, httplib::Response& response) {
     double unixSeconds =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
