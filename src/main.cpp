@@ -337,7 +337,20 @@ int Autoplay(const Options& o) {
   return 0;
 }
 
+// With no display SDL falls back to drivers that show nothing, and the game would play unseen. Asked for by
+// name ($SDL_VIDEODRIVER), they are the user's choice. Found before any window or renderer is made.
+bool DisplayIsVisible() {
+  if (const char* asked = std::getenv("SDL_VIDEODRIVER"); asked && *asked) return true;
+  // A video start that fails is the backend's to report, with SDL's reason.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return true;
+  const char* found = SDL_GetCurrentVideoDriver();
+  const std::string driver = found ? found : "";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return driver != "offscreen" && driver != "dummy";
+}
+
 int Window(const Options& o, const std::string& scene) {
+  if (!DisplayIsVisible()) return Refuse("no display to open a window on; --headless or --screenshot run without one");
   std::string error;
   engine::SdlBackend::Options wo;
   wo.fullscreen = o.fullscreen;
@@ -346,12 +359,6 @@ int Window(const Options& o, const std::string& scene) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  // With no display SDL falls back to drivers that show nothing, and the game would play unseen. Asked
-  // for by name ($SDL_VIDEODRIVER), they are the user's choice.
-  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked))
-    return Refuse("no display to open a window on; --headless or --screenshot run without one");
   SDL_Renderer* renderer = backend->renderer();
   engine::Engine engine(std::move(backend));
   engine.GetSubsystem<engine::RenderSystem>().SetTarget(renderer);
