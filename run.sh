@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The same configuration as test.sh, so running one after the other rebuilds nothing.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYRUNG_WERROR=ON >/dev/null
 cmake --build build -j "$jobs" --target skyrung skyrung-timeservice
 
 host="${SKYRUNG_TIME_SERVICE:-$(sed -n 's/.*"Host"[[:space:]]*:[[:space:]]*"\([^"]*\)".*/\1/p' resources/Settings/TimeService.json)}"

@@ -14,7 +14,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYRUNG_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
-./scripts/run-shuffled.sh build
+passed=("build: ctest")
+# Twice in a row in one process: a test that keeps state between runs fails its repeat.
+./scripts/run-shuffled.sh build 2
+passed+=("shuffled twice")
 
 # The same code with clang (the compiler of the fuzzer runtime and of the web toolchain), its tests run
 # too, and the engine and the game compiled against libc++ 14 (the web toolchain's standard library).
@@ -25,6 +28,7 @@ if [ "${SKYRUNG_SKIP_CLANG:-0}" != "1" ]; then
         -DSKYRUNG_WERROR=ON -DSKYRUNG_BENCH=OFF -DSKYRUNG_LIBCXX_CHECK=ON >/dev/null
   cmake --build build-clang -j "$jobs"
   (cd build-clang && ctest --output-on-failure -j "$jobs" --timeout 300)
+  passed+=("clang + libc++ check")
 fi
 
 if [ "${SKYRUNG_SKIP_SANITIZE:-0}" != "1" ]; then
@@ -35,10 +39,16 @@ if [ "${SKYRUNG_SKIP_SANITIZE:-0}" != "1" ]; then
   (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 \
      LSAN_OPTIONS="suppressions=$(pwd)/../scripts/lsan.supp:print_suppressions=0" \
      UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs" --timeout 600 -LE bench)
+  passed+=("ASan + UBSan")
 fi
 
 # Every fuzz target briefly (SKYRUNG_FUZZ_SECONDS each, 3 by default; 0 skips), its past findings first.
 # Longer on demand: fuzz/run.sh NAME SECONDS.
 if [ "${SKYRUNG_FUZZ_SECONDS:-3}" != "0" ]; then
+  echo "test.sh: building and running the fuzz targets (the build takes a few minutes)"
   SKYRUNG_FUZZ_JOBS="$jobs" ./fuzz/run.sh all "${SKYRUNG_FUZZ_SECONDS:-3}"
+  passed+=("fuzz targets ${SKYRUNG_FUZZ_SECONDS:-3} s each")
 fi
+
+summary=$(printf '%s, ' "${passed[@]}")
+echo "test.sh: all passed (${summary%, })"

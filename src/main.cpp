@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,6 +26,8 @@
 #include "engine/app/engine.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/io/paths.h"
+#include "engine/io/resources.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/scene_manager.h"
@@ -209,6 +212,19 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
   return error.empty();
 }
 
+// Why `file` cannot be written, found by opening it without changing it; empty when it can. A file the
+// check made is removed again.
+std::string UnwritableReason(const std::string& file) {
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+  if (std::filesystem::is_directory(file, ec)) return "is a directory";
+  FILE* probe = std::fopen(file.c_str(), "ab");
+  if (!probe) return std::strerror(errno);
+  std::fclose(probe);
+  if (!existed) std::filesystem::remove(file, ec);
+  return {};
+}
+
 // The asked scene, or "Intro", or the content gallery of the development build, or the first registered
 // one; empty when there is none to start. An asked scene is known: main refuses an unknown one.
 std::string PickScene(const Options& o) {
@@ -288,6 +304,12 @@ int Headless(const Options& o, const std::string& scene, InputScript script, FIL
 // One JSON line per run as it ends, then the summary; a closed window ends the runs early, and the
 // summary counts those played to the end.
 int Autoplay(const Options& o) {
+  // Without the tables every run would end on the ground floor and pass for a bad climb.
+  if (!engine::Resources::Exists("GameInfoTable/table_setting", {".txt", ".json", ".bytes", ""})) {
+    std::fprintf(stderr, "skyrung: no game data in the resource folder %s\n",
+                 engine::Paths::ResourceRoot().string().c_str());
+    return 1;
+  }
   std::vector<eCharacterType> characters;
   if (!autoplay::ParseCharacters(o.characters, characters))
     return Refuse("unknown character: " + o.characters + " (a character's name, or all)");
@@ -363,7 +385,20 @@ int Browser(const std::string& scene) {
 #endif
 
 #ifndef __EMSCRIPTEN__
+// With no display SDL falls back to drivers that show nothing, and the game would play unseen. Asked for by
+// name ($SDL_VIDEODRIVER), they are the user's choice. Found before any window or renderer is made.
+bool DisplayIsVisible() {
+  if (const char* asked = std::getenv("SDL_VIDEODRIVER"); asked && *asked) return true;
+  // A video start that fails is the backend's to report, with SDL's reason.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return true;
+  const char* found = SDL_GetCurrentVideoDriver();
+  const std::string driver = found ? found : "";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return driver != "offscreen" && driver != "dummy";
+}
+
 int Window(const Options& o, const std::string& scene) {
+  if (!DisplayIsVisible()) return Refuse("no display to open a window on; --headless or --screenshot run without one");
   std::string error;
   engine::SdlBackend::Options wo;
   wo.fullscreen = o.fullscreen;
@@ -412,6 +447,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   RegisterGame();
+  // Autoplay, and the windowless runs unless the variable names a folder, play on fresh folders of their own.
+  const bool windowless = o.headless || !o.screenshot.empty();
+  if (!o.autoplay && !o.listScenes && (!windowless || std::getenv("SKYRUNG_DATA_DIR"))) {
+    if (std::string problem = engine::Paths::DataFolderProblem(); !problem.empty()) return Refuse(problem);
+  }
   if (o.autoplay) return Autoplay(o);
   if (o.listScenes) {
     for (auto& name : engine::SceneManager::RegisteredNames()) std::printf("%s\n", name.c_str());
@@ -438,6 +478,11 @@ int main(int argc, char** argv) {
   } else if (!o.report.empty()) {
     report = std::fopen(o.report.c_str(), "w");
     if (!report) return Refuse("cannot write the report to " + o.report + ": " + std::strerror(errno));
+  }
+
+  if (!o.screenshot.empty()) {
+    if (std::string problem = UnwritableReason(o.screenshot); !problem.empty())
+      return Refuse("cannot write the screenshot to " + o.screenshot + ": " + problem);
   }
 
   if (o.headless) return Headless(o, scene, std::move(script), report);

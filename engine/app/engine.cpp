@@ -6,6 +6,7 @@
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
 #include "engine/io/preferences.h"
+#include "engine/ui/font.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
 
@@ -22,6 +23,7 @@ Engine::Engine(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) 
   behaviours_.reserve(1024);
   destroyQueue_.reserve(256);
   componentDestroyQueue_.reserve(32);
+  Fonts::ForgetMissing();
 }
 
 Engine::~Engine() {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "engine/io/log.h"
+#include "engine/io/resources.h"
 #include "engine/io/storage_sync.h"
 
 namespace engine {
@@ -53,8 +56,8 @@ std::string& Name() {
 
 std::atomic<uint64_t> g_dataFolderChanges{0};
 
-// "$<NAME>_<suffix>", or nullptr when it is unset or empty.
-const char* Variable(const char* suffix) {
+// "$<NAME>_<suffix>", or nullptr when it is unset or empty; `name` is told the variable's name.
+const char* Variable(const char* suffix, std::string* name = nullptr) {
   std::string variable;
   for (char c : Name()) {
     const auto u = static_cast<unsigned char>(c);
@@ -62,7 +65,9 @@ const char* Variable(const char* suffix) {
   }
   variable += suffix;
   const char* value = std::getenv(variable.c_str());
-  return value && *value ? value : nullptr;
+  if (!value || !*value) return nullptr;
+  if (name) *name = variable;
+  return value;
 }
 
 fs::path ExecutableDir() {
@@ -100,10 +105,13 @@ void Paths::SetApplicationName(std::string name) {
 
 const std::string& Paths::applicationName() { return Name(); }
 
-fs::path Paths::PersistentDataPath() {
+namespace {
+
+// The data folder as set, not yet made; `variable` is its environment variable when that names it.
+fs::path ConfiguredDataPath(std::string* variable = nullptr) {
   fs::path p = DataOverride();
   if (p.empty()) {
-    if (const char* env = Variable("_DATA_DIR")) {
+    if (const char* env = Variable("_DATA_DIR", variable)) {
       p = env;
     } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
       p = fs::path(xdg) / Name();
@@ -113,9 +121,27 @@ fs::path Paths::PersistentDataPath() {
       p = fs::temp_directory_path() / Name();
     }
   }
+  return p;
+}
+
+}  // namespace
+
+fs::path Paths::PersistentDataPath() {
+  fs::path p = ConfiguredDataPath();
   std::error_code ec;
   fs::create_directories(p, ec);
   return p;
+}
+
+std::string Paths::DataFolderProblem() {
+  std::string variable;
+  const fs::path p = ConfiguredDataPath(&variable);
+  const std::string named = variable.empty() ? p.string() : p.string() + " ($" + variable + ")";
+  std::error_code ec;
+  const fs::file_status status = fs::status(p, ec);
+  if (fs::exists(status)) return fs::is_directory(status) ? std::string() : "the data folder " + named + " is not a folder";
+  fs::create_directories(p, ec);
+  return ec ? "cannot make the data folder " + named + ": " + ec.message() : std::string();
 }
 
 void Paths::SetPersistentDataPath(fs::path path) {
@@ -174,11 +200,32 @@ const fs::path& Paths::ResourceRoot() {
 
 void Paths::SetResourceRoot(fs::path path) { ResourceOverride() = std::move(path); }
 
+namespace {
+
+// Temporaries are "<name>.tmp-<pid>-<n>": unique, so two writers never share one, and naming the process,
+// so one left by a writer that died can be told from one being written.
+constexpr const char* kTempInfix = ".tmp-";
+
+// Creates a temporary beside `target` that did not exist: a name planted in the folder (a symlink, a file)
+// is never followed nor truncated. -1 with errno set on failure.
+int CreateTemporary(const fs::path& target, fs::path& temp) {
+  static std::atomic<uint64_t> counter{0};
+  const std::string prefix = target.string() + kTempInfix + std::to_string(::getpid()) + "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = prefix + std::to_string(counter++);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace
+
 bool Paths::WriteFileAtomically(const fs::path& target, const void* data, size_t size) {
   std::error_code ec;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  fs::path temp = target;
-  temp += ".tmp";
+  fs::path temp;
   // Callers name the reason from errno, so it is kept across the clean-up below.
   auto fail = [&](const std::string& what, int err) {
     fs::remove(temp, ec);
@@ -186,7 +233,7 @@ bool Paths::WriteFileAtomically(const fs::path& target, const void* data, size_t
     errno = err;
     return false;
   };
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = CreateTemporary(target, temp);
   if (fd < 0) {
     int err = errno;
     Log::Error("[Paths] cannot write " + temp.string() + " : " + std::strerror(err));
@@ -206,7 +253,11 @@ bool Paths::WriteFileAtomically(const fs::path& target, const void* data, size_t
   }
   bool synced = ::fsync(fd) == 0;
   int err = errno;
-  ::close(fd);
+  // A late write error may only show when the file is closed.
+  if (::close(fd) != 0 && synced) {
+    synced = false;
+    err = errno;
+  }
   if (!synced) return fail("cannot replace " + target.string(), err);
   if (std::rename(temp.c_str(), target.c_str()) != 0) return fail("cannot replace " + target.string(), errno);
   // The rename itself must reach the disk too, or a power cut could bring back the old file.
@@ -217,6 +268,35 @@ bool Paths::WriteFileAtomically(const fs::path& target, const void* data, size_t
   }
   StorageSync::Request();
   return true;
+}
+
+void Paths::RemoveStaleTemporaries(const fs::path& target) {
+  // The target's own and those of the files named after it (its backup, the copies kept aside).
+  const std::string name = target.filename().string();
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::error_code ec;
+  std::vector<fs::path> stale;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (entry.size() <= name.size() || entry.compare(0, name.size(), name) != 0) continue;
+    // The single temporary name of earlier versions is always stale.
+    if (entry.size() >= 4 && entry.compare(entry.size() - 4, 4, ".tmp") == 0) {
+      stale.push_back(it->path());
+      continue;
+    }
+    const size_t infix = entry.rfind(kTempInfix);
+    if (infix == std::string::npos || infix < name.size()) continue;
+    const char* last = entry.data() + entry.size();
+    long pid = 0;
+    uint64_t n = 0;
+    auto r = std::from_chars(entry.data() + infix + std::strlen(kTempInfix), last, pid);
+    if (r.ec != std::errc() || r.ptr == last || *r.ptr != '-' || pid <= 0) continue;
+    auto rn = std::from_chars(r.ptr + 1, last, n);
+    if (rn.ec != std::errc() || rn.ptr != last) continue;
+    // Only a writer that is gone leaves its temporary for good; living ones end theirs themselves.
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) stale.push_back(it->path());
+  }
+  for (const fs::path& file : stale) fs::remove(file, ec);
 }
 
 namespace {
@@ -255,7 +335,16 @@ void PruneKeptAside(const fs::path& file) {
 
 fs::path NextAsideName(const fs::path& file) {
   std::vector<unsigned long> numbers = KeptAsideNumbers(file);
-  return AsideName(file, numbers.empty() ? 1 : numbers.back() + 1);
+  if (numbers.empty()) return AsideName(file, 1);
+  if (numbers.back() < std::numeric_limits<unsigned long>::max()) return AsideName(file, numbers.back() + 1);
+  // The count has run out (a planted name can do it): the copies are numbered again from the lowest in
+  // their order, so the next one is still the highest and no copy is written over. Each goes to a number
+  // at or below its own that the ones before it have left.
+  const unsigned long base = std::min(numbers.front(), 1ul);
+  std::error_code ec;
+  for (size_t i = 0; i < numbers.size(); ++i)
+    if (numbers[i] != base + i) fs::rename(AsideName(file, numbers[i]), AsideName(file, base + i), ec);
+  return AsideName(file, base + numbers.size());
 }
 
 }  // namespace
@@ -270,15 +359,10 @@ fs::path Paths::KeepAside(const fs::path& file) {
 }
 
 fs::path Paths::CopyAside(const fs::path& file) {
-  std::vector<uint8_t> bytes;
-  {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return {};
-  }
+  const std::optional<std::vector<uint8_t>> bytes = Resources::ReadFile(file);
+  if (!bytes) return {};
   fs::path aside = NextAsideName(file);
-  if (!WriteFileAtomically(aside, bytes.data(), bytes.size())) return {};
+  if (!WriteFileAtomically(aside, bytes->data(), bytes->size())) return {};
   PruneKeptAside(file);
   return aside;
 }
@@ -415,7 +499,7 @@ void StartWriter(WriteQueueState& s) {
 
 }  // namespace
 
-void WriteQueue::Queue(const fs::path& file, Job job, Take take) {
+bool WriteQueue::Queue(const fs::path& file, Job job, Take take) {
   WriteQueueState& s = QueueState();
   std::unique_lock lock(s.mutex);
   // A browser page has no threads to spare (it is not cross-origin isolated): its writes run here, into
@@ -435,7 +519,7 @@ void WriteQueue::Queue(const fs::path& file, Job job, Take take) {
     const bool ok = RunTake(file, take) && Guarded(file, job);
     lock.lock();
     s.files[index].failed = !ok;
-    return;
+    return ok;
   }
   auto same = std::find_if(s.entries.begin(), s.entries.end(), [&](const auto& e) { return e.file == index; });
   if (same != s.entries.end()) {
@@ -445,6 +529,7 @@ void WriteQueue::Queue(const fs::path& file, Job job, Take take) {
     s.entries.push_back({index, std::move(job), std::move(take)});
   }
   s.work.notify_one();
+  return true;
 }
 
 bool WriteQueue::Finish(const fs::path& file) {

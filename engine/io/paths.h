@@ -17,6 +17,9 @@ class Paths {
   // $<NAME>_DATA_DIR, else $XDG_DATA_HOME/<name>, else ~/.local/share/<name>. Created on first use.
   static std::filesystem::path PersistentDataPath();
   static void SetPersistentDataPath(std::filesystem::path path);
+  // Why the data folder above cannot be used (the name is taken by something that is not a folder, or the
+  // folder cannot be made), in one line; empty when it can.
+  static std::string DataFolderProblem();
   // Counts the changes of the data folder's setting (the path set above, the application's name), so a
   // path made from it can be kept until it moves. The variables are read when a path is made.
   static uint64_t DataFolderChanges();
@@ -33,7 +36,12 @@ class Paths {
   // Writes the bytes to a temporary file beside `target`, flushes it and renames it over `target`, so a
   // crash mid-write leaves either the old file or the new one, never half of one. Returns false on
   // failure, with errno naming the reason.
+  // The temporary is created afresh under a unique name, so a second writer or a name planted beside the
+  // target (a symlink) is never written through.
   static bool WriteFileAtomically(const std::filesystem::path& target, const void* data, size_t size);
+  // Removes the temporaries that writers which have died left behind, of `target` and of the files named
+  // after it (its backup, its copies kept aside).
+  static void RemoveStaleTemporaries(const std::filesystem::path& target);
 
   // Copies of unreadable files are kept as name + ".corrupt-<n>", n counting up; only the newest few stay,
   // so a file that keeps breaking cannot fill the folder, and the limit never stops a new copy.
@@ -61,7 +69,9 @@ class WriteQueue {
   using Take = std::function<void()>;
   // Queueing a file queued before copies nothing: with closures small enough for std::function's own
   // room, it allocates nothing.
-  static void Queue(const std::filesystem::path& file, Job job, Take take = {});
+  // False only when the job ran at once, on the caller's thread, and failed; a queued job tells its result
+  // through Finish.
+  static bool Queue(const std::filesystem::path& file, Job job, Take take = {});
   // Waits until no job of `file` is queued or running. False when the last one that ran failed.
   static bool Finish(const std::filesystem::path& file);
   static void FinishAll();

@@ -34,11 +34,20 @@ void Preferences::EnsureLoaded() {
   auto& values = Values();
   values.clear();
   auto file = FilePath();
+  Paths::RemoveStaleTemporaries(file);
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return;
-  auto bytes = Resources::ReadFile(file);
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  if (!std::filesystem::exists(status)) return;
+  // Whatever else sits under the name (a folder, a FIFO) is left alone: it is not ours to move.
+  if (!std::filesystem::is_regular_file(status)) {
+    Log::Error("[Preferences] preferences file is not a regular file, starting with default preferences - " +
+               file.string());
+    return;
+  }
+  std::string unreadable;
+  auto bytes = Resources::ReadFile(file, &unreadable);
   try {
-    if (!bytes) throw std::runtime_error("unreadable");
+    if (!bytes) throw std::runtime_error(unreadable);
     auto doc = nlohmann::json::parse(bytes->begin(), bytes->end());
     if (!doc.is_object()) throw std::runtime_error("not an object");
     for (auto& [key, v] : doc.items()) {

@@ -1,7 +1,11 @@
 #include "engine/io/resources.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
@@ -27,11 +31,40 @@ bool Resources::Exists(std::string_view path, std::initializer_list<std::string_
   return Resolve(path, extensions).has_value();
 }
 
-std::optional<std::vector<uint8_t>> Resources::ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+std::optional<std::vector<uint8_t>> Resources::ReadFile(const fs::path& file, std::string* why) {
+  auto fail = [&](const std::string& reason) -> std::optional<std::vector<uint8_t>> {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
+  // Non-blocking, so a FIFO or a device planted under a file's name cannot hang whoever reads it; only a
+  // regular file is read at all.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return fail(std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fail(std::strerror(err));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file");
+  }
+  std::vector<uint8_t> bytes;
+  bytes.reserve(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0);
+  uint8_t buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      return fail(std::strerror(err));
+    }
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  ::close(fd);
   return bytes;
 }
 

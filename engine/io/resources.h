@@ -29,8 +29,9 @@ class Resources {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
   }
 
-  // Reads a whole file; nothing when it cannot be read.
-  static std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& file);
+  // Reads a whole regular file; nothing when it cannot be read, with the reason in `why` when given. Never
+  // throws and never blocks on a special file (a FIFO, a device).
+  static std::optional<std::vector<uint8_t>> ReadFile(const std::filesystem::path& file, std::string* why = nullptr);
 
 };
 

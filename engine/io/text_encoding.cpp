@@ -30,6 +30,15 @@ std::u32string Utf8ToCodePoints(std::string_view utf8) {
   return out;
 }
 
+bool IsValidUtf8(std::string_view utf8) {
+  static constexpr std::string_view kEncodedReplacement = "\xEF\xBF\xBD";
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t at = i;
+    // A replacement that was not written as one marks a malformed sequence.
+    if (NextCodePoint(utf8, i) == kReplacement && utf8.substr(at, i - at) != kEncodedReplacement) return false;
+  }
+  return true;
+}
 
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {

@@ -25,6 +25,8 @@ bool HasUtf16Bom(const uint8_t* data, size_t size);
 // alone, so a walk never stalls or reads past the end.
 char32_t NextCodePoint(std::string_view utf8, size_t& i);
 std::u32string Utf8ToCodePoints(std::string_view utf8);
+// Whether the text is well-formed UTF-8 (no stray byte, overlong form, surrogate or code past U+10FFFF).
+bool IsValidUtf8(std::string_view utf8);
 
 // Appends one code point as UTF-8 (the caller keeps it within U+10FFFF).
 void AppendUtf8(std::string& out, char32_t codePoint);

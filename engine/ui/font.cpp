@@ -85,6 +85,8 @@ SDL_Surface* Fonts::Glyph(TTF_Font* font, uint32_t codePoint, bool bold, int out
 
 int64_t Fonts::glyphsRendered() { return Cache().glyphsRendered; }
 
+void Fonts::ForgetMissing() { Cache().missing.clear(); }
+
 TTF_Font* Fonts::Get(std::string_view path, int pixelSize) {
   FontCache& cache = Cache();
   auto& open = cache.open;

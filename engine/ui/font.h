@@ -20,6 +20,9 @@ class Fonts {
   // `tinted`: for blending in a colour other than white. SDL sets up a surface's blits afresh (and
   // allocates) whenever it switches between tinted and plain ones, so each use keeps its own copy.
   static SDL_Surface* Glyph(TTF_Font* font, uint32_t codePoint, bool bold, int outline, bool tinted);
+  // Forgets which fonts were missing, so they are looked for (and warned about) again: each engine does it
+  // as it starts, since the resource folder may have changed since the last one.
+  static void ForgetMissing();
   // Glyphs rendered so far: text made of glyphs seen before must not add to it.
   static int64_t glyphsRendered();
 };

@@ -1,9 +1,12 @@
 #include "progress/save_slot.h"
 
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <system_error>
 #include <utility>
 
+#include "engine/io/file_lock.h"
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
 #include "engine/io/resources.h"
@@ -42,11 +45,12 @@ bool SaveSlot::Save(const KeyValueList& list) {
     list.AppendJson(_pending);
     _fresh = true;
   }
-  const bool lastWritten = engine::WriteQueue::LastSucceeded(_main);
-  // Both closures hold one pointer, which std::function keeps without allocating.
-  engine::WriteQueue::Queue(_main, [this] { return Write(); }, [this] { Take(); });
-  return lastWritten;
+  // Both closures hold one pointer, which std::function keeps without allocating. An earlier write's
+  // failure is not this one's: its own result comes from Flush, or here where it ran at once.
+  return engine::WriteQueue::Queue(_main, [this] { return Write(); }, [this] { Take(); });
 }
+
+bool SaveSlot::Flush() { return engine::WriteQueue::Finish(_main); }
 
 void SaveSlot::Take() {
   std::lock_guard lock(_mutex);
@@ -61,6 +65,8 @@ void SaveSlot::Take() {
 
 bool SaveSlot::Write() {
   if (!_taken) return true;
+  // Another process (the data tool, a second game) may be updating the same save.
+  const engine::FileLock lock(_main);
   const std::vector<uint8_t> bytes = engine::text::Utf8ToUtf16LeBytes(EncryptHelper::DesEncrypt(_writing, _key), true);
   std::error_code ec;
   if (fs::is_regular_file(_main, ec)) {
@@ -74,7 +80,7 @@ bool SaveSlot::Write() {
     }
   }
   if (!engine::Paths::WriteFileAtomically(_main, bytes.data(), bytes.size())) {
-    engine::Log::Error("[UserDataTable]save failed - " + _main.string());
+    engine::Log::Error("[UserDataTable]save failed - " + _main.string() + " : " + std::strerror(errno));
     return false;
   }
   return true;

@@ -24,8 +24,11 @@ class SaveSlot {
   const std::filesystem::path& main() const { return _main; }
   const std::filesystem::path& backup() const { return _backup; }
 
-  // Snapshots `list` and queues the write. False when the file's last write failed.
+  // Snapshots `list` and queues the write. False only when the write ran at once and failed; Flush tells
+  // a queued write's result.
   bool Save(const KeyValueList& list);
+  // Waits for the file's writes; false when the newest failed.
+  bool Flush();
 
  private:
   // On the writer.

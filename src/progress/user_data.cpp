@@ -56,8 +56,15 @@ UserData::UserData() {
   // Phones name their user in the preferences; everywhere the progress lives in the enciphered file, so the
   // desktop keeps the same save, the same cipher and the same recovery as a phone.
   std::string userID = DefaultUserID;
-  if (Oakhollow::EngineExtension::IsMobileDevice() && engine::Preferences::HasKey("PLATFORM_ID"))
-    userID = engine::Preferences::GetString("PLATFORM_ID", DefaultUserID);
+  if (Oakhollow::EngineExtension::IsMobileDevice() && engine::Preferences::HasKey("PLATFORM_ID")) {
+    std::string platformID = engine::Preferences::GetString("PLATFORM_ID", DefaultUserID);
+    if (std::string problem = UserDataTable::UserIDProblem(platformID); problem.empty()) {
+      userID = std::move(platformID);
+    } else {
+      engine::Log::Error("[UserData]PLATFORM_ID cannot name a save file (" + problem + "), using " + DefaultUserID +
+                         " - " + platformID);
+    }
+  }
   SetUserData(userID, false);
 }
 
@@ -186,7 +193,8 @@ void UserData::PayFirstPlayerBonus() {
     }
     return;
   }
-  if (_userData->HasFile()) return;
+  // A save restored from its backup is this player's progress even where the main file could not be put back.
+  if (_userData->HasFile() || _userData->LoadedSave()) return;
   for (eCharacterType type : kBasicCharactersWon)
     if (!HasCharacter(type)) AddCharacter(type);
   if (_userData->HasSaveHistory()) {
@@ -283,7 +291,20 @@ void UserData::SaveToUserData() {
 
 void UserData::LoadFromUserData() {
   UserDataTable& t = *_userData;
-  if (t.HasKey("CHARACTER")) _selectedCharacter = static_cast<eCharacterType>(t.GetInt("CHARACTER"));
+  bool repaired = false;
+  if (t.HasKey("CHARACTER")) {
+    const int character = t.GetInt("CHARACTER");
+    if (character >= 0 && character < kCharacterTypeCount) {
+      _selectedCharacter = static_cast<eCharacterType>(character);
+    } else {
+      // A character the game does not know would play with no look and no skill.
+      engine::Log::Warning("[UserData]unknown character in the save, playing " + Name(eCharacterType::Pelko) + " - " +
+                           std::to_string(character));
+      _selectedCharacter = eCharacterType::Pelko;
+      t.SetInt("CHARACTER", static_cast<int>(_selectedCharacter));
+      repaired = true;
+    }
+  }
   if (t.HasKey("PLAY_COUNT")) _playCount = static_cast<uint32_t>(t.GetInt("PLAY_COUNT"));
   if (t.HasKey("TOTAL_FLOOR")) _totalFloor = static_cast<uint32_t>(t.GetInt("TOTAL_FLOOR"));
   if (t.HasKey("COIN")) _coinCount = t.GetInt("COIN");
@@ -296,6 +317,7 @@ void UserData::LoadFromUserData() {
     if (t.HasKey(keys.cleared[i])) Insert(_clearedCharacterSet, type);
     if (type != eCharacterType::Pelko && t.HasKey(keys.owned[i])) Insert(_acquiredCharacterSet, type);
   }
+  if (repaired) t.Save();
 }
 
 bool UserData::Save() {

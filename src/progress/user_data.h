@@ -98,7 +98,7 @@ class UserData {
   static bool ToggleSfxSound();
   static bool ToggleBgmSound();
 
-  // The store's Save: written in the background, false when the file's last write failed.
+  // The store's Save: written in the background; Store().Flush() tells whether this write succeeded.
   bool Save();
   void Load();
   std::string ShowLog() const;

@@ -1,5 +1,8 @@
 // The gift timer: the due time of the next gift lives in the save; the current time comes from the time
 // service, never from the device clock, so moving the clock forward gives nothing.
+#include <algorithm>
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/io/log.h"
@@ -36,7 +39,12 @@ std::optional<int64_t> TimeInReply(const std::string& text, std::string& why) {
   } else if (member->is_string()) {
     time = FileTime::ParseNonNegative(member->get_ref<const std::string&>());
   }
-  if (!time) why = "currentFileTime is not a non-negative whole number - " + member->dump();
+  if (!time) {
+    why = "currentFileTime is not a non-negative whole number - " + member->dump();
+  } else if (!FileTime::IsServiceTime(*time)) {
+    why = "currentFileTime is not a time between 2000 and 2200 - " + member->dump();
+    time.reset();
+  }
   return time;
 }
 
@@ -128,10 +136,18 @@ int64_t UserData::RemainTimeToRewardCoin(int64_t timeFromServer) const {
     engine::Log::Error("[UserData+GiftCoin]stored gift time is not a file time - " + *stored);
     return 0;
   }
-  return *due - timeFromServer;
+  int64_t remain = 0;
+  // A time handed in directly (not from a reply) may be anything: the difference saturates.
+  if (__builtin_sub_overflow(*due, timeFromServer, &remain)) return timeFromServer < 0 ? INT64_MAX : INT64_MIN;
+  return remain;
 }
 
 int UserData::TakeGiftCoin(int64_t currentFileTime) {
+  // Replies are checked already; a time from anywhere else gets the same check.
+  if (!FileTime::IsServiceTime(currentFileTime)) {
+    engine::Log::Error("[UserData+GiftCoin]not a time between 2000 and 2200, no gift - " + std::to_string(currentFileTime));
+    return 0;
+  }
   if (RemainTimeToRewardCoin(currentFileTime) > 0) return 0;
   int coins = GameData::BM::GetCoinInGift();
   AddCoin(coins);
@@ -143,7 +159,15 @@ int UserData::TakeGiftCoin(int64_t currentFileTime) {
 }
 
 int64_t UserData::SaveTimeWithNextRewardHours(int64_t targetTime) {
-  int64_t next = targetTime + static_cast<int64_t>(GameData::BM::HoursToNextGift()) * FileTime::TicksPerHour;
+  // Times come range-checked from the service, but the hours are design data: the sum saturates rather
+  // than wrapping to a due time in the past, which would pay the gift again at once.
+  int64_t wait = 0, next = 0;
+  if (__builtin_mul_overflow(static_cast<int64_t>(std::max(GameData::BM::HoursToNextGift(), 0)), FileTime::TicksPerHour, &wait) ||
+      __builtin_add_overflow(targetTime, wait, &next)) {
+    engine::Log::Error("[UserData+GiftCoin]next gift time out of range, keeping the gift far off - " +
+                       std::to_string(targetTime));
+    next = INT64_MAX;
+  }
   _userData->SetString(kRewardCoinTime, std::to_string(next));
   _userData->Save();
   return next;

@@ -1,5 +1,6 @@
 #include "progress/user_data_table.h"
 
+#include <cctype>
 #include <charconv>
 #include <system_error>
 
@@ -17,9 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kLoadFailure = "[UserDataTable::LoadFromString]Execption - ";
 
-// Reads a save file's text; nothing when unreadable.
-std::optional<std::string> ReadFileText(const fs::path& file) {
-  auto bytes = engine::Resources::ReadFile(file);
+// Reads a save file's text; nothing when unreadable, with the reason in `why` when given.
+std::optional<std::string> ReadFileText(const fs::path& file, std::string* why = nullptr) {
+  auto bytes = engine::Resources::ReadFile(file, why);
   if (!bytes) return std::nullopt;
   return engine::text::DecodeText(*bytes);
 }
@@ -40,7 +41,32 @@ SaveSlot& UserDataTable::Slot() const {
   return *_slot;
 }
 
-std::string UserDataTable::UserDataFileName() const { return "UserData_" + _userID + ".txt"; }
+std::string UserDataTable::UserIDProblem(std::string_view userID) {
+  if (userID.size() > kMaxUserIDBytes) return "longer than " + std::to_string(kMaxUserIDBytes) + " bytes";
+  if (!engine::text::IsValidUtf8(userID)) return "not UTF-8 text";
+  for (unsigned char c : userID) {
+    if (c == '/' || c == '\\') return "holds a slash";
+    if (c < 0x20 || c == 0x7f) return "holds a control character";
+  }
+  return {};
+}
+
+std::string UserDataTable::UserDataFileName() const {
+  if (UserIDProblem(_userID).empty()) return "UserData_" + _userID + ".txt";
+  // Callers check the ID first; one that slips past still names a file inside the data folder only.
+  std::string safe;
+  for (unsigned char c : _userID) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    if (std::isalnum(c) || c == '_' || c == '-') {
+      safe += static_cast<char>(c);
+    } else {
+      safe += '%';
+      safe += kHex[c >> 4];
+      safe += kHex[c & 15];
+    }
+  }
+  return "UserData_" + safe.substr(0, 3 * kMaxUserIDBytes / 4) + ".txt";
+}
 
 std::string UserDataTable::SaveFilePath() const { return Slot().main().string(); }
 
@@ -89,20 +115,31 @@ bool UserDataTable::Save() {
   return Slot().Save(_table);
 }
 
+bool UserDataTable::Flush() { return _encryptionFree || Slot().Flush(); }
+
 bool UserDataTable::SaveNow() {
   if (_encryptionFree) return engine::Preferences::Save();
-  Save();
-  return engine::WriteQueue::Finish(Slot().main());
+  return Save() && Flush();
 }
+
+engine::FileLock UserDataTable::LockFile() const { return engine::FileLock(SaveFilePath()); }
 
 void UserDataTable::Load() {
   if (_encryptionFree) return;
   const fs::path main = SaveFilePath();
   const bool mainPresent = HasFile();
+  // Loading may move a damaged file aside and put the backup in its place: a write like any other.
+  const engine::FileLock lock = LockFile();
+  engine::Paths::RemoveStaleTemporaries(main);
+  _loadedSave = false;
   if (mainPresent) {
-    auto text = ReadFileText(main);
-    if (text && LoadFromString(*text)) return;
-    if (!text) engine::Log::Error(kLoadFailure + std::string("cannot read ") + main.string());
+    std::string why;
+    auto text = ReadFileText(main, &why);
+    if (text && LoadFromString(*text)) {
+      _loadedSave = true;
+      return;
+    }
+    if (!text) engine::Log::Error(kLoadFailure + std::string("cannot read ") + main.string() + " : " + why);
   }
 
   // The main file is absent or unreadable: the backup, when it reads, is the last good save. A crash
@@ -123,7 +160,9 @@ void UserDataTable::Load() {
   if (mainPresent) {
     // With a good backup the damaged file is copied aside and stays in place until the backup replaces
     // it, so every crash point still has the backup; without one it is simply moved out of the way.
-    fs::path aside = backupGood ? engine::Paths::CopyAside(main) : engine::Paths::KeepAside(main);
+    // A file that cannot even be read for a copy is moved instead: the backup is still there to restore.
+    fs::path aside = backupGood ? engine::Paths::CopyAside(main) : fs::path();
+    if (aside.empty()) aside = engine::Paths::KeepAside(main);
     if (aside.empty()) {
       engine::Log::Error("[UserDataTable]cannot move the unreadable save aside - " + main.string());
     } else {
@@ -133,6 +172,7 @@ void UserDataTable::Load() {
   }
   if (!backupGood) return;
   _table.Assign(parsed);
+  _loadedSave = true;
   // Put the good copy back in place, so the save still counts as present.
   if (mayReplaceMain) engine::Paths::WriteFileAtomically(main, backupBytes->data(), backupBytes->size());
   engine::Log::Warning("[UserDataTable]save restored from backup - " + backup.string());

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/io/file_lock.h"
 #include "progress/key_value_list.h"
 
 class SaveSlot;
@@ -23,6 +24,11 @@ class UserDataTable {
   // The file's place is found once, and again only when the game moves its data folder.
   UserDataTable(std::string userID, bool encryptionFree);
 
+  // Why `userID` cannot name a save file (it could reach outside the data folder, or is no file name); empty
+  // when it can.
+  static std::string UserIDProblem(std::string_view userID);
+  static constexpr size_t kMaxUserIDBytes = 200;
+
   std::string UserDataFileName() const;
   std::string SaveFilePath() const;
   std::string BackupFilePath() const;
@@ -30,12 +36,19 @@ class UserDataTable {
   // The file, its backup or a damaged copy kept aside exists: this player has saved before.
   bool HasSaveHistory() const;
   bool EncryptionFree() const { return _encryptionFree; }
+  // The last Load took a save, from the main file or from its backup.
+  bool LoadedSave() const { return _loadedSave; }
 
   // Snapshots the store and leaves the disk work to the background writer, so a save never stalls a frame.
-  // False when the file's last write failed; SaveNow() waits and returns this write's own result.
+  // False only when the write ran at once and failed; Flush() waits for it and returns its own result, and
+  // SaveNow() is the two together.
   bool Save();
+  bool Flush();
   bool SaveNow();
   void Load();
+  // Held for a whole read-modify-write of the file (Load, change, SaveNow), so a writer in another process
+  // cannot slip in between; saves and loads take it on their own too.
+  engine::FileLock LockFile() const;
   // Returns false (and logs) when the text cannot be deciphered or parsed; the store is then unchanged.
   bool LoadFromString(const std::string& tableString);
   std::optional<std::vector<uint8_t>> GetSaveFileBytes() const;
@@ -67,5 +80,6 @@ class UserDataTable {
   std::string _key;
   mutable SaveSlot* _slot = nullptr;
   mutable uint64_t _slotFolder = 0;
+  bool _loadedSave = false;
   KeyValueList _table;
 };

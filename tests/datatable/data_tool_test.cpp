@@ -45,6 +45,8 @@ TEST_F(DataToolTest, BadInputGivesOneLineAndANonZeroExit) {
   datatest::TempResources scratch;
   scratch.WriteText("Stage.txt", "[{\"ID\" : \"1\" \"Name\" : \"x\" \"Index\" : \"one\"}]");
   scratch.WriteBytes("junk.txt", {0x00, 0xFF, 0x13, 0x37});
+  // Parses as a table text, but one byte is no UTF-8: enciphered it would come back as U+FFFD.
+  scratch.WriteBytes("latin1.txt", {'{', '"', 'a', '"', ':', '"', 0xE9, '"', '}'});
   // Loads (the reader takes the escapes) but the writer, which escapes nothing, could not write it back.
   scratch.WriteText("quoted/Stage.txt",
                     "[{\"ID\" : \"1\" \"Name\" : \"say \\\"hi\\\" C:\\\\x\" \"Index\" : \"1\" \"Speed\" : \"0.25\" "
@@ -54,13 +56,16 @@ TEST_F(DataToolTest, BadInputGivesOneLineAndANonZeroExit) {
   const auto quotedBefore = engine::Resources::ReadFile(scratch.root() / "quoted/Stage.txt");
   const std::string settings = " --settings " + P("table_setting.txt");
   const Case cases[] = {
-      {"", 2, "usage:"},
-      {"frobnicate x", 2, "usage:"},
+      {"", 2, "no command given (skyrung-data --help lists the commands)"},
+      {"frobnicate x", 2, "unknown command 'frobnicate' (skyrung-data --help lists the commands)"},
+      {"encipher " + P("BM.txt"), 2, "wrong number of arguments for encipher"},
+      {"validate " + P("BM.txt") + " --settings", 2, "--settings wants"},
       {"validate " + P("Nope.txt") + settings, 1, "no such file"},
       {"validate " + P("BM.txt") + " --settings " + P("Nope.txt"), 1, "no such file"},
       {"validate '" + (scratch.root() / "junk.txt").string() + "'" + settings, 1, "no table named \"junk\""},
       {"decipher '" + (scratch.root() / "junk.txt").string() + "' " + P("out.txt"), 1, "does not decipher"},
       {"encipher '" + (scratch.root() / "junk.txt").string() + "' " + P("out.txt"), 1, "not a plain table"},
+      {"encipher '" + (scratch.root() / "latin1.txt").string() + "' " + P("out.txt"), 1, "is not UTF-8 text"},
       {"canon '" + (scratch.root() / "Stage.txt").string() + "'" + settings, 1, "does not load"},
       {"canon '" + (scratch.root() / "quoted/Stage.txt").string() + "'" + settings, 1, "would not read back"},
   };
@@ -69,10 +74,9 @@ TEST_F(DataToolTest, BadInputGivesOneLineAndANonZeroExit) {
     ToolRun run = Tool(c.args);
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
-    if (c.exitCode == 1) {
-      EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
-    }
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
   }
+  EXPECT_FALSE(fs::exists(dir / "out.txt")) << "a refused encipher writes nothing";
   EXPECT_EQ(engine::Resources::ReadFile(scratch.root() / "quoted/Stage.txt"), quotedBefore) << "a refused canon writes nothing";
   ToolRun problems = Tool("validate '" + (scratch.root() / "Stage.txt").string() + "'" + settings);
   EXPECT_EQ(problems.exitCode, 1);
@@ -148,20 +152,25 @@ TEST_F(DataToolTest, SaveCommandsEditThePlayersSaveThroughItsOwnCipher) {
       {"save get COIN --data-dir '" + damaged.string() + "'", 1, "does not decipher or parse"},
       {"save set COIN 1 --data-dir '" + damaged.string() + "'", 1, "does not decipher or parse"},
       {"save set 'two words' 1" + at, 1, "printable ASCII"},
-      {"save" + at, 2, "usage:"},
-      {"save get" + at, 2, "usage:"},
-      {"save frob COIN" + at, 2, "usage:"},
+      {"save set NAME \"$(printf 'a\\377b')\"" + at, 1, "the value is not UTF-8 text"},
+      // A user ID becomes part of a file name: one that could climb out of the data folder is refused.
+      {"save set COIN 1" + at + " --user /../../escape", 1, "not a user ID (holds a slash): '/../../escape'"},
+      {"save get COIN" + at + " --user ../Quillon", 1, "not a user ID (holds a slash)"},
+      {"save" + at, 2, "save wants list, get KEY, set KEY VALUE or delete KEY (skyrung-data --help lists the commands)"},
+      {"save get" + at, 2, "--help"},
+      {"save frob COIN" + at, 2, "--help"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     ToolRun run = Tool(c.args);
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
-    if (c.exitCode == 1) {
-      EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
-    }
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
   }
   EXPECT_EQ(engine::Resources::ReadFile(reread.SaveFilePath()), before);
+  // The write once made the folder "UserData_" and climbed out through it.
+  EXPECT_FALSE(fs::exists(saves / "UserData_"));
+  EXPECT_FALSE(fs::exists(saves.parent_path() / "escape.txt")) << "nothing is written outside the data folder";
   EXPECT_FALSE(fs::exists(dir / "missing")) << "a missing data folder is not created";
   EXPECT_EQ(engine::Resources::ReadFile(damaged / "UserData_Quillon.txt").value_or(std::vector<uint8_t>{}).size(), 7u)
       << "an unreadable save is never replaced";
@@ -173,4 +182,53 @@ TEST_F(DataToolTest, WithoutADataFolderGivenTheSaveIsInTheGamesOwnFolder) {
   ToolRun run = Tool("save set COIN 5", "env -u SKYRUNG_DATA_DIR XDG_DATA_HOME='" + xdg.string() + "' ");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(fs::exists(xdg / "skyrung" / "UserData_Quillon.txt")) << "the folder the game itself reads";
+}
+
+// The tool reads what the game would load: with the main file missing or unreadable the game plays its
+// backup, so the tool shows the backup too and says so; a change made then starts from the backup.
+TEST_F(DataToolTest, SaveCommandsFollowTheGamesFallbackToTheBackup) {
+  const fs::path saves = dir / "saves";
+  fs::create_directories(saves);
+  const std::string at = " --data-dir '" + saves.string() + "'";
+  ASSERT_EQ(Tool("save set COIN 300" + at).exitCode, 0);
+  ASSERT_EQ(Tool("save set BEST_RECORD 12" + at).exitCode, 0);
+  const fs::path main = saves / "UserData_Quillon.txt";
+  const fs::path backup = saves / "UserData_Quillon.txt.bak";
+  struct Case {
+    const char* name;
+    void (*leave)(const fs::path& main);
+    const char* says;
+  };
+  const Case cases[] = {
+      {"missing", [](const fs::path& m) { fs::remove(m); }, " is missing; read its backup "},
+      {"damaged", [](const fs::path& m) { std::ofstream(m, std::ios::trunc) << "garbage"; }, " cannot be read ("},
+      {"a directory", [](const fs::path& m) { fs::create_directories(m / "inside"); }, " cannot be read (is a directory)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(main);
+    c.leave(main);
+    ToolRun get = Tool("save get COIN" + at);
+    EXPECT_EQ(get.exitCode, 0) << get.output;
+    EXPECT_NE(get.output.find(main.string() + c.says), std::string::npos) << get.output;
+    EXPECT_NE(get.output.find(backup.string()), std::string::npos) << get.output;
+    EXPECT_NE(get.output.find("300\n"), std::string::npos) << get.output;
+    EXPECT_NE(Tool("save get BEST_RECORD" + at).exitCode, 0) << "the backup is the save before the last";
+  }
+
+  // Missing main file: a change starts from the backup, so nothing the backup holds is lost.
+  fs::remove_all(main);
+  ASSERT_EQ(Tool("save set GIFT_OPEN_COUNT 2" + at).exitCode, 0);
+  engine::Paths::SetPersistentDataPath(saves);
+  UserDataTable store("Quillon", false);
+  store.Load();
+  EXPECT_EQ(store.GetInt("COIN"), 300);
+  EXPECT_EQ(store.GetInt("GIFT_OPEN_COUNT"), 2);
+
+  // A main file that is there but unreadable is never replaced, backup or not.
+  std::ofstream(main, std::ios::trunc) << "garbage";
+  ToolRun set = Tool("save set COIN 1" + at);
+  EXPECT_EQ(set.exitCode, 1);
+  EXPECT_NE(set.output.find("cannot read " + main.string()), std::string::npos) << set.output;
+  EXPECT_EQ(engine::Resources::ReadFile(main).value_or(std::vector<uint8_t>{}).size(), 7u);
 }

@@ -80,10 +80,21 @@ TEST_F(GameSceneTest, EachNewHighestFloorGrowsTheTowerByOne) {
 TEST_F(GameSceneTest, TheHundredthFloorIsTheStageEndOnceAndOnlyInTheCourse) {
   StartRun();
   const float standing = player()->IntervalFromFloor;
-  for (int floor : {99, 100, 101, 100})
-    SceneDirector::Notification().Send(Notifications::PlayerLandedOnFloor, {director->GetFloorHeight(floor) + standing});
-  EXPECT_EQ(Count(Notifications::ArrivedStageEnd), 1);
-  EXPECT_EQ(GameSceneDirector::GameState(), State::ArrivedStageEnd);
+  // Landing by landing: the end comes on floor 100 itself, not before and not one floor late.
+  const struct {
+    int floor;
+    int arrivals;
+    State state;
+  } landings[] = {{99, 0, State::PlayingGame},
+                  {100, 1, State::ArrivedStageEnd},
+                  {101, 1, State::ArrivedStageEnd},
+                  {100, 1, State::ArrivedStageEnd}};
+  for (const auto& l : landings) {
+    SCOPED_TRACE(l.floor);
+    SceneDirector::Notification().Send(Notifications::PlayerLandedOnFloor, {director->GetFloorHeight(l.floor) + standing});
+    EXPECT_EQ(Count(Notifications::ArrivedStageEnd), l.arrivals);
+    EXPECT_EQ(GameSceneDirector::GameState(), l.state);
+  }
   SceneDirector::Notification().Send(Notifications::StageClear);
   EXPECT_EQ(GameSceneDirector::GameState(), State::StageCleared);
   EXPECT_TRUE(director->User().IsCleared(eCharacterType::Pelko));
@@ -154,7 +165,9 @@ TEST_F(GameSceneTest, AnObjectReportedTwiceGoesBackToThePoolOnce) {
   bus.Send(Notifications::NeedsToObjectPooling, {coin});
   game->StepSeconds(1.f);
   bus.Send(Notifications::NeedsToObjectPooling, {coin});
-  game->StepSeconds(3.2f);
+  game->StepSeconds(2.8f);
+  ASSERT_TRUE(coin->activeSelf()) << "still out 3.8 s after the first report: it goes back after 4 s, not sooner";
+  game->StepSeconds(0.4f);
   ASSERT_FALSE(coin->activeSelf()) << "pooled 4 s after the first report";
 
   // Taken again at once (the pool hands out what it has), placed and in play.
@@ -165,7 +178,9 @@ TEST_F(GameSceneTest, AnObjectReportedTwiceGoesBackToThePoolOnce) {
   EXPECT_TRUE(coin->activeSelf()) << "the second report of its last use is spent";
 
   bus.Send(Notifications::NeedsToObjectPooling, {coin});
-  game->StepSeconds(4.2f);
+  game->StepSeconds(3.8f);
+  EXPECT_TRUE(coin->activeSelf());
+  game->StepSeconds(0.4f);
   EXPECT_FALSE(coin->activeSelf()) << "a report of the new use still counts";
 }
 

@@ -201,6 +201,24 @@ TEST_F(GiftTimerTest, NeverTakenTooEarlyThenDue) {
   EXPECT_EQ(reread->Coin(), data->Coin());
 }
 
+// A time handed straight to the gift (not through a reply) outside the service's window pays nothing,
+// and the due-time arithmetic saturates at the end of the range instead of wrapping into the past, where
+// the gift would be paid again at once.
+TEST_F(GiftTimerTest, TimesOutsideTheWindowPayNothingAndTheArithmeticNeverWraps) {
+  auto data = Loaded();
+  for (const int64_t time : {INT64_MIN, int64_t{-1}, int64_t{0}, FileTime::EarliestServiceTime - 1,
+                             FileTime::LatestServiceTime + 1, INT64_MAX - 1000, INT64_MAX}) {
+    SCOPED_TRACE(time);
+    EXPECT_EQ(data->TakeGiftCoin(time), 0);
+    EXPECT_FALSE(data->Store().HasKey("REWARD_COIN_TIME"));
+    EXPECT_EQ(data->Coin(), 0);
+  }
+  EXPECT_EQ(data->SaveTimeWithNextRewardHours(INT64_MAX - 1000), INT64_MAX);
+  EXPECT_EQ(data->RemainTimeToRewardCoin(INT64_MIN), INT64_MAX);
+  data->Store().DeleteKey("REWARD_COIN_TIME");
+  EXPECT_GT(data->TakeGiftCoin(FileTime::LatestServiceTime), 0) << "the window's last moment still pays";
+}
+
 TEST_F(GiftTimerTest, EveryFailureEndsInTheErrorPathWithNothingStored) {
   const struct {
     const char* name;
@@ -215,6 +233,11 @@ TEST_F(GiftTimerTest, EveryFailureEndsInTheErrorPathWithNothingStored) {
       {"missing time", R"({"now": 5})", 200, 0},
       {"negative time", R"({"currentFileTime": -1})", 200, 0},
       {"text that is no number", R"({"currentFileTime": "soon"})", 200, 0},
+      // Times no clock of the service's shows: the one near 2^63 once overflowed the next due time.
+      {"before 2000", TimeService::ReplyBody(FileTime::EarliestServiceTime - 1), 200, 0},
+      {"after 2200", TimeService::ReplyBody(FileTime::LatestServiceTime + 1), 200, 0},
+      {"near 2^63", R"({"currentFileTime": 9223372036854775000})", 200, 0},
+      {"near 2^63 as text", R"({"currentFileTime": "9223372036854775807"})", 200, 0},
       {"slower than the timeout", TimeService::ReplyBody(134000000000000000), 200, 8000},
   };
   for (auto& c : cases) {

@@ -29,10 +29,10 @@ std::string ReadText(const fs::path& file) {
 }
 
 // Installs this build under `prefix`; the output goes to the test's log on failure.
-bool Install(const fs::path& prefix) {
+bool Install(const fs::path& prefix, const std::string& options = "") {
   std::string output;
   const int status = RunShell(Quoted(SKYRUNG_CMAKE_COMMAND) + " --install " + Quoted(SKYRUNG_BUILD_DIR) +
-                                  " --prefix " + Quoted(prefix),
+                                  " --prefix " + Quoted(prefix) + options,
                               output);
   EXPECT_EQ(status, 0) << output;
   return status == 0;
@@ -61,7 +61,9 @@ TEST(Install, LaysTheGameOutAsADesktopGame) {
   TempFolder prefix("skyrung-install");
   ASSERT_TRUE(Install(prefix.path()));
   const fs::path& p = prefix.path();
-  EXPECT_TRUE(fs::is_regular_file(p / "bin/skyrung"));
+  // The time service too, or the installed game's gift could never be had, and the data tool.
+  for (const char* binary : {"bin/skyrung", "bin/skyrung-timeservice", "bin/skyrung-data"})
+    EXPECT_TRUE(fs::is_regular_file(p / binary)) << binary;
   const fs::path resources = p / "share/skyrung/resources";
   // The fonts are never committed, so they are the part most easily left behind.
   for (const char* file : {"Fonts/BMHANNA_11yrs_ttf.ttf", "Fonts/cinecaption226.ttf", "Fonts/Russian.ttf",
@@ -77,6 +79,21 @@ TEST(Install, LaysTheGameOutAsADesktopGame) {
     const std::string folder = std::to_string(size) + "x" + std::to_string(size);
     EXPECT_EQ(PngSize(p / "share/icons/hicolor" / folder / "apps/skyrung.png"), std::make_pair(size, size)) << folder;
   }
+}
+
+// A stripped install keeps no symbol table in any of the three programs, and they still run.
+TEST(Install, AStrippedInstallLeavesNoSymbols) {
+  TempFolder prefix("skyrung-install");
+  ASSERT_TRUE(Install(prefix.path(), " --strip"));
+  for (const char* binary : {"bin/skyrung", "bin/skyrung-timeservice", "bin/skyrung-data"}) {
+    SCOPED_TRACE(binary);
+    std::string sections;
+    ASSERT_EQ(RunShell("readelf -S " + Quoted(prefix.path() / binary), sections), 0) << sections;
+    EXPECT_EQ(sections.find(".symtab"), std::string::npos);
+    EXPECT_EQ(sections.find(".debug_info"), std::string::npos);
+  }
+  std::string output;
+  EXPECT_EQ(RunShell(Quoted(prefix.path() / "bin/skyrung-data") + " key Quillon", output), 0) << output;
 }
 
 TEST(Install, InstalledGamePlaysFromItsPrefixAndNeverFromTheSourceTree) {

@@ -239,21 +239,24 @@ TEST_F(BackgroundSaveTest, AFailedWriteIsLoggedByTheWriterAndReportedWithoutACra
 
     UserDataTable store("Quillon", false);
     store.SetInt("COIN", 5);
-    EXPECT_TRUE(store.Save()) << "no write of this file has failed yet";
-    EXPECT_FALSE(WriteQueue::Finish(store.SaveFilePath()));
+    EXPECT_TRUE(store.Save()) << "queued: its result is not known yet";
+    EXPECT_FALSE(store.Flush()) << "the flush reports this write's own failure";
     EXPECT_TRUE(h.log().Contains(LogLevel::Error, "[UserDataTable]save failed - " + store.SaveFilePath()));
     ASSERT_EQ(sink.threads.size(), 1u);
     EXPECT_NE(sink.threads[0], std::this_thread::get_id()) << "the writer says so, not the caller";
-    EXPECT_FALSE(store.Save()) << "the next save reports the failure";
+    EXPECT_TRUE(store.Save()) << "an earlier write's failure is not this one's";
+    EXPECT_FALSE(store.Flush());
     EXPECT_FALSE(store.SaveNow());
     engine::Log::RemoveSink(&sink);
     EXPECT_GE(sink.threads.size(), 2u);
     for (std::thread::id id : sink.threads) EXPECT_NE(id, std::this_thread::get_id());
 
-    // Once the folder is usable again, the store's next save lands and says so.
+    // Once the folder is usable again, the store's next save lands and says so, though the one before failed
+    // (a save once answered with the previous write's result).
     fs::remove_all(folder);
-    EXPECT_TRUE(store.SaveNow());
     EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(store.SaveNow());
     UserDataTable back("Quillon", false);
     back.Load();
     EXPECT_EQ(back.GetInt("COIN"), 5);

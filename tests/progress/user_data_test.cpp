@@ -298,3 +298,22 @@ TEST_F(UserDataTest, ASecondTimeRequestFailsAtOnce) {
 }
 
 }  // namespace
+
+// A save holding a character the game does not know once played it as character "99", with no look and no
+// skill; it plays the default character, and the save is put right.
+TEST_F(UserDataTest, AnUnknownCharacterInTheSaveFallsBackToTheDefaultAndIsSaved) {
+  for (const int stored : {99, -1, kCharacterTypeCount}) {
+    SCOPED_TRACE(stored);
+    {
+      auto data = Loaded();
+      data->Store().SetInt("CHARACTER", stored);
+      ASSERT_TRUE(data->Store().SaveNow());
+    }
+    auto data = Loaded();
+    EXPECT_EQ(data->SelectedCharacter(), eCharacterType::Pelko);
+    EXPECT_TRUE(game->log().Contains(LogLevel::Warning, "[UserData]unknown character in the save, playing Pelko - " +
+                                                            std::to_string(stored)));
+    ASSERT_TRUE(data->Store().Flush());
+    EXPECT_EQ(Loaded()->Store().GetInt("CHARACTER"), 0) << "the fix is on disk";
+  }
+}

@@ -7,8 +7,8 @@
 #include "progress/well_randomizer.h"
 
 TEST(WellRandomizer, ReproducesTheReferenceVector) {
-  const std::filesystem::path file = SKYRUNG_SOURCE_DIR "/../shared/testdata/well1024a_reference.txt";
-  if (!std::filesystem::exists(file)) GTEST_SKIP() << "reference vector not found at " << file;
+  const std::filesystem::path file = SKYRUNG_SOURCE_DIR "/tests/progress/fixtures/well1024a_reference.txt";
+  ASSERT_TRUE(std::filesystem::exists(file)) << "the reference vector is part of the tree: " << file;
   std::ifstream in(file);
   std::vector<uint32_t> seed, expected;
   std::string line;

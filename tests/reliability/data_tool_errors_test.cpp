@@ -2,7 +2,9 @@
 // it was not asked to write.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -103,4 +105,56 @@ TEST_F(DataToolErrorsTest, CanonRefusesWhatValidateRejects) {
   // And what validate accepts, canon rewrites.
   EXPECT_EQ(Tool("validate " + P("Stage.txt") + Settings()).exitCode, 0);
   EXPECT_EQ(Tool("canon " + P("Stage.txt") + Settings()).exitCode, 0);
+}
+
+// An output that exists and is no regular file is refused, never replaced by one (as root, /dev/null
+// itself would have become a file).
+TEST_F(DataToolErrorsTest, OutputThatIsNoRegularFileIsRefused) {
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  std::ofstream(dir / "victim.txt") << "keep me";
+  fs::create_symlink(dir / "victim.txt", dir / "link.txt");
+  const ToolRun enciphered = Tool("encipher " + P("Stage.txt") + " " + P("enc.txt"));
+  ASSERT_EQ(enciphered.exitCode, 0) << enciphered.output;
+  struct Case {
+    std::string out;
+    std::string says;
+  };
+  const Case cases[] = {
+      {P("fifo"), "cannot write " + (dir / "fifo").string() + ": not a regular file"},
+      {P("link.txt"), "cannot write " + (dir / "link.txt").string() + ": is a symbolic link, not a regular file"},
+      {"/dev/null", "cannot write /dev/null: not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    for (const std::string& command : {"decipher " + P("enc.txt"), "encipher " + P("Stage.txt")}) {
+      const ToolRun run = Tool(command + " " + c.out);
+      EXPECT_EQ(run.exitCode, 1);
+      EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+      EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    }
+  }
+  EXPECT_EQ(fs::status(dir / "fifo").type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+  EXPECT_EQ(Bytes("victim.txt"), (std::vector<uint8_t>{'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
+  EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+}
+
+// A write that fails names the system's reason. The folder is read-only to the tool: as root, which may
+// write anywhere, the tool runs as nobody.
+TEST_F(DataToolErrorsTest, AFailedSaveWriteNamesTheSystemsReason) {
+  const fs::path saves = h.dataFolder() / "read-only";
+  fs::create_directories(saves);
+  const std::string at = " --data-dir '" + saves.string() + "'";
+  ASSERT_EQ(Tool("save set COIN 5" + at).exitCode, 0);
+  fs::permissions(saves, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const std::string asUser = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups env " : "";
+  const ToolRun run = RunDataTool("save set COIN 6" + at, asUser);
+  fs::permissions(saves, fs::perms::owner_all, fs::perm_options::add);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("skyrung-data: cannot write " + (saves / "UserData_Quillon.txt").string() +
+                            ": Permission denied"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
 }

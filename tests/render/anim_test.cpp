@@ -140,12 +140,6 @@ TEST(Animator, LoopingEventsFireEveryLoopAndLongFramesDoNotSkipThem) {
   EXPECT_EQ(hops, 5);
 }
 
-namespace {
-std::weak_ptr<int> g_hopState;
-bool g_hopAliveAfterSwap = false;
-int g_laterHops = 0;
-}  // namespace
-
 TEST(Animator, AHandlerMayReplaceItselfWhileItRuns) {
   Harness h;
   Poses p;
@@ -154,19 +148,25 @@ TEST(Animator, AHandlerMayReplaceItselfWhileItRuns) {
   c->AddState("Hop", &loop).AddEvent(2, "Hop");
   Character ch = MakeCharacter(c);
   Animator* a = ch.animator;
+  // The test's own, so a repeat of it starts from nothing (they were globals, and a second run failed).
+  struct Seen {
+    std::weak_ptr<int> state;
+    bool aliveAfterSwap = false;
+    int laterHops = 0;
+  } seen;
   // The first handler owns the only reference to `state`, so it shows whether it is still alive.
   auto state = std::make_shared<int>(0);
-  g_hopState = state;
-  a->SetEventHandler("Hop", [state, a] {
-    a->SetEventHandler("Hop", [] { ++g_laterHops; });
-    g_hopAliveAfterSwap = !g_hopState.expired();
+  seen.state = state;
+  a->SetEventHandler("Hop", [state, a, s = &seen] {
+    a->SetEventHandler("Hop", [s] { ++s->laterHops; });
+    s->aliveAfterSwap = !s->state.expired();
   });
   state.reset();
   h.SetFrameSeconds(0.25f);
   h.StepSeconds(2.f);  // five loops
-  EXPECT_TRUE(g_hopAliveAfterSwap);
-  EXPECT_TRUE(g_hopState.expired()) << "the replaced handler is released once its call is over";
-  EXPECT_EQ(g_laterHops, 4) << "the replacement handles the later loops";
+  EXPECT_TRUE(seen.aliveAfterSwap);
+  EXPECT_TRUE(seen.state.expired()) << "the replaced handler is released once its call is over";
+  EXPECT_EQ(seen.laterHops, 4) << "the replacement handles the later loops";
 }
 
 TEST(Animator, AHandlerThatRestartsItsStateEndsThatStepsEvents) {

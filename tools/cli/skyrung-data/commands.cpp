@@ -33,6 +33,12 @@ constexpr const char* kUsage =
     "The default key comes from $SKYRUNG_CIPHER_KEY or Settings/Cipher.json in the resource folder\n"
     "($SKYRUNG_RESOURCES); the table settings from GameInfoTable/table_setting there.\n";
 
+// A refused command line: one line and where to read the usage.
+int UsageError(const std::string& what) {
+  std::fprintf(stderr, "skyrung-data: %s (skyrung-data --help lists the commands)\n", what.c_str());
+  return kDataToolUsage;
+}
+
 struct Failure {
   std::string reason;
 };
@@ -68,7 +74,12 @@ void CheckWritable(const std::string& file) {
   fs::path folder = fs::path(file).parent_path();
   if (folder.empty()) folder = ".";
   std::error_code ec;
-  if (fs::is_directory(file, ec)) throw Failure{"cannot write " + file + ": is a directory"};
+  // The write renames a new file over the name: whatever else is there (a device, a FIFO, a symlink) would
+  // be replaced by a regular file.
+  const fs::file_status status = fs::symlink_status(file, ec);
+  if (fs::is_directory(status)) throw Failure{"cannot write " + file + ": is a directory"};
+  if (fs::is_symlink(status)) throw Failure{"cannot write " + file + ": is a symbolic link, not a regular file"};
+  if (fs::exists(status) && !fs::is_regular_file(status)) throw Failure{"cannot write " + file + ": not a regular file"};
   if (!fs::exists(folder, ec)) throw Failure{"cannot write " + file + ": no such folder " + folder.string()};
   if (!fs::is_directory(folder, ec)) throw Failure{"cannot write " + file + ": " + folder.string() + " is not a folder"};
 }
@@ -152,6 +163,8 @@ int Encipher(const std::string& in, const std::string& out) {
   } catch (const std::exception& e) {
     throw Failure{in + " is not a plain table or level-data text: " + e.what()};
   }
+  // The cipher works on UTF-16: a malformed byte would silently become U+FFFD and never come back.
+  if (!engine::text::IsValidUtf8(text)) throw Failure{in + " is not UTF-8 text (nor UTF-16 with a byte-order mark)"};
   try {
     WriteText(out, EncryptHelper::DesEncrypt(text, ""));
   } catch (const CipherError& e) {
@@ -183,10 +196,7 @@ int RunDataTool(int argc, char** argv) {
   std::optional<std::string> settings;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--settings") {
-      if (i + 1 >= args.size()) {
-        std::fputs(kUsage, stderr);
-        return 2;
-      }
+      if (i + 1 >= args.size()) return UsageError("--settings wants a table settings file");
       settings = args[i + 1];
       args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
       break;
@@ -208,8 +218,7 @@ int RunDataTool(int argc, char** argv) {
     if (command == "save") {
       int code = RunSaveCommand(std::vector<std::string>(args.begin() + 1, args.end()));
       if (code != kDataToolUsage) return code;
-      std::fputs(kUsage, stderr);
-      return 2;
+      return UsageError("save wants list, get KEY, set KEY VALUE or delete KEY");
     }
     if (command == "--help" || command == "-h" || command == "help") {
       std::fputs(kUsage, stdout);
@@ -220,6 +229,8 @@ int RunDataTool(int argc, char** argv) {
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
-  std::fputs(kUsage, stderr);
-  return 2;
+  if (command.empty()) return UsageError("no command given");
+  for (const char* known : {"validate", "canon", "encipher", "decipher", "key"})
+    if (command == known) return UsageError("wrong number of arguments for " + command);
+  return UsageError("unknown command '" + command + "'");
 }

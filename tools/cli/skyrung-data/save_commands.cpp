@@ -1,9 +1,12 @@
 // `skyrung-data save ...`: reads and edits a player's save through the game's own store and cipher, for
-// support and tests. Reading never moves or repairs anything; a write goes through the store's own
-// atomic save, which keeps the previous file as the backup.
+// support and tests. It reads what the game would load (the main file, else its backup) and never moves or
+// repairs anything; a write goes through the store's own atomic save, which keeps the previous file as
+// the backup, and holds the save's lock from the read to the write, so a game or a second tool writing at
+// the same time cannot undo it.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
 #include "engine/io/resources.h"
+#include "engine/io/text_encoding.h"
 #include "progress/user_data.h"
 #include "progress/user_data_table.h"
 
@@ -36,24 +40,52 @@ std::string LastError(const engine::LogCapture& log) {
   return "unknown reason";
 }
 
-// The save in the data folder, read as it is on disk.
-UserDataTable OpenSave(const std::string& userID) {
-  engine::LogCapture log;
-  UserDataTable store(userID, false);
-  const std::string path = store.SaveFilePath();
+// One of the save's files read into `store`; the reason it does not read otherwise.
+std::optional<std::string> LoadFile(UserDataTable& store, const std::string& file, const std::string& userID) {
   std::error_code ec;
-  if (!fs::exists(path, ec)) throw SaveFailure{"no save file " + path};
-  if (!fs::is_regular_file(path, ec)) throw SaveFailure{"cannot read " + path + ": not a regular file"};
-  auto bytes = store.GetSaveFileBytes();
-  if (!bytes) throw SaveFailure{"cannot read " + path + ": " + std::generic_category().message(errno)};
-  if (!store.LoadFromBytes(*bytes))
-    throw SaveFailure{path + " does not decipher or parse with the key of user " + userID + ": " + LastError(log)};
-  return store;
+  if (!fs::exists(fs::symlink_status(file, ec))) return "no such file";
+  std::string why;
+  const std::optional<std::vector<uint8_t>> bytes = engine::Resources::ReadFile(file, &why);
+  if (!bytes) return why;
+  engine::LogCapture log;
+  if (!store.LoadFromString(engine::text::DecodeText(*bytes)))
+    return "does not decipher or parse with the key of user " + userID + ": " + LastError(log);
+  return std::nullopt;
 }
 
+enum class Use { Read, Change, Create };
+
+// What the game would load: the main file, or, when it is missing (or, for reading, unreadable), its
+// backup, which standard error names. A change never replaces a main file it cannot read; `Create` starts
+// an empty save where there is neither file.
+UserDataTable OpenSave(const std::string& userID, Use use) {
+  UserDataTable store(userID, false);
+  const std::string main = store.SaveFilePath();
+  const std::optional<std::string> mainProblem = LoadFile(store, main, userID);
+  if (!mainProblem) return store;
+  const bool mainMissing = *mainProblem == "no such file";
+  if (use != Use::Read && !mainMissing) throw SaveFailure{"cannot read " + main + ": " + *mainProblem};
+  const std::string backup = store.BackupFilePath();
+  const std::optional<std::string> backupProblem = LoadFile(store, backup, userID);
+  if (!backupProblem) {
+    const std::string why = mainMissing ? "is missing" : "cannot be read (" + *mainProblem + ")";
+    std::fprintf(stderr, "skyrung-data: %s %s; read its backup %s\n", main.c_str(), why.c_str(), backup.c_str());
+    return store;
+  }
+  const bool backupMissing = *backupProblem == "no such file";
+  if (mainMissing && backupMissing && use == Use::Create) return UserDataTable(userID, false);
+  if (mainMissing && backupMissing) throw SaveFailure{"no save file " + main};
+  if (mainMissing) throw SaveFailure{"no save file " + main + ", and its backup " + backup + " cannot be read: " + *backupProblem};
+  throw SaveFailure{"cannot read " + main + ": " + *mainProblem + "; nor its backup: " + *backupProblem};
+}
+
+// A failed write names the system's reason, which the store's last error line ends with.
 void Write(UserDataTable& store) {
   engine::LogCapture log;
-  if (!store.SaveNow()) throw SaveFailure{"cannot write " + store.SaveFilePath() + ": " + LastError(log)};
+  if (store.SaveNow()) return;
+  std::string reason = LastError(log);
+  if (size_t colon = reason.rfind(" : "); colon != std::string::npos) reason.erase(0, colon + 3);
+  throw SaveFailure{"cannot write " + store.SaveFilePath() + ": " + reason};
 }
 
 }  // namespace
@@ -76,6 +108,8 @@ int RunSaveCommand(std::vector<std::string> args) {
                      (command == "set" && args.size() == 3) || (command == "delete" && args.size() == 2);
   if (!known) return kDataToolUsage;
   try {
+    if (std::string problem = UserDataTable::UserIDProblem(userID); !problem.empty())
+      throw SaveFailure{"not a user ID (" + problem + "): '" + userID + "'"};
     if (!dataDir.empty()) {
       std::error_code ec;
       if (!fs::is_directory(dataDir, ec)) throw SaveFailure{"no data folder " + dataDir};
@@ -85,29 +119,28 @@ int RunSaveCommand(std::vector<std::string> args) {
       if (!fs::is_directory(env, ec)) throw SaveFailure{"no data folder " + std::string(env) + " ($SKYRUNG_DATA_DIR)"};
     }
     if (command != "list" && !IsPlainKey(args[1])) throw SaveFailure{"a key is printable ASCII without spaces, not '" + args[1] + "'"};
+    if (command == "set" && !engine::text::IsValidUtf8(args[2])) throw SaveFailure{"the value is not UTF-8 text"};
 
-    if (command == "set") {
-      // A new player's save may be created by a write; an unreadable one is never replaced.
-      UserDataTable store(userID, false);
-      std::error_code ec;
-      if (fs::exists(store.SaveFilePath(), ec)) store = OpenSave(userID);
-      store.SetString(args[1], args[2]);
+    if (command == "set" || command == "delete") {
+      const engine::FileLock lock = UserDataTable(userID, false).LockFile();
+      UserDataTable store = OpenSave(userID, command == "set" ? Use::Create : Use::Change);
+      if (command == "set") {
+        store.SetString(args[1], args[2]);
+      } else {
+        if (!store.HasKey(args[1])) throw SaveFailure{"no key " + args[1] + " in " + store.SaveFilePath()};
+        store.DeleteKey(args[1]);
+      }
       Write(store);
       return 0;
     }
-    UserDataTable store = OpenSave(userID);
+    UserDataTable store = OpenSave(userID, Use::Read);
     if (command == "list") {
       std::string plain = store.SerializeTable();
       std::printf("%s\n", plain.c_str());
       return 0;
     }
     if (!store.HasKey(args[1])) throw SaveFailure{"no key " + args[1] + " in " + store.SaveFilePath()};
-    if (command == "get") {
-      std::printf("%s\n", store.GetString(args[1]).value_or("").c_str());
-      return 0;
-    }
-    store.DeleteKey(args[1]);
-    Write(store);
+    std::printf("%s\n", store.GetString(args[1]).value_or("").c_str());
     return 0;
   } catch (const SaveFailure& f) {
     return DataToolFail(f.reason);

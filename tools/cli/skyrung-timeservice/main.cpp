@@ -5,12 +5,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include <httplib.h>
 
+#include "deadline_server.h"
 #include "page_files.h"
 #include "progress/file_time.h"
 #include "progress/time_service.h"
@@ -59,7 +61,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  httplib::Server server;
+  // A read that waits two seconds ends its connection; clients that trickle never hold the others up.
+  DeadlineServer server(std::chrono::seconds(2));
   server.Get(TimeService::Path, [](const httplib::Request&, httplib::Response& response) {
     double unixSeconds =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -67,11 +70,19 @@ int main(int argc, char** argv) {
     response.set_content(TimeService::ReplyBody(FileTime::FromUnixSeconds(unixSeconds)), "application/json");
   });
   if (!web.empty()) page_files::Serve(server, web);
+  // Address reuse only, never port sharing (the library's default adds SO_REUSEPORT): a second service
+  // on a port already served must fail to listen, not quietly split the clients with the first.
+  server.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof yes);
+  });
   g_server = &server;
   std::signal(SIGINT, Stop);
   std::signal(SIGTERM, Stop);
+  errno = 0;
   if (!server.bind_to_port("127.0.0.1", port)) {
-    std::fprintf(stderr, "skyrung-timeservice: cannot listen on 127.0.0.1:%d: %s\n", port, std::strerror(errno));
+    const char* why = errno == EADDRINUSE || errno == 0 ? "the port is in use" : std::strerror(errno);
+    std::fprintf(stderr, "skyrung-timeservice: cannot listen on 127.0.0.1:%d: %s\n", port, why);
     return 1;
   }
   std::printf("skyrung-timeservice: listening on http://127.0.0.1:%d%s\n", port, TimeService::Path);
