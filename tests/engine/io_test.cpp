@@ -91,6 +91,10 @@ TEST(Resources, LoadsByPathWithoutExtensionAndStaysInsideTheFolder) {
 // Whatever sits under a file's name, reading it answers nothing with a reason: it never throws (a read error
 // once ended the game) and never waits on a FIFO or a device.
 TEST(Resources, ReadFileRefusesWhatIsNoReadableRegularFile) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "a page's file system has no FIFOs or failing reads; its Node run sees the host's through a "
+                  "layer of its own";
+#endif
   Harness h;
   const fs::path dir = h.dataFolder();
   fs::create_directories(dir / "folder");
@@ -131,7 +135,8 @@ TEST(Paths, AtomicWritesNeverFollowAPlantedNameAndStaleTemporariesGo) {
   EXPECT_EQ(Resources::ReadFile(dir / "victim"), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
   EXPECT_EQ(Resources::ReadFile(target), (std::vector<uint8_t>{'{', '}'}));
 
-  // A process that has ended, and this one, which is alive.
+#ifndef __EMSCRIPTEN__
+  // A process that has ended, and this one, which is alive. (A page has no other processes.)
   const pid_t gone = ::fork();
   if (gone == 0) ::_exit(0);
   ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
@@ -143,6 +148,7 @@ TEST(Paths, AtomicWritesNeverFollowAPlantedNameAndStaleTemporariesGo) {
   EXPECT_FALSE(fs::exists(stale));
   EXPECT_FALSE(fs::exists(fs::symlink_status(fs::path(target) += ".tmp"))) << "the old fixed name is always stale";
   EXPECT_TRUE(fs::exists(live)) << "a living writer's temporary stays";
+#endif
   EXPECT_TRUE(fs::exists(dir / "victim"));
 }
 
