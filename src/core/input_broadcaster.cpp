@@ -26,12 +26,38 @@ void InputBroadcaster::Update() {
     Publish(eInputType::Escape);
     return;
   }
-  if (engine::Input::currentSelection()) return;
+  if (TouchIsTheInterfaces()) return;
   switch (engine::Input::platform()) {
     case engine::Platform::Desktop: UpdateOnEditor(); break;
     case engine::Platform::Phone: UpdateOnMobile(); break;
     case engine::Platform::Other: break;
   }
+}
+
+namespace {
+// The pointer's press and release of this frame, by the platform's own pointer.
+bool PressedNow() {
+  if (engine::Input::platform() == engine::Platform::Phone)
+    return engine::Input::touchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began;
+  return engine::Input::GetMouseButtonDown(0);
+}
+bool ReleasedNow() {
+  if (engine::Input::platform() == engine::Platform::Phone) {
+    if (engine::Input::touchCount() <= 0) return false;
+    const engine::TouchPhase phase = engine::Input::GetTouch(0).phase;
+    return phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Canceled;
+  }
+  return engine::Input::GetMouseButtonUp(0);
+}
+}  // namespace
+
+bool InputBroadcaster::TouchIsTheInterfaces() {
+  // A control may close its own panel on release, so the selection is gone by then: the touch stays the
+  // interface's from its press to its release all the same.
+  if (PressedNow()) _touchOnInterface = engine::Input::currentSelection() != nullptr;
+  const bool taken = _touchOnInterface || engine::Input::currentSelection();
+  if (ReleasedNow()) _touchOnInterface = false;
+  return taken;
 }
 
 void InputBroadcaster::UpdateOnEditor() {

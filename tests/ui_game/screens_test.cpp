@@ -147,7 +147,7 @@ TEST_F(ScreensTest, TheLoadingTextGainsADotEveryHalfSecondAndStartsOver) {
 TEST_F(ScreensTest, TheGiftBoxShowsTheLoadingScreenAndOnAFailureSaysTheNetworkIsBad) {
   StartRun();
   SceneDirector::Notification().Send(Notifications::GameOver);
-  game->StepSeconds(2.f);
+  game->StepSeconds(2.1f);  // dropped in and settled
   ASSERT_TRUE(Shown("GameOverUI/GiftButton"));
   // The game over's own request may still be under way; it fails just the same.
   for (int i = 0; i < 200 && director->User().IsRequestingTime(); ++i) game->Step();

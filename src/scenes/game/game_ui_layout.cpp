@@ -114,6 +114,8 @@ void BuildReadyScreen(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {
 void BuildGameOverScreen(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {
   // Waits above the screen and drops in.
   GameObject* root = MakeRect("GameOverUI", canvas, kCentre, {0, 1300}, {720, 1280});
+  // Its buttons wait for the screen to settle (GameOverUI::OnGameOver).
+  root->AddComponent<engine::CanvasGroup>();
   Transform* r = T(root);
   MakeImage("Panel", r, kCentre, {0, 20}, {640, 920}, "Sprites/UI/Panels#panel", true);
   MakeLabel("Title", r, kCentre, {0, 410}, {560, 90}, {64, kInk, true}, loc, "UI_GAME_OVER");

@@ -1,6 +1,7 @@
 #include "ui/ingame/game_over_ui.h"
 
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/canvas.h"
 #include "gamedata/game_data.h"
 #include "objectfx/engine_extension.h"
 #include "progress/user_data.h"
@@ -70,7 +71,17 @@ void GameOverUI::OnGameOver(float, bool) {
   engine::GameObject* root = _rootObject.get();
   if (!root) return;
   root->SetActive(true);
-  engine::Tweens().MoveLocalY(root, -22, 0.5f).SetEase(engine::Ease::InOutElastic);
+  // A tap of the climb that just ended must not land on a button as the screen drops in: only touches
+  // that begin once it has settled reach them.
+  engine::CanvasGroup* group = root->GetComponent<engine::CanvasGroup>();
+  if (group) group->interactable = false;
+  engine::Tweens()
+      .MoveLocalY(root, -22, 0.5f)
+      .SetEase(engine::Ease::InOutElastic)
+      .SetOnComplete([settled = root->handle()] {
+        if (engine::GameObject* r = settled.get())
+          if (auto* g = r->GetComponent<engine::CanvasGroup>()) g->interactable = true;
+      });
 }
 
 void GameOverUI::DisableRewardCoinButton(const std::string& remainTimeString) { SetText(RemainTimeTextToNextGift, remainTimeString); }
