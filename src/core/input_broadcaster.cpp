@@ -63,11 +63,11 @@ bool InputBroadcaster::TouchIsTheInterfaces() {
 void InputBroadcaster::UpdateOnEditor() {
   const engine::Vec3 pointer(engine::Input::mousePosition());
   if (engine::Input::GetMouseButtonDown(0)) {
-    _inputPositionOnBegin = pointer;
-    Publish(eInputType::BeginTouch);
+    BeginAt(pointer);
   } else if (engine::Input::GetMouseButton(0)) {
     PublishTouchMovedEvent(pointer);
   } else if (engine::Input::GetMouseButtonUp(0)) {
+    PublishTouchMovedEvent(pointer);
     PublishTouchUpEvent(pointer);
   }
 }
@@ -77,15 +77,24 @@ void InputBroadcaster::UpdateOnMobile() {
   const engine::Touch touch = engine::Input::GetTouch(0);
   const engine::Vec3 position(touch.position);
   switch (touch.phase) {
-    case engine::TouchPhase::Began:
-      _inputPositionOnBegin = position;
-      Publish(eInputType::BeginTouch);
-      break;
+    case engine::TouchPhase::Began: BeginAt(position); break;
     case engine::TouchPhase::Moved: PublishTouchMovedEvent(position); break;
     case engine::TouchPhase::Stationary: break;
     case engine::TouchPhase::Ended:
+      PublishTouchMovedEvent(position);
+      PublishTouchUpEvent(position);
+      break;
     case engine::TouchPhase::Canceled: PublishTouchUpEvent(position); break;
   }
+}
+
+void InputBroadcaster::BeginAt(const engine::Vec3& pointer) {
+  // A gesture is judged from where it went down, however many of its moves reached this frame with it;
+  // moves that came with it (or with the release) are judged as they arrive.
+  const engine::Vec3 pressed(engine::Input::PressPosition({pointer.x, pointer.y}));
+  _inputPositionOnBegin = pressed;
+  Publish(eInputType::BeginTouch);
+  if (pressed != pointer) PublishTouchMovedEvent(pointer);
 }
 
 void InputBroadcaster::PublishTouchMovedEvent(const engine::Vec3& inputPosition) {

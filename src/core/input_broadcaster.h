@@ -39,6 +39,7 @@ class InputBroadcaster : public engine::Behaviour {
   void UpdateOnMobile();
   // True while the current touch belongs to an interface control; such a touch is never game input.
   bool TouchIsTheInterfaces();
+  void BeginAt(const engine::Vec3& pointer);
 
   struct Observer {
     int id;

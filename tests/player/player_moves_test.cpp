@@ -59,6 +59,21 @@ TEST_F(PlayerTest, ATapClimbsExactlyOneFloorWellUnderASecond) {
   }
 }
 
+TEST_F(PlayerTest, AFlickQuickerThanAFrameHopsAndNeverJumps) {
+  for (int floor = 1; floor <= 3; ++floor) Floor(floor);
+  Player* player = SpawnPlayer(1);
+  game->Step(3);
+  ASSERT_TRUE(Standing(player));
+  const float x = player->transform().position().x;
+  game.ClearEvents();
+  game->Flick(kCenter, {kCenter.x + 200, kCenter.y + 10});
+  EXPECT_EQ(Count(Notifications::PlayerMove), 1);
+  EXPECT_EQ(Count(Notifications::PlayerJump), 0);
+  StepUntil([&] { return Standing(player); });
+  EXPECT_GT(player->transform().position().x, x + 0.5f) << "hopped to the right";
+  EXPECT_NEAR(player->transform().position().y, FloorY(1) + 0.346f, 0.01f) << "on its own floor";
+}
+
 TEST_F(PlayerTest, AHopStaysOnItsFloorUnderEveryLayoutAbove) {
   // The hop must never reach the slab above, whether the floor above is whole or small right overhead.
   struct Layout {
