@@ -165,6 +165,7 @@ void Player::Start() {
 
 void Player::FixedUpdate() {
   _fsm.Update();
+  PlayBufferedInput();
   if (StateCode() != Codes::KilledByEnemy) KeepWithinSides();
   if (RigidBody && RigidBody->velocity().y < kFallingSpeed && StateCode() == Codes::Idle)
     ChangeState(Codes::Falling);
@@ -201,31 +202,59 @@ void Player::OnDestroy() {
 
 // --- Bus handlers ---
 
+namespace {
+bool Unreachable(int code) {
+  return code == Codes::KilledByEnemy || code == Codes::KilledByPoison ||
+         code == Codes::EscapeDanger || code == Codes::Resurrection;
+}
+}  // namespace
+
 void Player::OnInput(int32_t notiID, const NotiParams&) {
-  if (LockInput) return;
-  const int code = StateCode();
-  if (code == Codes::KilledByEnemy || code == Codes::KilledByPoison || code == Codes::EscapeDanger ||
-      code == Codes::Resurrection)
+  if (Unreachable(StateCode())) {
+    _bufferedInput = 0;
     return;
+  }
+  if (notiID == Notifications::ScreenTouchDown) {
+    // A new touch speaks for itself: what the last one left waiting is forgotten.
+    _bufferedInput = 0;
+    if (!LockInput && StateCode() == Codes::Idle) ChangeState(Codes::ReadyToJump);
+    return;
+  }
+  if (TryInput(notiID)) {
+    _bufferedInput = 0;
+    return;
+  }
+  _bufferedInput = notiID;
+  _bufferedInputAt = engine::Time::time();
+}
+
+bool Player::TryInput(int32_t notiID) {
+  if (LockInput || Unreachable(StateCode())) return false;
   switch (notiID) {
-    case Notifications::ScreenTouchDown:
-      if (code == Codes::Idle) ChangeState(Codes::ReadyToJump);
-      break;
     case Notifications::ScreenTouchUp:
-      if (IsEnableJump()) Jump(1);
-      break;
+      if (!IsEnableJump()) return false;
+      Jump(1);
+      return true;
     case Notifications::LeftSwipe:
-      if (IsEnableJump()) ChangeState(Codes::Move, -MoveSpeed.x, MoveSpeed.y);
-      break;
     case Notifications::RightSwipe:
-      if (IsEnableJump()) ChangeState(Codes::Move, MoveSpeed.x, MoveSpeed.y);
-      break;
+      if (!IsEnableJump()) return false;
+      ChangeState(Codes::Move, notiID == Notifications::LeftSwipe ? -MoveSpeed.x : MoveSpeed.x, MoveSpeed.y);
+      return true;
     case Notifications::DownSwipe:
       ChangeState(IsOn1F() ? Codes::Idle : Codes::JumpToDown);
-      break;
+      return true;
     default:
-      break;
+      return true;  // nothing to keep
   }
+}
+
+void Player::PlayBufferedInput() {
+  if (_bufferedInput == 0) return;
+  if (engine::Time::time() - _bufferedInputAt > PlayerTuning::InputBufferSeconds) {
+    _bufferedInput = 0;
+    return;
+  }
+  if (TryInput(_bufferedInput)) _bufferedInput = 0;
 }
 
 void Player::OnKilled(int32_t notiID, const NotiParams& parameters) {

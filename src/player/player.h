@@ -120,6 +120,10 @@ class Player : public Character {
   friend class PlayerEscapeDangerState;
 
   void OnInput(int32_t notiID, const NotiParams& parameters);
+  // Does the tap, hop or drop if the character can take it now; false if it cannot.
+  bool TryInput(int32_t notiID);
+  // The one move kept for the moment the character can take it (InputBufferSeconds).
+  void PlayBufferedInput();
   void OnKilled(int32_t notiID, const NotiParams& parameters);
   void OnStrikedStone(int32_t notiID, const NotiParams& parameters);
 
@@ -159,6 +163,9 @@ class Player : public Character {
   int _bestFloorOnThisGame = 0;
   int _conditionCountToSkillActivate = 0;
 
+  // A tap, hop or drop that came too early; 0 for none. Only the latest is kept.
+  int32_t _bufferedInput = 0;
+  float _bufferedInputAt = 0;
   bool _muteLandSound = true;
   bool _playingToxicMonSound = false;
   bool _listensToLanding = false;
