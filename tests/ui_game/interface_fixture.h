@@ -3,6 +3,7 @@
 // canvas, clicks on named buttons, labels read back, the sounds the buttons play.
 #include <string>
 
+#include "engine/app/random.h"
 #include "engine/audio/audio.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/handle.h"

@@ -62,6 +62,17 @@ void BuildHud(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {
   MakeLabel("Label", T(resume), kCentre, {0, -140}, {400, 60}, kButtonCaption, loc, "UI_RESUME");
   resume->SetActive(false);
 
+  // Under the resume button while paused: a way out that asks first, and the two sound switches.
+  GameObject* pauseMenu = MakeFill("PauseMenu", T(root), false);
+  GameObject* restart = MakeButton("RestartButton", T(pauseMenu), kCentre, {0, -290}, {360, 124}, "orange_wide", "retry", Bind(&ui, &InGameUI::OnRestartFromPause), {-130, 4}, 64);
+  MakeLabel("Label", T(restart), kCentre, {36, 4}, {250, 80}, kButtonCaption, loc, "UI_RESTART");
+  GameObject* pauseSfx = MakeButton("SoundButton", T(pauseMenu), kCentre, {-90, -440}, {112, 124}, "blue_round", "sound_on", Bind(&ui, &InGameUI::OnMuteSoundSetting), {0, 6}, 64);
+  GameObject* pauseSfxOff = &MakeImage("Disabled", T(pauseSfx), kCentre, {0, 6}, {64, 64}, "Sprites/UI/Badges#disabled")->gameObject();
+  GameObject* pauseBgm = MakeButton("MusicButton", T(pauseMenu), kCentre, {90, -440}, {112, 124}, "blue_round", "music_on", Bind(&ui, &InGameUI::OnMuteBGMSetting), {0, 6}, 64);
+  GameObject* pauseBgmOff = &MakeImage("Disabled", T(pauseBgm), kCentre, {0, 6}, {64, 64}, "Sprites/UI/Badges#disabled")->gameObject();
+  pauseSfxOff->SetActive(false);
+  pauseBgmOff->SetActive(false);
+
   HUD& h = ui.InGameHUD;
   h.RootObject = root->handle();
   h.FloorGroupObject = floorGroup->handle();
@@ -74,6 +85,9 @@ void BuildHud(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {
   h.NotifyingLabel = notifying->handle<engine::Text>();
   h.PauseButton = pause->handle();
   h.ResumeButton = resume->handle();
+  h.PauseMenuObject = pauseMenu->handle();
+  h.PauseSfxDisabledIcon = pauseSfxOff->handle();
+  h.PauseBgmDisabledIcon = pauseBgmOff->handle();
 }
 
 // A round menu button with its caption under it; both leave together.

@@ -152,17 +152,32 @@ void InGameUI::OnPause() {
 }
 
 void InGameUI::OnResume() {
+  if (IsResuming()) return;
   if (engine::GameObject* resume = InGameHUD.ResumeButton.get()) resume->SetActive(false);
+  if (engine::GameObject* menu = InGameHUD.PauseMenuObject.get()) menu->SetActive(false);
   InGameHUD.ToggleNotifyingLabel(true, false);
+  InGameHUD.ShowCountdown(true);
   auto self = handle<InGameUI>();
-  PauseResumer::Activate(InGameHUD.NotifyingLabel.get(), [self] {
+  PauseResumer* resumer = PauseResumer::Activate(InGameHUD.NotifyingLabel.get(), [self] {
     InGameUI* ui = self.get();
     if (!ui) return;
     if (GameSceneDirector* director = GameSceneDirector::Current()) director->SetPaused(false);
     ui->InGameHUD.ToggleNotifyingLabel(false, false);
+    ui->InGameHUD.ShowCountdown(false);
     engine::Time::SetTimeScale(ui->_originTimeScale);
     ui->InGameHUD.OnResume();
     SoundManager::Instance().ResumeBGM();
+  });
+  if (resumer) _resumer = resumer->handle<PauseResumer>();
+}
+
+bool InGameUI::IsResuming() const { return _resumer.get() != nullptr; }
+
+void InGameUI::OnRestartFromPause() {
+  Click();
+  auto self = handle<InGameUI>();
+  MessagePopup::YesOrNo(SceneDirector::String().Get("UI", "RESTART_QUESTION"), [self] {
+    if (InGameUI* ui = self.get()) ui->OnRestartGame();
   });
 }
 
@@ -220,6 +235,7 @@ void InGameUI::OnMuteBGMSetting() {
   const bool muted = UserData::ToggleBgmSound();
   SoundManager::Instance().MuteBGM(muted);
   if (engine::GameObject* icon = SettingPopup.BgmSoundDisabledIcon.get()) icon->SetActive(muted);
+  if (engine::GameObject* icon = InGameHUD.PauseBgmDisabledIcon.get()) icon->SetActive(muted);
   SoundManager::Instance().PlayEffectSound(muted ? kCloseClick : kNormalClick);
 }
 
@@ -227,6 +243,7 @@ void InGameUI::OnMuteSoundSetting() {
   const bool muted = UserData::ToggleSfxSound();
   SoundManager::Instance().MuteEffectSound(muted);
   if (engine::GameObject* icon = SettingPopup.SfxSoundDisabledIcon.get()) icon->SetActive(muted);
+  if (engine::GameObject* icon = InGameHUD.PauseSfxDisabledIcon.get()) icon->SetActive(muted);
   SoundManager::Instance().PlayEffectSound(muted ? kCloseClick : kNormalClick);
 }
 

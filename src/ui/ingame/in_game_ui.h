@@ -16,6 +16,7 @@
 #include "ui/ingame/hud.h"
 #include "ui/popups/bonus_coin_popup.h"
 #include "ui/popups/loading_screen.h"
+#include "ui/popups/pause_resumer.h"
 #include "ui/popups/setting_popup.h"
 
 class UserData;
@@ -57,6 +58,10 @@ class InGameUI : public engine::Behaviour {
   void OnPause();
   void OnResume();
   void OnRestartGame();
+  // The pause screen's restart: asks first, since it throws the climb away.
+  void OnRestartFromPause();
+  // The resume countdown is running.
+  bool IsResuming() const;
   void OnSelectCharacter();
   void OnLeaderBoard();
   void OnAchivement();
@@ -97,6 +102,7 @@ class InGameUI : public engine::Behaviour {
   static void Click();
 
   float _originTimeScale = 1;
+  engine::Handle<PauseResumer> _resumer;
   bool _languageHandlerRegistered = false;
   Subscriptions _subscriptions{*this};
 };
