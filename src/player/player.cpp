@@ -16,7 +16,11 @@
 #include "engine/scene/layers.h"
 #include "engine/time/time.h"
 #include "app/game_layers.h"
+#include "core/sound_manager.h"
 #include "gamedata/game_data.h"
+#include "hazards/poison_river.h"
+#include "hazards/side_attacker.h"
+#include "hazards/toxic_mon.h"
 #include "player/player_states.h"
 #include "scene/game_scene_director.h"
 
@@ -257,7 +261,20 @@ void Player::PlayBufferedInput() {
   if (TryInput(_bufferedInput)) _bufferedInput = 0;
 }
 
+eDeathCause Player::CauseOf(int32_t notiID, const NotiParams& parameters) {
+  // The hazard that kills names itself in the first slot; a stone falling on the character does not.
+  engine::GameObject* by = parameters.empty() ? nullptr : parameters[0].AsObject().get();
+  if (notiID == Notifications::PlayerKilledByPoison) {
+    if (by && by->GetComponent<PoisonRiver>()) return eDeathCause::River;
+    if (by && by->GetComponent<ToxicMon>()) return eDeathCause::Monster;
+    return eDeathCause::Gas;
+  }
+  return by && by->GetComponent<SideAttacker>() ? eDeathCause::Missile : eDeathCause::Stone;
+}
+
 void Player::OnKilled(int32_t notiID, const NotiParams& parameters) {
+  _deathCause = CauseOf(notiID, parameters);
+  if (const char* sound = DeathCauseSound(_deathCause); *sound) SoundManager::Instance().PlayEffectSound(sound);
   if (notiID == Notifications::PlayerKilledByPoison) {
     ChangeState(Codes::KilledByPoison);
     return;

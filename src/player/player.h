@@ -18,6 +18,7 @@
 #include "gamedata/character_type.h"
 #include "gamedata/skill_types.h"
 #include "player/character.h"
+#include "player/death_cause.h"
 #include "player/player_tuning.h"
 
 namespace engine {
@@ -74,6 +75,8 @@ class Player : public Character {
   eSkillCondition SkillCondition() const { return _skillCondition; }
   int ConditionCount() const { return _conditionCountToSkillActivate; }
   int BestFloorOnThisGame() const { return _bestFloorOnThisGame; }
+  // What killed the character last; None while it has not died.
+  eDeathCause DeathCause() const { return _deathCause; }
 
   // --- Operations ---
   // Call before the first frame: the skill is read from the record then.
@@ -125,6 +128,7 @@ class Player : public Character {
   // The one move kept for the moment the character can take it (InputBufferSeconds).
   void PlayBufferedInput();
   void OnKilled(int32_t notiID, const NotiParams& parameters);
+  static eDeathCause CauseOf(int32_t notiID, const NotiParams& parameters);
   void OnStrikedStone(int32_t notiID, const NotiParams& parameters);
 
   // Skill observers.
@@ -164,6 +168,7 @@ class Player : public Character {
   int _conditionCountToSkillActivate = 0;
 
   // A tap, hop or drop that came too early; 0 for none. Only the latest is kept.
+  eDeathCause _deathCause = eDeathCause::None;
   int32_t _bufferedInput = 0;
   float _bufferedInputAt = 0;
   bool _muteLandSound = true;

@@ -190,6 +190,19 @@ TEST_F(ScreensTest, StageClearShowsTheMessageAndTheRewardPopupWhoseConfirmEndsTh
   EXPECT_EQ(game.Codes(Notifications::GameOver, Notifications::GameOver).size(), 1u);
 }
 
+TEST_F(ScreensTest, TheBlowThatKillsFlashesTheScreenRedAndSoundsTheHazard) {
+  StartRun();
+  engine::Audio::Get().ClearPlayed();
+  SceneDirector::Notification().Send(Notifications::PlayerKilledBySideAttacker);
+  ASSERT_TRUE(Shown("HUD/Dim"));
+  const engine::Color flash = ui->InGameHUD.Dim.get()->color;
+  EXPECT_GT(flash.r, 2 * flash.g) << "red, not the skills' white";
+  EXPECT_EQ(Played("Sounds/SFX/LevelObjects/StoneHit"), 1) << "a stone came down on the character";
+  EXPECT_EQ(director->CurrentPlayer()->DeathCause(), eDeathCause::Stone);
+  game->StepSeconds(0.6f);
+  EXPECT_FALSE(Shown("HUD/Dim")) << "a flash, over before the game-over screen";
+}
+
 TEST_F(ScreensTest, WhilePlayingTheMenuButtonsOnlyClick) {
   StartRun();
   int called = 0;

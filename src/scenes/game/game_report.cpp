@@ -2,6 +2,7 @@
 
 #include "app/scripted_play.h"
 #include "datatable/enum_registry.h"
+#include "player/player.h"
 #include "progress/user_data.h"
 
 std::string_view GameStateName(GameSceneDirector::eGameState state) {
@@ -35,6 +36,8 @@ class GameReportSection : public ReportSection {
     section["coins"] = user.Coin();
     section["play_count"] = user.PlayCount();
     section["character"] = Oakhollow::EnumName(director->SelectedCharacter());
+    const Player* player = director->CurrentPlayer();
+    section["cause"] = DeathCauseName(player ? player->DeathCause() : eDeathCause::None);
     return true;
   }
 };

@@ -21,6 +21,10 @@
 namespace {
 constexpr const char* kNormalClick = "Sounds/UI/NormalButtonClick";
 constexpr const char* kCloseClick = "Sounds/UI/CloseButtonClick";
+// Two quick red flashes: a blow, not a skill's white shimmer.
+constexpr engine::Color kDeathFlash{0.9f, 0.1f, 0.08f, 0.5f};
+constexpr float kDeathFlashInterval = 0.08f;
+constexpr float kDeathFlashSeconds = 0.32f;
 
 bool IsShown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
 
@@ -60,6 +64,8 @@ void InGameUI::Awake() {
   _subscriptions.Add<&InGameUI::OnAcquiredCoinBySkill>(Notifications::AcquiredCoinBySkill, this);
   _subscriptions.Add<&InGameUI::OnBlinkScreenBySkill>(Notifications::SlowMovingFloorsBySkill, this);
   _subscriptions.Add<&InGameUI::OnBlinkScreenBySkill>(Notifications::StopLevelObjectsBySkill, this);
+  _subscriptions.Add<&InGameUI::OnDeathBlow>(Notifications::PlayerKilledBySideAttacker, this);
+  _subscriptions.Add<&InGameUI::OnDeathBlow>(Notifications::PlayerKilledByPoison, this);
   _subscriptions.Add<&InGameUI::OnGameOver>(Notifications::GameOver, this);
 }
 
@@ -103,6 +109,12 @@ void InGameUI::OnAcquiredCoinBySkill(int32_t, const NotiParams& parameters) { In
 
 void InGameUI::OnBlinkScreenBySkill(int32_t, const NotiParams&) {
   BlinkScreen({1, 1, 1, 0.6f}, GameData::Property::BlinkIntervalBySkill(), GameData::Property::BlinkSecondsBySkill());
+}
+
+void InGameUI::OnDeathBlow(int32_t, const NotiParams&) {
+  BlinkScreen(kDeathFlash, kDeathFlashInterval, kDeathFlashSeconds);
+  // The first flash comes with the blow itself, not a period later.
+  if (engine::Image* dim = InGameHUD.Dim.get()) dim->gameObject().SetActive(true);
 }
 
 void InGameUI::OnGameOver(int32_t, const NotiParams&) {

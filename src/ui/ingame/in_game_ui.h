@@ -95,6 +95,8 @@ class InGameUI : public engine::Behaviour {
   void OnItemLooted(int32_t notiID, const NotiParams& parameters);
   void OnAcquiredCoinBySkill(int32_t notiID, const NotiParams& parameters);
   void OnBlinkScreenBySkill(int32_t notiID, const NotiParams& parameters);
+  // The blow that kills flashes the screen red, so a death is seen as it happens.
+  void OnDeathBlow(int32_t notiID, const NotiParams& parameters);
   void OnGameOver(int32_t notiID, const NotiParams& parameters);
   void OnChangeLanguage(int32_t notiID, const NotiParams& parameters);
   void ChangeLanguageTo(eLanguage language);
