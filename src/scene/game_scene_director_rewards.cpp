@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/app/application.h"
 #include "core/delegation_worker.h"
 #include "core/notifications.h"
 #include "core/sound_manager.h"
@@ -205,6 +206,12 @@ void GameSceneDirector::ProcessRewardCoin() {
         if (d->GameUI) d->GameUI->ToggleLoadingScreen(false, "");
         if (!timeText.empty()) {
           if (d->GameUI) d->GameUI->GameOverUI.DisableRewardCoinButton(timeText);
+          if (!engine::Application::HasAdNetwork()) {
+            // No advertisement to offer instead: the wait is all there is to say.
+            Notification().Send(Notifications::SimpleMessagePopup,
+                                {String().Get("UI", "NEXT_GIFT_NOT_READY"), NotiParam::Callback()});
+            return;
+          }
           Notification().Send(Notifications::YesOrNoMessagePopup,
                               {String().Get("UI", "MORE_TIME_TO_NEXT_GIFT"), NotiParam::Callback([] {
                                  if (SceneDirector::TryInstance()) Notification().Send(Notifications::RewardAdsRequested);

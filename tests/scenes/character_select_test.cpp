@@ -184,6 +184,7 @@ TEST_F(CharacterSelectTest, WithoutEnoughCoinsTheUnlockIsRefusedAndNothingIsSpen
   const int coins = CharacterSelectUI::UnlockPrice() - 1;
   PrepareSave(coins);
   OpenSelect();
+  game->backend().SetAdNetwork(true);
 
   Choose(T::Pig);
   Click("Canvas/StartButton");
@@ -200,6 +201,14 @@ TEST_F(CharacterSelectTest, WithoutEnoughCoinsTheUnlockIsRefusedAndNothingIsSpen
 
   Click("Canvas/StartButton");
   Click("Canvas/MessagePopup/YesOrNoGroup/NoButton");
+  EXPECT_TRUE(Shown("Canvas/StartButton"));
+
+  // Without an advertising network the player is only told, and the start button comes back.
+  game->backend().SetAdNetwork(false);
+  Click("Canvas/StartButton");
+  ASSERT_TRUE(Shown("Canvas/MessagePopup/ConfirmButton"));
+  EXPECT_EQ(director->Popup.MessageLabel->text, director->String().Get("UI", "MESSAGE_SHORT_MONEY"));
+  Click("Canvas/MessagePopup/ConfirmButton");
   EXPECT_TRUE(Shown("Canvas/StartButton"));
   auto saved = Saved();
   EXPECT_FALSE(saved->HasCharacter(T::Pig));

@@ -208,7 +208,7 @@ void BuildSettingPopup(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {
   GameObject* bgmOff = &MakeImage("Disabled", T(bgm), kCentre, {-170, 4}, {64, 64}, "Sprites/UI/Badges#disabled")->gameObject();
   SettingButton("LanguageButton", T(functions), -10, "language", Bind(&ui, &InGameUI::OnLanguageButton), loc, "UI_LANGUAGE");
   SettingButton("StaffButton", T(functions), -150, "staff", Bind(&ui, &InGameUI::OnStaffRollSetting), loc, "UI_STAFF");
-  MakeButton("SocialButton", T(functions), kCentre, {0, -300}, {112, 124}, "blue_round", "social", Bind(&ui, &InGameUI::OnFacebook), {0, 6}, 64);
+  GameObject* social = MakeButton("SocialButton", T(functions), kCentre, {0, -300}, {112, 124}, "blue_round", "social", Bind(&ui, &InGameUI::OnFacebook), {0, 6}, 64);
   sfxOff->SetActive(false);
   bgmOff->SetActive(false);
 
@@ -258,6 +258,7 @@ void BuildSettingPopup(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {
   s.SelectedLanguageIconObject = mark->handle();
   s.StaffRollLabel = staff->handle<engine::Text>();
   s.VersionLabel = version->handle<engine::Text>();
+  s.SocialButtonObject = social->handle();
 }
 
 void BuildBonusCoinPopup(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {

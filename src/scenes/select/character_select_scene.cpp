@@ -12,6 +12,7 @@
 #include "scenes/select/character_screen.h"
 #include "scenes/select/character_select_ui.h"
 #include "ui/popups/message_popup.h"
+#include "ui/popups/short_of_coins.h"
 #include "ui/ui_text.h"
 
 using engine::GameObject;
@@ -70,8 +71,7 @@ void CharacterSelectSceneDirector::RefuseUnlock() {
   auto giveBack = [self] {
     if (CharacterSelectSceneDirector* director = self.get()) director->ShowStartButton();
   };
-  MessagePopup::YesOrNo(
-      String().Get("UI", "MESSAGE_SHORT_MONEY_TO_GET_CHARACTER"),
+  TellShortOfCoins(
       [giveBack] { MessagePopup::SimpleMessage(SceneDirector::String().Get("UI", "NOT_SUPPORTED_FEATURE"), giveBack); },
       giveBack);
 }

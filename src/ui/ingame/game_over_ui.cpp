@@ -1,5 +1,6 @@
 #include "ui/ingame/game_over_ui.h"
 
+#include "engine/app/application.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/canvas.h"
 #include "gamedata/game_data.h"
@@ -9,6 +10,8 @@
 #include "ui/ui_text.h"
 
 namespace {
+// Between the centres of two reward buttons side by side.
+constexpr float kRewardButtonSpacing = 280;
 void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
   if (engine::GameObject* o = object.get()) o->SetActive(active);
 }
@@ -64,6 +67,24 @@ void GameOverUI::SetPlayCount(uint32_t count) {
         ads->transform().SetLocalPosition(GiftButtonObject.get()->transform().localPosition());
       break;
     default: break;
+  }
+  OfferOnlyWhatCanHappen();
+}
+
+void GameOverUI::OfferOnlyWhatCanHappen() {
+  // Where every button can be honoured, the row stays as the play count arranged it.
+  if (engine::Application::HasAdNetwork() && engine::Application::HasCloudSave()) return;
+  if (!engine::Application::HasAdNetwork()) SetActive(AdsButtonObject, false);
+  if (!engine::Application::HasCloudSave()) SetActive(CloudButtonObject, false);
+  // The row closes up around what is left: one button in the middle, two either side of it.
+  engine::GameObject* shown[3];
+  int count = 0;
+  for (const auto* slot : {&GiftButtonObject, &AdsButtonObject, &CloudButtonObject})
+    if (engine::GameObject* b = slot->get(); b && b->activeSelf()) shown[count++] = b;
+  for (int i = 0; i < count; ++i) {
+    const engine::Vec3 p = shown[i]->transform().localPosition();
+    const float x = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * kRewardButtonSpacing;
+    shown[i]->transform().SetLocalPosition({x, p.y, p.z});
   }
 }
 

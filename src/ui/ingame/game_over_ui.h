@@ -32,6 +32,8 @@ class GameOverUI {
   void OnCoin(int count);
   void SetNewCharacterButton();
   void SetPlayCount(uint32_t count);
+  // Hides the reward buttons the platform cannot honour and closes the row up around the others.
+  void OfferOnlyWhatCanHappen();
   void OnGameOver(float seondsToNextGift, bool isEnableNewCharacterButton);
   void DisableRewardCoinButton(const std::string& remainTimeString);
   // Writes the numbers and records again in the current language.

@@ -16,6 +16,7 @@
 #include "text/string_helper.h"
 #include "ui/popups/message_popup.h"
 #include "ui/popups/pause_resumer.h"
+#include "ui/popups/short_of_coins.h"
 #include "ui/ui_text.h"
 
 namespace {
@@ -221,6 +222,7 @@ void InGameUI::OnSetting() {
   if (engine::GameObject* icon = SettingPopup.SfxSoundDisabledIcon.get()) icon->SetActive(UserData::MutedSfxSound());
   if (engine::GameObject* icon = SettingPopup.BgmSoundDisabledIcon.get()) icon->SetActive(UserData::MutedBgmSound());
   SettingPopup.MoveToSettingSection();
+  if (engine::GameObject* social = SettingPopup.SocialButtonObject.get()) social->SetActive(engine::Application::CanOpenURL());
   if (engine::GameObject* root = SettingPopup.RootObject.get()) root->SetActive(true);
 }
 
@@ -302,9 +304,11 @@ void InGameUI::OnNewCharacter() {
     });
     return;
   }
-  MessagePopup::YesOrNo(strings.Get("UI", "MESSAGE_SHORT_MONEY_TO_GET_CHARACTER"), [] {
-    if (SceneDirector::TryInstance()) SceneDirector::Notification().Send(Notifications::RewardAdsRequested);
-  });
+  TellShortOfCoins(
+      [] {
+        if (SceneDirector::TryInstance()) SceneDirector::Notification().Send(Notifications::RewardAdsRequested);
+      },
+      {});
 }
 
 void InGameUI::OnConfirmBonusCoinPopup() { BonusCoinPopup.OnConfirm(); }
