@@ -37,9 +37,13 @@ void GameSceneDirector::OnGameOver(int32_t, const NotiParams&) {
   if (_toggledGameOver) return;
   const int floorOnThisGame = std::min(PlayerFloor(), _maxFloorOnThisGame.Value());
   _toggledGameOver = true;
+  // A record beaten, not the first one set: a player's first climb has nothing to beat.
+  const int bestBefore = _user->BestRecord();
+  const bool newBest = bestBefore > 0 && floorOnThisGame > bestBefore;
   _user->AddPlayRecord(floorOnThisGame);
   if (GameUI) {
     GameUI->GameOverUI.SetRecord(floorOnThisGame, *_user);
+    GameUI->GameOverUI.SetNewBest(newBest);
     if (_user->IsCompletedCollectingCharacters())
       if (engine::GameObject* button = GameUI->GameOverUI.NewCharacterButtonObject.get()) button->SetActive(false);
   }

@@ -240,6 +240,41 @@ TEST_F(ScreensTest, StageClearShowsTheMessageAndTheRewardPopupWhoseConfirmEndsTh
   EXPECT_EQ(game.Codes(Notifications::GameOver, Notifications::GameOver).size(), 1u);
 }
 
+TEST_F(ScreensTest, BeatingTheBestIsSeenOnTheHudAsItHappensAndCelebratedOnTheGameOverScreen) {
+  struct Case {
+    const char* name;
+    int above;  // floors past the best the run ends on
+    bool celebrated;
+  };
+  const Case cases[] = {{"two past the best", 2, true}, {"level with the best", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load();
+    director->User().AddPlayRecord(5);  // a best to beat
+    const int best = director->User().BestRecord();
+    ASSERT_GE(best, 5);
+    game->LoadScene(kGameSceneName);
+    game->Step();
+    director = GameSceneDirector::Current();
+    ui = director->GameUI;
+    StartRun();
+    const int floor = best + c.above;
+    const float standing = director->CurrentPlayer()->IntervalFromFloor;
+    director->SetPlayerPositionToFloor(floor);
+    SceneDirector::Notification().Send(Notifications::PlayerLandedOnFloor, {director->GetFloorHeight(floor) + standing});
+    EXPECT_EQ(TextOf(ui->InGameHUD.BestFloorLabel), BestRecordText(std::max(best, floor), 3)) << "the HUD's best follows";
+    engine::Audio::Get().ClearPlayed();
+    SceneDirector::Notification().Send(Notifications::GameOver);
+    game->StepSeconds(2.5f);
+    ASSERT_TRUE(Shown("GameOverUI"));
+    EXPECT_EQ(Shown("GameOverUI/NewBestLabel"), c.celebrated);
+    EXPECT_EQ(Played("Sounds/SFX/Skill/SkillActivated"), c.celebrated ? 1 : 0);
+    if (c.celebrated) {
+      EXPECT_EQ(engine::GameObject::Find(Path("GameOverUI/NewBestLabel"))->transform().localScale(), (engine::Vec3{1, 1, 1}));
+    }
+  }
+}
+
 TEST_F(ScreensTest, TheBlowThatKillsFlashesTheScreenRedAndSoundsTheHazard) {
   StartRun();
   engine::Audio::Get().ClearPlayed();

@@ -136,6 +136,9 @@ void BuildGameOverScreen(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc)
   MakeLabel("LastFloorCaption", r, kCentre, {0, 320}, {500, 50}, {32, kInk}, loc, "UI_LAST_FLOOR");
   engine::Text* last = MakeLabel("LastFloorText", r, kCentre, {0, 225}, {500, 140}, {120, kInk, true}, loc, "", "1");
   engine::Text* best = MakeLabel("BestRecordFloorText", r, kCentre, {0, 120}, {540, 56}, {38, kInk, true}, loc);
+  // Beside the run's floor, shown when it beat the best.
+  engine::Text* newBest = MakeLabel("NewBestLabel", r, kCentre, {205, 262}, {210, 56}, {34, kGold, true, 4}, loc, "UI_NEW_BEST");
+  newBest->gameObject().SetActive(false);
   MakeImage("CoinIcon", r, kCentre, {-110, 44}, {60, 60}, "Sprites/UI/Icons#coin");
   engine::Text* coins = MakeLabel("CoinCountText", r, kCentre, {54, 44}, {240, 64}, {46, kInk, true, 0, engine::TextAnchor::MiddleLeft}, loc, "", "0");
 
@@ -171,6 +174,7 @@ void BuildGameOverScreen(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc)
   g.NewCharacterButtonText = newCharacterText->handle<engine::Text>();
   g.NewCharacterForCoinGroup = coinGroup->handle();
   g.CoinTextToNewCharacter = coinsNeeded->handle<engine::Text>();
+  g.NewBestLabel = newBest->handle<engine::Text>();
 }
 
 void BuildEasterEggPage(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {

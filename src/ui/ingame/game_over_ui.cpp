@@ -1,5 +1,6 @@
 #include "ui/ingame/game_over_ui.h"
 
+#include "core/sound_manager.h"
 #include "engine/app/application.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/canvas.h"
@@ -10,6 +11,7 @@
 #include "ui/ui_text.h"
 
 namespace {
+constexpr const char* kNewBestSound = "Sounds/SFX/Skill/SkillActivated";
 // Between the centres of two reward buttons side by side.
 constexpr float kRewardButtonSpacing = 280;
 void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
@@ -71,6 +73,11 @@ void GameOverUI::SetPlayCount(uint32_t count) {
   OfferOnlyWhatCanHappen();
 }
 
+void GameOverUI::SetNewBest(bool newBest) {
+  _newBest = newBest;
+  if (engine::Text* label = NewBestLabel.get()) label->gameObject().SetActive(false);
+}
+
 void GameOverUI::OfferOnlyWhatCanHappen() {
   // Where every button can be honoured, the row stays as the play count arranged it.
   if (engine::Application::HasAdNetwork() && engine::Application::HasCloudSave()) return;
@@ -94,6 +101,14 @@ void GameOverUI::OnGameOver(float, bool) {
   root->SetActive(true);
   // A tap of the climb that just ended must not land on a button as the screen drops in: only touches
   // that begin once it has settled reach them.
+  if (engine::Text* label = NewBestLabel.get(); label && _newBest) {
+    // The moment of it: the ribbon pops in with a fanfare as the screen settles.
+    label->gameObject().SetActive(true);
+    label->transform().SetLocalScale({0.01f, 0.01f, 1});
+    engine::GameObject* ribbon = &label->gameObject();
+    engine::Tweens().Scale(ribbon, {1, 1, 1}, 0.45f).SetEase(engine::Ease::OutElastic).SetDelay(0.5f);
+    SoundManager::Instance().PlayEffectSound(kNewBestSound);
+  }
   engine::CanvasGroup* group = root->GetComponent<engine::CanvasGroup>();
   if (group) group->interactable = false;
   engine::Tweens()

@@ -89,7 +89,12 @@ void InGameUI::OnGameStart(int32_t, const NotiParams&) {
   InGameHUD.OnGameStart();
 }
 
-void InGameUI::OnChangedFloor(int32_t, const NotiParams& parameters) { InGameHUD.SetFloor(parameters[0].AsInt()); }
+void InGameUI::OnChangedFloor(int32_t, const NotiParams& parameters) {
+  const int floor = parameters[0].AsInt();
+  InGameHUD.SetFloor(floor);
+  // Past the old best, the best is this run: the HUD says so as it happens.
+  if (IsPlaying() && floor > InGameHUD.BestRecordFloor()) InGameHUD.SetBestRecord(floor);
+}
 
 void InGameUI::OnChangedBestRecord(int32_t, const NotiParams& parameters) { InGameHUD.SetBestRecord(parameters[0].AsInt()); }
 
