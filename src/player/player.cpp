@@ -56,9 +56,9 @@ bool Player::IsEnableJump() const {
 }
 
 bool Player::IsOn1F() const {
-  GameSceneDirector* director = GameSceneDirector::Current();
-  if (!director) return false;
-  return transform().position().y < director->Floor1F_PositionY + kOn1FMargin;
+  SceneDirector* director = SceneDirector::TryInstance();
+  const std::optional<float> ground = director ? director->GroundFloorY() : std::nullopt;
+  return ground && transform().position().y < *ground + kOn1FMargin;
 }
 
 const std::string& Player::CharacterName() const {
