@@ -1,5 +1,10 @@
 #include "engine/app/application.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
+
 #include <algorithm>
 
 #include "engine/app/engine.h"
@@ -45,6 +50,40 @@ void Application::SetTitle(std::string title) { Title() = std::move(title); }
 const std::string& Application::title() { return Title(); }
 
 Platform Application::platform() { return Input::platform(); }
+
+bool Backend::CanOpenURL() const {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page opens addresses itself
+#else
+  // SDL hands an address to the desktop's opener; without one on the PATH nothing would open.
+  const char* path = std::getenv("PATH");
+  if (!path) return false;
+  std::string_view rest(path);
+  while (!rest.empty()) {
+    const size_t cut = rest.find(':');
+    const std::string_view folder = rest.substr(0, cut);
+    if (!folder.empty() && ::access((std::string(folder) + "/xdg-open").c_str(), X_OK) == 0) return true;
+    if (cut == std::string_view::npos) break;
+    rest.remove_prefix(cut + 1);
+  }
+  return false;
+#endif
+}
+
+bool Application::HasAdNetwork() {
+  Engine* e = Engine::Current();
+  return e && e->backend().HasAdNetwork();
+}
+
+bool Application::HasCloudSave() {
+  Engine* e = Engine::Current();
+  return e && e->backend().HasCloudSave();
+}
+
+bool Application::CanOpenURL() {
+  Engine* e = Engine::Current();
+  return e && e->backend().CanOpenURL();
+}
 
 bool Application::isHeadless() {
   Engine* e = Engine::Current();

@@ -20,6 +20,10 @@ class Application {
   static const std::string& title();
   static Platform platform();
   static bool isHeadless();
+  // The platform's abilities (Backend); without an engine, none.
+  static bool HasAdNetwork();
+  static bool HasCloudSave();
+  static bool CanOpenURL();
 };
 
 class Screen {

@@ -34,6 +34,14 @@ class Backend {
   virtual void SleepSeconds(double seconds) = 0;
   // Presents the rendered frame, if there is anything to present on.
   virtual void Present() {}
+
+  // What the platform can offer beyond a window and input; the game offers only what can happen.
+  // An advertising network (rewarded and full-screen advertisements): none on the desktop.
+  virtual bool HasAdNetwork() const { return false; }
+  // A cloud service to keep the save in: none on the desktop.
+  virtual bool HasCloudSave() const { return false; }
+  // A handler that opens an address (a browser): on the desktop, the desktop's own opener on the PATH.
+  virtual bool CanOpenURL() const;
 };
 
 // A locale as the system spells it ("ja_JP.UTF-8", "ru-RU", "C") reduced to language and region

@@ -84,6 +84,7 @@ void Engine::Frame(float unscaledDeltaSeconds) {
   ++time_.frameCount;
   WalkScope walk(this);
 
+  input_.pressPosition.reset();
   backend_->PollInput(input_);
   RunPhase([](Subsystem& s) { s.AfterInput(); });
 

@@ -16,6 +16,7 @@ bool Input::GetMouseButtonDown(int button) { return button == 0 && State().mouse
 bool Input::GetMouseButton(int button) { return button == 0 && State().mouseHeld; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && State().mouseUp; }
 Vec2 Input::mousePosition() { return State().mousePosition; }
+Vec2 Input::PressPosition(Vec2 pointer) { return State().pressPosition.value_or(pointer); }
 int Input::touchCount() { return State().touchCount; }
 Touch Input::GetTouch(int index) { return index == 0 ? State().firstTouch : Touch{}; }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The pointer, touch and back-key state of the current frame, filled by the backend before any hook runs.
 // Positions are screen pixels with x to the right and y upwards from the bottom-left corner.
+#include <optional>
+
 #include "engine/math/vec.h"
 #include "engine/scene/handle.h"
 
@@ -25,6 +27,10 @@ struct InputState {
   Vec2 mousePosition{};
   int touchCount = 0;
   Touch firstTouch{};
+  // Where this frame's press went down, when the pointer moved on before the frame was read (a quick
+  // flick delivers its press, its moves and its release at once). Unknown, the press was where the
+  // pointer is. Only the press frame has it.
+  std::optional<Vec2> pressPosition;
 };
 
 class Input {
@@ -34,6 +40,8 @@ class Input {
   static bool GetMouseButton(int button = 0);
   static bool GetMouseButtonUp(int button = 0);
   static Vec2 mousePosition();
+  // Where the press of this frame went down: pressPosition when the backend knew it, else the pointer.
+  static Vec2 PressPosition(Vec2 pointer);
   static int touchCount();
   // Only the first touch is tracked; other indices answer a default touch.
   static Touch GetTouch(int index);

@@ -28,10 +28,11 @@ Pointer ReadPointer() {
   const InputState& in = Input::State();
   if (in.touchCount > 0) {
     TouchPhase p = in.firstTouch.phase;
-    return {in.firstTouch.position, p == TouchPhase::Began, p == TouchPhase::Ended || p == TouchPhase::Canceled,
-            p == TouchPhase::Canceled};
+    const bool began = p == TouchPhase::Began;
+    return {began ? Input::PressPosition(in.firstTouch.position) : in.firstTouch.position, began,
+            p == TouchPhase::Ended || p == TouchPhase::Canceled, p == TouchPhase::Canceled};
   }
-  return {in.mousePosition, in.mouseDown, in.mouseUp, false};
+  return {in.mouseDown ? Input::PressPosition(in.mousePosition) : in.mousePosition, in.mouseDown, in.mouseUp, false};
 }
 
 }  // namespace

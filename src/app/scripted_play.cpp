@@ -74,6 +74,47 @@ bool ParseTime(std::string_view text, double& out, std::string& why) {
   return true;
 }
 
+constexpr const char* kPlaceForm = "want TIME ACTION, or TIME ACTION X Y with a place in canvas pixels";
+
+// A place on the canvas: two plain decimals within it.
+bool ParsePlace(std::string_view text, engine::Vec2& out, std::string& why) {
+  const size_t gap = text.find_first_of(" \t");
+  if (gap == std::string_view::npos) {
+    why = kPlaceForm;
+    return false;
+  }
+  std::string_view xs = text.substr(0, gap);
+  std::string_view ys = Trim(text.substr(gap));
+  if (ys.find_first_of(" \t") != std::string_view::npos) {
+    why = kPlaceForm;
+    return false;
+  }
+  double v[2];
+  for (int i = 0; i < 2; ++i) {
+    std::string_view n = i == 0 ? xs : ys;
+    bool digits = false, dot = false, other = false;
+    for (char c : n) {
+      if (c >= '0' && c <= '9')
+        digits = true;
+      else if (c == '.' && !dot)
+        dot = true;
+      else
+        other = true;
+    }
+    auto [end, ec] = engine::number_text::FromChars(n.data(), n.data() + n.size(), v[i], std::chars_format::fixed);
+    if (other || !digits || ec != std::errc() || end != n.data() + n.size()) {
+      why = kPlaceForm;
+      return false;
+    }
+  }
+  if (v[0] > InputScript::CanvasWidth || v[1] > InputScript::CanvasHeight) {
+    why = "the place lies off the 720 x 1280 canvas";
+    return false;
+  }
+  out = {static_cast<float>(v[0]), static_cast<float>(v[1])};
+  return true;
+}
+
 std::string Seconds(double t) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%g s", t);
@@ -193,16 +234,28 @@ bool InputScript::Parse(std::string_view text, float frameSeconds, InputScript& 
     if (gap == std::string_view::npos) return fail("want TIME ACTION");
     std::string_view timeText = entry.substr(0, gap);
     std::string_view actionText = Trim(entry.substr(gap));
-    if (actionText.find_first_of(" \t") != std::string_view::npos) return fail("want TIME ACTION");
+    std::string_view placeText;
+    if (size_t next = actionText.find_first_of(" \t"); next != std::string_view::npos) {
+      placeText = Trim(actionText.substr(next));
+      actionText = actionText.substr(0, next);
+    }
     ScriptEntry e;
     std::string why;
     if (!ParseTime(timeText, e.time, why)) return fail(why);
     auto action = std::find_if(std::begin(kActions), std::end(kActions),
                                [&](const ActionName& a) { return actionText == a.name; });
+    if (action == std::end(kActions) && !placeText.empty()) return fail(kPlaceForm);
     if (action == std::end(kActions))
       return fail("unknown action \"" + std::string(actionText) +
                   "\" (tap, press, release, left, right, down or back)");
     e.action = action->action;
+    if (!placeText.empty()) {
+      const bool placeable =
+          e.action == eScriptAction::Tap || e.action == eScriptAction::Press || e.action == eScriptAction::Release;
+      if (!placeable) return fail("want TIME ACTION (only tap, press and release take a place)");
+      if (!ParsePlace(placeText, e.place, why)) return fail(why);
+      e.placed = true;
+    }
     entries.push_back(e);
     if (last) break;
     text.remove_prefix(cut + 1);
@@ -216,6 +269,7 @@ bool InputScript::Parse(std::string_view text, float frameSeconds, InputScript& 
   int lastPointerFrame = -1;
   bool held = false;
   double heldSince = 0;
+  Step heldAt{};
   for (const ScriptEntry& e : entries) {
     const int f = frameOf(e.time);
     auto overlap = [&](const char* what) {
@@ -224,7 +278,7 @@ bool InputScript::Parse(std::string_view text, float frameSeconds, InputScript& 
       return false;
     };
     auto addPointer = [&](int frame, eStep kind, engine::Vec2 direction, float reach) {
-      steps.push_back({frame, kind, direction, reach});
+      steps.push_back({frame, kind, direction, reach, e.placed, e.place});
       pointerFrames.insert(frame);
       lastPointerFrame = frame;
     };
@@ -240,6 +294,7 @@ bool InputScript::Parse(std::string_view text, float frameSeconds, InputScript& 
         addPointer(f, eStep::Down, {}, 0);
         held = true;
         heldSince = e.time;
+        heldAt = steps.back();
         break;
       case eScriptAction::Release:
         if (!held) {
@@ -248,6 +303,10 @@ bool InputScript::Parse(std::string_view text, float frameSeconds, InputScript& 
         }
         if (f <= lastPointerFrame) return overlap("release");
         addPointer(f, eStep::Up, {}, 0);
+        if (!e.placed) {
+          steps.back().placed = heldAt.placed;
+          steps.back().place = heldAt.place;
+        }
         held = false;
         break;
       case eScriptAction::Tap: {
@@ -299,7 +358,10 @@ void InputScript::Feed(int frame, engine::HeadlessBackend& backend) {
   for (; _next < _steps.size() && _steps[_next].frame <= frame; ++_next) {
     const Step& s = _steps[_next];
     if (s.frame < frame) continue;  // a frame the caller skipped
-    const engine::Vec2 at = centre + s.direction * (threshold * SwipeReach * s.reach);
+    const engine::Vec2 at =
+        s.placed ? engine::Vec2{s.place.x * static_cast<float>(screen.width) / CanvasWidth,
+                                (CanvasHeight - s.place.y) * static_cast<float>(screen.height) / CanvasHeight}
+                 : centre + s.direction * (threshold * SwipeReach * s.reach);
     switch (s.kind) {
       case eStep::Back: in.backKeyUp = true; continue;
       case eStep::Down:

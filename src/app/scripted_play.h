@@ -24,9 +24,14 @@ enum class eScriptAction { Tap, Press, Release, Left, Right, Down, Back };
 struct ScriptEntry {
   double time = 0;
   eScriptAction action = eScriptAction::Tap;
+  // Where a tap, press or release happens, in canvas pixels (x right, y down from the top-left corner of
+  // the 720 x 1280 canvas), as read off a screenshot; unset, the centre of the screen.
+  bool placed = false;
+  engine::Vec2 place{};
 };
 
-// The gestures of a script laid out on frames. The pointer works at the centre of the screen.
+// The gestures of a script laid out on frames. The pointer works at the centre of the screen unless a tap,
+// press or release names a place; a release without one lets go where its press was.
 class InputScript {
  public:
   static constexpr double TapSeconds = 0.1;
@@ -36,6 +41,9 @@ class InputScript {
   static constexpr int SwipeDragFrames = 3;
   // How far a swipe drags, in multiples of the scene's swipe threshold.
   static constexpr float SwipeReach = 4.f;
+  // The canvas a place is measured on.
+  static constexpr float CanvasWidth = 720.f;
+  static constexpr float CanvasHeight = 1280.f;
 
   // "TIME ACTION; TIME ACTION; ..." with TIME in seconds of scene time from the first frame. Refuses
   // malformed entries and gestures that would overlap on the one pointer, with a one-line reason.
@@ -54,6 +62,8 @@ class InputScript {
     eStep kind;
     engine::Vec2 direction;  // of a swipe; zero for the plain pointer
     float reach;             // how far along the swipe this step is, 0..1
+    bool placed = false;     // at `place` (canvas pixels) instead of the centre
+    engine::Vec2 place{};
   };
   std::vector<ScriptEntry> _entries;
   std::vector<Step> _steps;

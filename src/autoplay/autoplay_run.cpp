@@ -29,6 +29,7 @@
 #include "engine/render/render_system.h"
 #include "engine/time/time.h"
 #include "progress/user_data.h"
+#include "scene/game_scene_director.h"
 #include "scene/scene_director.h"
 
 namespace autoplay {
@@ -85,32 +86,22 @@ void PrepareSave(const RunOptions& options) {
   user.Save();
 }
 
-// What ended the run, from the blows the character took and where the river stood.
+// What ended the run: the character knows what killed it last.
 class CauseWatch {
  public:
-  explicit CauseWatch(const View& view) : _view(view) {
-    NotiCenter& bus = SceneDirector::Notification();
-    bus.AddObserver(Notifications::DamagedBySideAttacker, [this](int32_t, const NotiParams&) { _hit = "missile"; });
-    bus.AddObserver(Notifications::DamagedByPoisonGas, [this](int32_t, const NotiParams&) { _hit = "gas"; });
-    // A missile names itself; a stone coming down on the character does not.
-    bus.AddObserver(Notifications::PlayerKilledBySideAttacker,
-                    [this](int32_t, const NotiParams& p) { Settle(p.empty() ? "stone" : "missile"); });
-    bus.AddObserver(Notifications::PlayerKilledByPoison, [this](int32_t, const NotiParams&) {
-      // The river and a monster both poison; the river is where the character stands when it is the one.
-      const bool river = _view.riverTop() >= _view.player().feet - 0.5f;
-      Settle(river ? "river" : _hit == "gas" ? "gas" : "monster");
+  CauseWatch() {
+    SceneDirector::Notification().AddObserver(Notifications::GameOver, [this](int32_t, const NotiParams&) {
+      GameSceneDirector* director = GameSceneDirector::Current();
+      const Player* player = director ? director->CurrentPlayer() : nullptr;
+      if (player && player->DeathCause() != eDeathCause::None) _cause = DeathCauseName(player->DeathCause());
     });
-    bus.AddObserver(Notifications::GetOnAirballoon, [this](int32_t, const NotiParams&) { _cleared = true; });
+    SceneDirector::Notification().AddObserver(Notifications::GetOnAirballoon,
+                                              [this](int32_t, const NotiParams&) { _cleared = true; });
   }
   const std::string& cause() const { return _cause; }
   bool cleared() const { return _cleared; }
 
  private:
-  void Settle(const char* cause) {
-    if (_cause == "none") _cause = cause;
-  }
-  const View& _view;
-  std::string _hit;
   std::string _cause = "none";
   bool _cleared = false;
 };
@@ -208,7 +199,7 @@ RunResult Climb(const RunOptions& options, engine::Engine& engine, Finger& finge
   HarmlessLayers layers(options.harmless);
   HarmlessLift lift(options.harmless);
   if (hooks.beforeFrame) bot.SetBeforeFrame(hooks.beforeFrame);
-  CauseWatch watch(bot.view());
+  CauseWatch watch;
   using State = GameSceneDirector::eGameState;
   const int maxFrames = static_cast<int>(std::ceil(options.maxSeconds / kFrameSeconds));
   int startCoins = director->User().Coin();

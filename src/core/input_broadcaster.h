@@ -37,6 +37,9 @@ class InputBroadcaster : public engine::Behaviour {
  private:
   void UpdateOnEditor();
   void UpdateOnMobile();
+  // True while the current touch belongs to an interface control; such a touch is never game input.
+  bool TouchIsTheInterfaces();
+  void BeginAt(const engine::Vec3& pointer);
 
   struct Observer {
     int id;
@@ -46,4 +49,5 @@ class InputBroadcaster : public engine::Behaviour {
   int _nextObserverId = 1;
   engine::Vec3 _inputPositionOnBegin{};
   bool _swiped = false;
+  bool _touchOnInterface = false;
 };

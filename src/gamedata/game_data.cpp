@@ -65,6 +65,7 @@ Oakhollow::GameInfoRecord* GameData::BM::DefaultBmData() {
 }
 
 int GameData::BM::CoinForNewCharacter() { return ReadOne<int>(DefaultBmData(), "CoinForNewCharacter"); }
+int GameData::BM::CoinForCharacterUnlock() { return ReadOne<int>(DefaultBmData(), "CoinForCharacterUnlock"); }
 int GameData::BM::FloorsToOneCoin() { return ReadOne<int>(DefaultBmData(), "FloorsToOneCoin"); }
 float GameData::BM::RatioToShowCoinPocket() { return ReadOne<float>(DefaultBmData(), "RatioToShowCoinPocket"); }
 int GameData::BM::HoursToNextGift() { return ReadOne<int>(DefaultBmData(), "HoursToNextGift"); }

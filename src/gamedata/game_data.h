@@ -24,6 +24,8 @@ class GameData {
    public:
     static Oakhollow::GameInfoRecord* DefaultBmData();
     static int CoinForNewCharacter();
+    // The price of unlocking a chosen character on the character screen.
+    static int CoinForCharacterUnlock();
     static int FloorsToOneCoin();
     static float RatioToShowCoinPocket();
     static int HoursToNextGift();

@@ -102,6 +102,6 @@ void PoisonRiver::OnTriggerEnter2D(engine::Collider2D& other) {
   // a second time.
   if (player && player->IsDead() && player->StateCode() != StateCodes::Player::Resurrection) return;
   if (player) player->DisableRessurction();
-  SceneDirector::Notification().Send(Notifications::PlayerKilledByPoison, NotiParams::Empty());
+  SceneDirector::Notification().Send(Notifications::PlayerKilledByPoison, {&gameObject()});
   _playingGame = false;
 }

@@ -121,6 +121,6 @@ void ToxicMon::OnTriggerEnter2D(engine::Collider2D& other) {
   if (_sendedDamageToPlayer) return;
   hazard_contact::Touched touched = hazard_contact::Of(other);
   if (!touched.isPlayer || hazard_contact::CrouchingOrDead(touched.player)) return;
-  SceneDirector::Notification().Send(Notifications::PlayerKilledByPoison, NotiParams::Empty());
+  SceneDirector::Notification().Send(Notifications::PlayerKilledByPoison, {&gameObject()});
   _sendedDamageToPlayer = true;
 }

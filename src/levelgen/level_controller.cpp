@@ -73,7 +73,8 @@ void LevelController::SetMapTheme(int mapID, engine::Camera* camera) {
   _stonePath = record->GetResourcePath("Stone");
   _sideAttackerPath = record->GetResourcePath("SideAttacker");
 
-  // Warm-up sizes, not limits: the pool makes more when it runs dry. They cover the most a climb keeps
+  // Warm-up sizes, not limits: the pool makes more when it runs dry (but for the one coin pocket: a pocket
+  // is placed only while the pool has it spare, so one made ahead means at most one in play). They cover the most a climb keeps
   // alive at once (everything from the river, never far below, to the ten floors built ahead), so play
   // itself makes none. Each plain floor's spot keeps a sign of its own, and so does the lesson's spot.
   const struct {
@@ -81,7 +82,7 @@ void LevelController::SetMapTheme(int mapID, engine::Camera* camera) {
     int count;
   } warmUp[] = {{_floorPath, 26}, {_smallFloorPath, 16}, {_doubleSmallFloorPath, 12}, {_stonePath, 10},
                 {_sideAttackerPath, 30}, {PoisonGasPath, 6}, {LongPoisonGasPath, 8}, {SideAttackerSignalPath, 27},
-                {ToxicMonPath, 8}, {CoinPath, 8}, {CoinTrailPath, 24}, {CoinPocketPath, 2},
+                {ToxicMonPath, 8}, {CoinPath, 8}, {CoinTrailPath, 24}, {CoinPocketPath, 1},
                 {AcquiredCoinPopupPath, 5}};
   for (const auto& w : warmUp) {
     try {

@@ -16,7 +16,11 @@
 #include "engine/scene/layers.h"
 #include "engine/time/time.h"
 #include "app/game_layers.h"
+#include "core/sound_manager.h"
 #include "gamedata/game_data.h"
+#include "hazards/poison_river.h"
+#include "hazards/side_attacker.h"
+#include "hazards/toxic_mon.h"
 #include "player/player_states.h"
 #include "scene/game_scene_director.h"
 
@@ -52,9 +56,9 @@ bool Player::IsEnableJump() const {
 }
 
 bool Player::IsOn1F() const {
-  GameSceneDirector* director = GameSceneDirector::Current();
-  if (!director) return false;
-  return transform().position().y < director->Floor1F_PositionY + kOn1FMargin;
+  SceneDirector* director = SceneDirector::TryInstance();
+  const std::optional<float> ground = director ? director->GroundFloorY() : std::nullopt;
+  return ground && transform().position().y < *ground + kOn1FMargin;
 }
 
 const std::string& Player::CharacterName() const {
@@ -165,6 +169,7 @@ void Player::Start() {
 
 void Player::FixedUpdate() {
   _fsm.Update();
+  PlayBufferedInput();
   if (StateCode() != Codes::KilledByEnemy) KeepWithinSides();
   if (RigidBody && RigidBody->velocity().y < kFallingSpeed && StateCode() == Codes::Idle)
     ChangeState(Codes::Falling);
@@ -201,34 +206,75 @@ void Player::OnDestroy() {
 
 // --- Bus handlers ---
 
+namespace {
+bool Unreachable(int code) {
+  return code == Codes::KilledByEnemy || code == Codes::KilledByPoison ||
+         code == Codes::EscapeDanger || code == Codes::Resurrection;
+}
+}  // namespace
+
 void Player::OnInput(int32_t notiID, const NotiParams&) {
-  if (LockInput) return;
-  const int code = StateCode();
-  if (code == Codes::KilledByEnemy || code == Codes::KilledByPoison || code == Codes::EscapeDanger ||
-      code == Codes::Resurrection)
+  if (Unreachable(StateCode())) {
+    _bufferedInput = 0;
     return;
+  }
+  if (notiID == Notifications::ScreenTouchDown) {
+    // A new touch speaks for itself: what the last one left waiting is forgotten.
+    _bufferedInput = 0;
+    if (!LockInput && StateCode() == Codes::Idle) ChangeState(Codes::ReadyToJump);
+    return;
+  }
+  if (TryInput(notiID)) {
+    _bufferedInput = 0;
+    return;
+  }
+  _bufferedInput = notiID;
+  _bufferedInputAt = engine::Time::time();
+}
+
+bool Player::TryInput(int32_t notiID) {
+  if (LockInput || Unreachable(StateCode())) return false;
   switch (notiID) {
-    case Notifications::ScreenTouchDown:
-      if (code == Codes::Idle) ChangeState(Codes::ReadyToJump);
-      break;
     case Notifications::ScreenTouchUp:
-      if (IsEnableJump()) Jump(1);
-      break;
+      if (!IsEnableJump()) return false;
+      Jump(1);
+      return true;
     case Notifications::LeftSwipe:
-      if (IsEnableJump()) ChangeState(Codes::Move, -MoveSpeed.x, MoveSpeed.y);
-      break;
     case Notifications::RightSwipe:
-      if (IsEnableJump()) ChangeState(Codes::Move, MoveSpeed.x, MoveSpeed.y);
-      break;
+      if (!IsEnableJump()) return false;
+      ChangeState(Codes::Move, notiID == Notifications::LeftSwipe ? -MoveSpeed.x : MoveSpeed.x, MoveSpeed.y);
+      return true;
     case Notifications::DownSwipe:
       ChangeState(IsOn1F() ? Codes::Idle : Codes::JumpToDown);
-      break;
+      return true;
     default:
-      break;
+      return true;  // nothing to keep
   }
 }
 
+void Player::PlayBufferedInput() {
+  if (_bufferedInput == 0) return;
+  if (engine::Time::time() - _bufferedInputAt > PlayerTuning::InputBufferSeconds) {
+    _bufferedInput = 0;
+    return;
+  }
+  if (TryInput(_bufferedInput)) _bufferedInput = 0;
+}
+
+eDeathCause Player::CauseOf(int32_t notiID, const NotiParams& parameters) {
+  // The hazard that kills names itself in the first slot; a stone falling on the character does not.
+  engine::GameObject* by = parameters.empty() ? nullptr : parameters[0].AsObject().get();
+  if (notiID == Notifications::PlayerKilledByPoison) {
+    if (by && by->GetComponent<PoisonRiver>()) return eDeathCause::River;
+    if (by && by->GetComponent<ToxicMon>()) return eDeathCause::Monster;
+    return eDeathCause::Gas;
+  }
+  return by && by->GetComponent<SideAttacker>() ? eDeathCause::Missile : eDeathCause::Stone;
+}
+
 void Player::OnKilled(int32_t notiID, const NotiParams& parameters) {
+  _deathCause = CauseOf(notiID, parameters);
+  if (const char* sound = DeathCauseSound(_deathCause); *sound) SoundManager::Instance().PlayEffectSound(sound);
   if (notiID == Notifications::PlayerKilledByPoison) {
     ChangeState(Codes::KilledByPoison);
     return;

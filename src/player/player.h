@@ -18,6 +18,7 @@
 #include "gamedata/character_type.h"
 #include "gamedata/skill_types.h"
 #include "player/character.h"
+#include "player/death_cause.h"
 #include "player/player_tuning.h"
 
 namespace engine {
@@ -74,6 +75,8 @@ class Player : public Character {
   eSkillCondition SkillCondition() const { return _skillCondition; }
   int ConditionCount() const { return _conditionCountToSkillActivate; }
   int BestFloorOnThisGame() const { return _bestFloorOnThisGame; }
+  // What killed the character last; None while it has not died.
+  eDeathCause DeathCause() const { return _deathCause; }
 
   // --- Operations ---
   // Call before the first frame: the skill is read from the record then.
@@ -120,7 +123,12 @@ class Player : public Character {
   friend class PlayerEscapeDangerState;
 
   void OnInput(int32_t notiID, const NotiParams& parameters);
+  // Does the tap, hop or drop if the character can take it now; false if it cannot.
+  bool TryInput(int32_t notiID);
+  // The one move kept for the moment the character can take it (InputBufferSeconds).
+  void PlayBufferedInput();
   void OnKilled(int32_t notiID, const NotiParams& parameters);
+  static eDeathCause CauseOf(int32_t notiID, const NotiParams& parameters);
   void OnStrikedStone(int32_t notiID, const NotiParams& parameters);
 
   // Skill observers.
@@ -159,6 +167,10 @@ class Player : public Character {
   int _bestFloorOnThisGame = 0;
   int _conditionCountToSkillActivate = 0;
 
+  // A tap, hop or drop that came too early; 0 for none. Only the latest is kept.
+  eDeathCause _deathCause = eDeathCause::None;
+  int32_t _bufferedInput = 0;
+  float _bufferedInputAt = 0;
   bool _muteLandSound = true;
   bool _playingToxicMonSound = false;
   bool _listensToLanding = false;

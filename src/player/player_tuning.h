@@ -28,6 +28,11 @@ struct PlayerTuning {
   static constexpr float HopDistance = AllowedPositionX / 2;
   static constexpr float HopSnap = 0.15f;
 
+  // A tap, hop or drop that comes this long or less before the character can take it is kept and done the
+  // moment it can: a player taps in rhythm with the landings, a little early, and a tap lost mid-air reads
+  // as the game ignoring the finger. Longer ago it was meant for the move in the air, and is dropped.
+  static constexpr float InputBufferSeconds = 0.15f;
+
   // What "Prefabs/Player" gives.
   static constexpr float JumpSpeed = 11.8f;
   static constexpr engine::Vec2 MoveSpeed{6.1f, 4.2f};

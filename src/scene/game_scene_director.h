@@ -43,6 +43,7 @@ class GameSceneDirector : public SceneDirector {
   // Floors stand at -4, -2, 0, 2, ...; the character starts 0.32 above the ground floor.
   float PlayerStartPositionY = -3.68f;
   float Floor1F_PositionY = -4.0f;
+  std::optional<float> GroundFloorY() const override { return Floor1F_PositionY; }
   float FloorInterval = 2.0f;
 
   // Both throw std::logic_error when the current director is not the play scene's; objects that also

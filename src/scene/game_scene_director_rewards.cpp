@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/app/application.h"
 #include "core/delegation_worker.h"
 #include "core/notifications.h"
 #include "core/sound_manager.h"
@@ -36,9 +37,13 @@ void GameSceneDirector::OnGameOver(int32_t, const NotiParams&) {
   if (_toggledGameOver) return;
   const int floorOnThisGame = std::min(PlayerFloor(), _maxFloorOnThisGame.Value());
   _toggledGameOver = true;
+  // A record beaten, not the first one set: a player's first climb has nothing to beat.
+  const int bestBefore = _user->BestRecord();
+  const bool newBest = bestBefore > 0 && floorOnThisGame > bestBefore;
   _user->AddPlayRecord(floorOnThisGame);
   if (GameUI) {
     GameUI->GameOverUI.SetRecord(floorOnThisGame, *_user);
+    GameUI->GameOverUI.SetNewBest(newBest);
     if (_user->IsCompletedCollectingCharacters())
       if (engine::GameObject* button = GameUI->GameOverUI.NewCharacterButtonObject.get()) button->SetActive(false);
   }
@@ -205,6 +210,12 @@ void GameSceneDirector::ProcessRewardCoin() {
         if (d->GameUI) d->GameUI->ToggleLoadingScreen(false, "");
         if (!timeText.empty()) {
           if (d->GameUI) d->GameUI->GameOverUI.DisableRewardCoinButton(timeText);
+          if (!engine::Application::HasAdNetwork()) {
+            // No advertisement to offer instead: the wait is all there is to say.
+            Notification().Send(Notifications::SimpleMessagePopup,
+                                {String().Get("UI", "NEXT_GIFT_NOT_READY"), NotiParam::Callback()});
+            return;
+          }
           Notification().Send(Notifications::YesOrNoMessagePopup,
                               {String().Get("UI", "MORE_TIME_TO_NEXT_GIFT"), NotiParam::Callback([] {
                                  if (SceneDirector::TryInstance()) Notification().Send(Notifications::RewardAdsRequested);

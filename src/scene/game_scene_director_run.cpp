@@ -145,6 +145,14 @@ void GameSceneDirector::OnGameOverState(int32_t, const NotiParams&) { _gameState
 
 void GameSceneDirector::OnInput(eInputType inputType) {
   if (inputType == eInputType::Escape) {
+    if (Paused() && GameUI) {
+      // Back from the pause goes back to the climb, never out of it; a question open there is a no.
+      if (Popup.IsShowing())
+        Popup.OnNo();
+      else
+        GameUI->OnResume();
+      return;
+    }
     if (_gameState == eGameState::ReadyToGame) {
       // Where the platform offers no quit, there is nothing to ask.
       if (!engine::Application::CanQuit()) return;

@@ -56,6 +56,8 @@ class SceneDirector : public engine::Behaviour {
   void OnDisable() override {}
   void OnDestroy() override {}
   virtual void OnInput(eInputType /*inputType*/) {}
+  // The height of the scene's ground floor, through which nothing drops; none where there is no tower.
+  virtual std::optional<float> GroundFloorY() const { return std::nullopt; }
 
   // --- Localised strings: the scene's string table, set up at creation ---
   // The current director's table; throws like Instance() before any director exists.

@@ -48,6 +48,12 @@ void TextFitter::Awake() {
   _fittedFont.reserve(kKeptTextLength);
 }
 
+void TextFitter::SetDesignedFontSize(int size) {
+  _designedFontSize = size;
+  if (auto* label = GetComponent<engine::Text>()) label->fontSize = size;
+  _fitted = false;
+}
+
 void TextFitter::Update() {
   engine::Text* label = GetComponent<engine::Text>();
   if (!label) return;

@@ -31,6 +31,8 @@ class TextFitter : public engine::Behaviour {
   // Fits now; a label whose text was set this frame is fitted before it is drawn anyway.
   void Fit();
   int DesignedFontSize() const { return _designedFontSize; }
+  // A label that changes role (a message line that becomes a big number) fits from its new size.
+  void SetDesignedFontSize(int size);
 
  private:
   static constexpr size_t kKeptTextLength = 64;

@@ -110,7 +110,7 @@ TEST_F(ShippedTables, SettingsDeclareEveryFieldTheGameReads) {
         {"DoubleSmallFloor", T::ResourceObject}, {"Stone", T::ResourceObject}, {"SideAttacker", T::ResourceObject},
         {"BG Color", T::Color}}},
       {"BM",
-       {{"CoinForNewCharacter", T::Int}, {"FloorsToOneCoin", T::Int}, {"RatioToShowCoinPocket", T::Float},
+       {{"CoinForNewCharacter", T::Int}, {"CoinForCharacterUnlock", T::Int}, {"FloorsToOneCoin", T::Int}, {"RatioToShowCoinPocket", T::Float},
         {"HoursToNextGift", T::Int}, {"CoinForNewUser", T::Int}, {"DaysToNextReview", T::Int},
         {"MinCoinsInCoinPocket", T::Int}, {"MaxCoinsInCoinPocket", T::Int}, {"MinCoinByAds", T::Int},
         {"MaxCoinByAds", T::Int}, {"MinCoinInGift", T::Int}, {"MaxCoinInGift", T::Int},
@@ -289,6 +289,8 @@ TEST_F(ShippedTables, PricesRewardsAndTuningAreUsable) {
   }
   // A duplicate draw pays back part of the price, never all of it.
   EXPECT_LT(get("MaxCoinForGachaFail"), get("CoinForNewCharacter"));
+  // Choosing a character costs more than leaving it to the draw.
+  EXPECT_GT(get("CoinForCharacterUnlock"), get("CoinForNewCharacter"));
 
   GameInfoTable* property = Table("Property");
   ASSERT_NE(property, nullptr);

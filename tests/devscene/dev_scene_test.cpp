@@ -137,6 +137,15 @@ TEST_F(DevSceneTest, TheCameraFollowsTheClimbAndTheRiverStaysBelow) {
   EXPECT_LT(riverY, -4.f - 2.f);
 }
 
+TEST_F(DevSceneTest, ADownSwipeOnTheLowestFloorStaysThere) {
+  game.ClearEvents();
+  game->Swipe(kCentre, kCentre + engine::Vec2{0, -200});
+  game->StepSeconds(2.f);
+  EXPECT_TRUE(Standing());
+  EXPECT_NEAR(player->transform().position().y, -4.f + player->IntervalFromFloor, 0.01f) << "still on the ground floor";
+  EXPECT_FALSE(player->IsDead()) << "not down in the river";
+}
+
 TEST_F(DevSceneTest, TheBackKeyStartsTheSceneAfresh) {
   game->Swipe(kCentre, kCentre + engine::Vec2{-200, 0});
   StepUntilStanding();

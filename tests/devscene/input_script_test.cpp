@@ -42,6 +42,9 @@ TEST(InputScript, AcceptsWellFormedScripts) {
       {"1 press; 1.5 back; 2 release", {A::Press, A::Back, A::Release}, 60},
       {"0 back", {A::Back}, 0},
       {"0 tap; 0.2 tap", {A::Tap, A::Tap}, 9},  // the second press comes a frame after the first release
+      {"0.5 tap 570 1090", {A::Tap}, 18},
+      {"1 press 0 0; 2 release 720.0 1280", {A::Press, A::Release}, 60},
+      {"1 press  10.5\t20 ; 2 release", {A::Press, A::Release}, 60},
   };
   for (const GoodScript& c : cases) {
     InputScript script;
@@ -82,6 +85,14 @@ TEST(InputScript, RefusesMalformedScriptsWithOneLineReasons) {
       {"2 release", "without a press"},
       {"1 tap; 1 back", "falls on a frame another gesture uses"},
       {"1 back; 1 back", "falls on a frame another gesture uses"},
+      {"1 left 10 20", "only tap, press and release take a place"},
+      {"1 back 10 20", "only tap, press and release take a place"},
+      {"1 tap 10", "TIME ACTION X Y"},
+      {"1 tap 10 20 30", "TIME ACTION X Y"},
+      {"1 tap 10 -20", "TIME ACTION X Y"},
+      {"1 tap ten 20", "TIME ACTION X Y"},
+      {"1 tap 721 20", "off the 720 x 1280 canvas"},
+      {"1 tap 20 1280.5", "off the 720 x 1280 canvas"},
   };
   for (const BadScript& c : cases) {
     InputScript script;
@@ -136,6 +147,25 @@ TEST_P(ScriptedInput, GesturesArriveThroughTheInputLayer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPointers, ScriptedInput, ::testing::Values(engine::Platform::Desktop, engine::Platform::Phone));
+
+// A place is read off a screenshot of the canvas, so it lands on what the screenshot shows there, on a
+// screen of any size; a release without a place lets go where its press was, so it is no drag.
+TEST(ScriptedPlace, LandsOnTheCanvasPixelItNames) {
+  engine::HarnessOptions options;
+  options.screenWidth = 360;
+  options.screenHeight = 640;
+  GameHarness game(options);
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(InputScript::Parse("0.5 press 570 1090; 1 release", kFrame, script, error)) << error;
+  ScriptedRun run(game->engine(), game->backend(), {kInputTestScene, 40, kFrame, 1}, std::move(script));
+  run.Run();
+  EXPECT_EQ(game->engine().input().mousePosition, (engine::Vec2{285, 95}));
+  auto* director = dynamic_cast<InputTestDirector*>(SceneDirector::TryInstance());
+  ASSERT_NE(director, nullptr);
+  const std::vector<eInput> expected = {eInput::BeginTouch, eInput::EndTouch};
+  EXPECT_EQ(director->Received, expected);
+}
 
 TEST(ScriptedSwipe, ReachesPastTheScenesOwnThreshold) {
   GameHarness game;

@@ -109,3 +109,16 @@ TEST(Gallery, ThemeStillsDrawTheirTowerOffscreen) {
   }
   render.SetTarget(nullptr);
 }
+
+TEST(Gallery, TheBackKeyLeavesTheGalleryAndTheThemeStillsForThePlayScene) {
+  Harness h;
+  RegisterGame();
+  for (const char* scene : {"Gallery/Sounds", "Theme/Castle"}) {
+    SCOPED_TRACE(scene);
+    h.LoadScene(scene);
+    h.Step();
+    h.Back();
+    h.Step();
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Game");
+  }
+}

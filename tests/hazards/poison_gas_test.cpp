@@ -106,6 +106,7 @@ TEST_F(PoisonGasTest, HitsAStandingCharacterOnce) {
   EXPECT_FALSE(vent->Collider()->enabled());
   // Without an escape the character dies of it.
   EXPECT_EQ(player->StateCode(), StateCodes::Player::KilledByPoison);
+  EXPECT_EQ(player->DeathCause(), eDeathCause::Gas);
   game->StepSeconds(4.5f);
   EXPECT_EQ(VentHits().size(), 1u);
 }

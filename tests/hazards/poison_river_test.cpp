@@ -91,6 +91,7 @@ TEST_F(PoisonRiverTest, SwallowsTheFloorAndKillsTheCharacterForGood) {
   EXPECT_FALSE(river->PlayingGame());
   EXPECT_EQ(player->StateCode(), StateCodes::Player::KilledByPoison);
   bool floorReported = false;
+  EXPECT_EQ(player->DeathCause(), eDeathCause::River);
   for (const NotiParams& p : Posted(Notifications::NeedsToObjectPooling)) floorReported |= p[0].AsObject().get() == floor;
   EXPECT_TRUE(floorReported);
   for (const NotiParams& p : Posted(Notifications::NeedsToObjectPooling))

@@ -158,6 +158,7 @@ TEST_F(SideAttackerTest, KillsAStandingCharacterAndPassesOverACrouchingOne) {
       EXPECT_EQ(hits[0][0].AsObject().get(), &missile->gameObject());
       EXPECT_EQ(Count(Notifications::PlayerKilledBySideAttacker), 1);
       EXPECT_EQ(player->StateCode(), StateCodes::Player::KilledByEnemy);
+      EXPECT_EQ(player->DeathCause(), eDeathCause::Missile);
     }
     engine::GameObject::Destroy(&player->gameObject());
     engine::GameObject::Destroy(floor);

@@ -128,6 +128,7 @@ TEST_F(ToxicMonTest, KillsAStandingCharacterByPoisonButNotACrouchingOne) {
     } else {
       EXPECT_EQ(Count(Notifications::PlayerKilledByPoison), 1);
       EXPECT_EQ(player->StateCode(), StateCodes::Player::KilledByPoison);
+      EXPECT_EQ(player->DeathCause(), eDeathCause::Monster);
       EXPECT_TRUE(mon->SendedDamageToPlayer());
     }
     for (engine::GameObject* o : {ground, upper, &player->gameObject(), &mon->gameObject()})

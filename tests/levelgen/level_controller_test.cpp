@@ -13,6 +13,7 @@
 #include "hazards/side_attacker_spot.h"
 #include "hazards/toxic_mon.h"
 #include "items/airballoon.h"
+#include "items/coin_pocket.h"
 #include "items/item.h"
 #include "level/moving_floor.h"
 #include "level/stone.h"
@@ -309,3 +310,19 @@ TEST_F(LevelControllerTest, PlainFloorsAreDecoratedOnceFromEndToEnd) {
 }
 
 }  // namespace
+
+// Only a spare pocket is placed, and one is made ahead: however long the climb, at most one hops about.
+TEST_F(LevelControllerTest, AtMostOneCoinPocketIsInPlay) {
+  LevelData data;
+  data.LevelGroupList = {Group(100000, {Entry(eLevelObjectType::Floor)})};
+  auto level = Make(std::move(data), eGameMode::Infinite);
+  level->CreateLevel(-4.f, 2.f, 0);
+  int most = 0;
+  for (int i = 0; i < 400; ++i) {
+    level->CreateNextFloor();
+    int inPlay = 0;
+    for (CoinPocket* pocket : Placed<CoinPocket>()) inPlay += pocket->gameObject().activeInHierarchy();
+    most = std::max(most, inPlay);
+  }
+  EXPECT_EQ(most, 1) << "one pocket shows up on a long climb, and never a second beside it";
+}

@@ -156,6 +156,7 @@ TEST_F(PlayerTest, LandingOnAStoneKillsButMeetingOneFromBelowDoesNot) {
   ASSERT_EQ(kills.size(), 1u);
   EXPECT_TRUE(kills[0].empty()) << "a stone names no attacker";
   EXPECT_EQ(player->StateCode(), PlayerCodes::KilledByEnemy);
+  EXPECT_EQ(player->DeathCause(), eDeathCause::Stone);
   EXPECT_FALSE(player->IsLookingToRight()) << "the facing stays";
 }
 

@@ -59,6 +59,68 @@ TEST_F(PlayerTest, ATapClimbsExactlyOneFloorWellUnderASecond) {
   }
 }
 
+TEST_F(PlayerTest, AFlickQuickerThanAFrameHopsAndNeverJumps) {
+  for (int floor = 1; floor <= 3; ++floor) Floor(floor);
+  Player* player = SpawnPlayer(1);
+  game->Step(3);
+  ASSERT_TRUE(Standing(player));
+  const float x = player->transform().position().x;
+  game.ClearEvents();
+  game->Flick(kCenter, {kCenter.x + 200, kCenter.y + 10});
+  EXPECT_EQ(Count(Notifications::PlayerMove), 1);
+  EXPECT_EQ(Count(Notifications::PlayerJump), 0);
+  StepUntil([&] { return Standing(player); });
+  EXPECT_GT(player->transform().position().x, x + 0.5f) << "hopped to the right";
+  EXPECT_NEAR(player->transform().position().y, FloorY(1) + 0.346f, 0.01f) << "on its own floor";
+}
+
+TEST_F(PlayerTest, AMoveThatComesJustBeforeTheCharacterCanTakeItIsDoneTheMomentItCan) {
+  for (int floor = 1; floor <= 12; ++floor) Floor(floor);
+  Player* player = SpawnPlayer(1);
+  game->Step(3);
+  ASSERT_TRUE(Standing(player));
+  // How many frames a climb takes from the release to standing on the floor above.
+  Tap();
+  int climb = 0;
+  while (!Standing(player) && climb < 60) {
+    game->Step();
+    ++climb;
+  }
+  ASSERT_LT(climb, 60);
+
+  struct Case {
+    const char* name;
+    int early;  // frames before the character stands again that the second move comes
+    bool hop;
+    bool twice;  // two taps in that last moment
+    int jumps, hops;
+  };
+  const Case cases[] = {
+      {"a tap a tenth of a second early climbs on", 3, false, false, 2, 0},
+      {"a tap at the very edge of the window", 4, false, false, 2, 0},
+      {"a tap a third of a second early was meant for the air", 10, false, false, 1, 0},
+      {"a hop a tenth of a second early hops on landing", 3, true, false, 1, 1},
+      {"two taps keep one", 4, false, true, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game.ClearEvents();
+    Tap();
+    game->Step(climb - c.early - 2);  // a gesture's move arrives in its second frame
+    if (c.hop) {
+      SwipeRight();
+    } else {
+      Tap();
+      if (c.twice) Tap();
+    }
+    game->Step(60);
+    EXPECT_TRUE(Standing(player));
+    EXPECT_EQ(Count(Notifications::PlayerJump), c.jumps);
+    EXPECT_EQ(Count(Notifications::PlayerMove), c.hops);
+    player->transform().SetPosition({0, player->transform().position().y, 0});
+  }
+}
+
 TEST_F(PlayerTest, AHopStaysOnItsFloorUnderEveryLayoutAbove) {
   // The hop must never reach the slab above, whether the floor above is whole or small right overhead.
   struct Layout {

@@ -101,6 +101,42 @@ TEST(InputDispatch, SwipeIsPublishedInTheFrameItPassesTheThresholdAndOnlyOnce) {
   EXPECT_EQ(game.Codes(kFirstInputCode, kLastInputCode).back(), Notifications::LeftSwipe);
 }
 
+// A phone or a fast mouse may deliver a whole flick at once: the press with its moves in one frame, or the
+// moves with the release. Either is judged from where the touch went down.
+TEST(InputDispatch, AFlickQuickerThanAFrameSwipesFromWhereItWentDown) {
+  const int32_t down = Notifications::ScreenTouchDown;
+  struct Case {
+    const char* name;
+    engine::Vec2 move;
+    bool withRelease;  // the moves come with the release, not with the press
+    std::vector<int32_t> codes;
+  };
+  const std::vector<Case> cases = {
+      {"right with the press", {120, 8}, false, {down, Notifications::RightSwipe}},
+      {"left with the press", {-120, 8}, false, {down, Notifications::LeftSwipe}},
+      {"down with the press", {6, -120}, false, {down, Notifications::DownSwipe}},
+      {"right with the release", {120, 8}, true, {down, Notifications::RightSwipe}},
+      {"a twitch is still a tap", {20, 4}, false, {down, Notifications::ScreenTouchUp}},
+      {"upwards is still a tap", {0, 120}, true, {down, Notifications::ScreenTouchUp}},
+  };
+  for (engine::Platform platform : {engine::Platform::Desktop, engine::Platform::Phone}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(PlatformName(platform) + ": " + c.name);
+      GameHarness game(On(platform));
+      game->LoadScene(kInputTestScene);
+      const engine::Vec2 start{300, 600};
+      if (c.withRelease) {
+        game->Press(start);
+        game->ReleaseAt(start + c.move);
+      } else {
+        game->Flick(start, start + c.move);
+      }
+      EXPECT_EQ(game.Codes(kFirstInputCode, kLastInputCode), c.codes);
+      EXPECT_FALSE(Director().IsHoldingTouch());
+    }
+  }
+}
+
 TEST(InputDispatch, CancelledTouchEndsLikeARelease) {
   GameHarness game(On(engine::Platform::Phone));
   game->LoadScene(kInputTestScene);

@@ -15,6 +15,7 @@
 #include "scenes/select/character_select_scene.h"
 #include "scenes/select/character_select_ui.h"
 #include "scenes_fixture.h"
+#include "ui/ui_text.h"
 
 namespace {
 
@@ -134,20 +135,29 @@ TEST_F(CharacterSelectTest, ACharacterWithoutARecordIsLoggedAndLeavesTheViewAsIt
   EXPECT_EQ(ui->SelectedType(), T::Pelko);
 }
 
-TEST_F(CharacterSelectTest, UnlockingTakesThePriceAfterTheConfirmationAndShowsTheCharacterInColour) {
+TEST_F(CharacterSelectTest, UnlockingAsksWithThePriceAndTakesItOnlyOnYesThenShowsTheCharacterInColour) {
   OpenSelect();
   const int price = CharacterSelectUI::UnlockPrice();
-  ASSERT_GT(price, 0);
+  ASSERT_EQ(price, GameData::BM::CoinForCharacterUnlock()) << "the price is the table's";
   PrepareSave(price + 7);
   OpenSelect();
 
   Choose(T::Mummy);
   Click("Canvas/StartButton");
-  EXPECT_FALSE(Shown("Canvas/StartButton")) << "hidden until the message is confirmed";
+  EXPECT_FALSE(Shown("Canvas/StartButton")) << "hidden until the question is answered";
+  ASSERT_TRUE(Shown("Canvas/MessagePopup/YesOrNoGroup"));
+  EXPECT_EQ(director->Popup.MessageLabel->text, director->String().Get("UI", "MESSAGE_UNLOCK_CHARACTER1") + " " +
+                                                    ui::GroupedNumber(price) +
+                                                    director->String().Get("UI", "MESSAGE_UNLOCK_CHARACTER2"));
+  Click("Canvas/MessagePopup/YesOrNoGroup/NoButton");
+  EXPECT_TRUE(Shown("Canvas/StartButton"));
+  EXPECT_FALSE(Saved()->HasCharacter(T::Mummy)) << "no spends nothing";
+  EXPECT_EQ(Saved()->Coin(), price + 7);
+
+  Click("Canvas/StartButton");
+  Click("Canvas/MessagePopup/YesOrNoGroup/YesButton");
   ASSERT_TRUE(Shown("Canvas/MessagePopup/ConfirmButton"));
   EXPECT_EQ(director->Popup.MessageLabel->text, director->String().Get("UI", "BM_SUCCESS"));
-  EXPECT_FALSE(Saved()->HasCharacter(T::Mummy)) << "nothing is spent before the confirmation";
-
   Click("Canvas/MessagePopup/ConfirmButton");
   auto saved = Saved();
   EXPECT_TRUE(saved->HasCharacter(T::Mummy));
@@ -174,6 +184,7 @@ TEST_F(CharacterSelectTest, WithoutEnoughCoinsTheUnlockIsRefusedAndNothingIsSpen
   const int coins = CharacterSelectUI::UnlockPrice() - 1;
   PrepareSave(coins);
   OpenSelect();
+  game->backend().SetAdNetwork(true);
 
   Choose(T::Pig);
   Click("Canvas/StartButton");
@@ -190,6 +201,14 @@ TEST_F(CharacterSelectTest, WithoutEnoughCoinsTheUnlockIsRefusedAndNothingIsSpen
 
   Click("Canvas/StartButton");
   Click("Canvas/MessagePopup/YesOrNoGroup/NoButton");
+  EXPECT_TRUE(Shown("Canvas/StartButton"));
+
+  // Without an advertising network the player is only told, and the start button comes back.
+  game->backend().SetAdNetwork(false);
+  Click("Canvas/StartButton");
+  ASSERT_TRUE(Shown("Canvas/MessagePopup/ConfirmButton"));
+  EXPECT_EQ(director->Popup.MessageLabel->text, director->String().Get("UI", "MESSAGE_SHORT_MONEY"));
+  Click("Canvas/MessagePopup/ConfirmButton");
   EXPECT_TRUE(Shown("Canvas/StartButton"));
   auto saved = Saved();
   EXPECT_FALSE(saved->HasCharacter(T::Pig));

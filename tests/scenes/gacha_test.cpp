@@ -49,21 +49,27 @@ class GachaTest : public ScenesTest {
 };
 
 TEST_F(GachaTest, WithTooFewCoinsThereIsNoDrawAndNoConsolation) {
-  const int price = Price();
-  PrepareSave(price - 1);
-  OpenGacha();
-  game->StepSeconds(1.2f);
-  EXPECT_EQ(director->Outcome(), Outcome::NotEnoughCoins);
-  ASSERT_TRUE(Shown("Canvas/MessagePopup/YesOrNoGroup"));
-  EXPECT_EQ(director->Popup.MessageLabel->text, director->String().Get("UI", "MESSAGE_SHORT_MONEY_TO_GET_CHARACTER"));
-  auto saved = Saved();
-  EXPECT_EQ(saved->Coin(), price - 1);
-  EXPECT_EQ(saved->CharacterCount(), 1);
+  for (bool adNetwork : {true, false}) {
+    SCOPED_TRACE(adNetwork ? "with an ad network" : "without one");
+    game->backend().SetAdNetwork(adNetwork);
+    const int price = Price();
+    PrepareSave(price - 1);
+    OpenGacha();
+    game->StepSeconds(1.2f);
+    EXPECT_EQ(director->Outcome(), Outcome::NotEnoughCoins);
+    // Only where an advertisement could follow is one offered.
+    ASSERT_TRUE(Shown(adNetwork ? "Canvas/MessagePopup/YesOrNoGroup" : "Canvas/MessagePopup/ConfirmButton"));
+    EXPECT_EQ(director->Popup.MessageLabel->text,
+              director->String().Get("UI", adNetwork ? "MESSAGE_SHORT_MONEY_TO_GET_CHARACTER" : "MESSAGE_SHORT_MONEY"));
+    auto saved = Saved();
+    EXPECT_EQ(saved->Coin(), price - 1);
+    EXPECT_EQ(saved->CharacterCount(), 1);
 
-  Click("Canvas/MessagePopup/YesOrNoGroup/NoButton");
-  game->Step();
-  EXPECT_EQ(Scene(), kGameSceneName);
-  EXPECT_EQ(Saved()->Coin(), price - 1);
+    Click(adNetwork ? "Canvas/MessagePopup/YesOrNoGroup/NoButton" : "Canvas/MessagePopup/ConfirmButton");
+    game->Step();
+    EXPECT_EQ(Scene(), kGameSceneName);
+    EXPECT_EQ(Saved()->Coin(), price - 1);
+  }
 }
 
 TEST_F(GachaTest, ExactlyThePriceDrawsANewCharacterAndStartPlaysWithItAtOnce) {

@@ -106,7 +106,7 @@ TEST(PlayRunAllocations, EveryFrameOfWholeRunsAllocatesNothing) {
   ASSERT_NE(target, nullptr);
   const Climb climbs[] = {
       {"course cleared", eCharacterType::Pelko, eGameMode::To100F, 10, false, 0, "none", 100},
-      {"course ended by a hazard", eCharacterType::Pelko, eGameMode::To100F, 3, false, 0, nullptr, 2},
+      {"course ended by a hazard", eCharacterType::Pelko, eGameMode::To100F, 1, false, 0, nullptr, 2},
       {"harmless endless climb", eCharacterType::Pelko, eGameMode::Infinite, 3, true, 300, "time", 300},
   };
   for (const Climb& climb : climbs) {

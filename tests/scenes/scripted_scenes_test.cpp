@@ -7,6 +7,7 @@
 #include "core/string_table.h"
 #include "engine/io/preferences.h"
 #include "gamedata/game_data.h"
+#include "progress/user_data.h"
 #include "scenes/gacha/gacha_scene.h"
 #include "scenes/game/game_scene.h"
 #include "scenes/intro/intro_scene.h"
@@ -36,6 +37,19 @@ TEST_F(ScriptedScenesTest, TheIntroReportNamesThePlaySceneItMovedOnTo) {
   nlohmann::ordered_json report = Run(kIntroSceneName, 4);
   EXPECT_EQ(report["scene"], kGameSceneName);
   EXPECT_TRUE(report.contains("game"));
+}
+
+// A bug report says what ended the climb: a player who starts and then stands still meets the river.
+TEST_F(ScriptedScenesTest, ThePlayReportNamesWhatEndedTheClimb) {
+  UserData user;
+  user.Load();
+  user.SetPlayedTutorial(true);
+  ASSERT_TRUE(user.Save());
+  nlohmann::ordered_json report = Run(kGameSceneName, 2, "0.5 tap");
+  EXPECT_EQ(report["game"]["cause"], "none") << "still climbing";
+  report = Run(kGameSceneName, 40, "0.5 tap");
+  ASSERT_EQ(report["game"]["state"], "GameOver");
+  EXPECT_EQ(report["game"]["cause"], "river");
 }
 
 TEST_F(ScriptedScenesTest, TheCharacterScreenReportsTheSelectionTheOwnedAndTheCoins) {

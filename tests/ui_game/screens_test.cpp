@@ -52,6 +52,9 @@ TEST_F(ScreensTest, ACoinPocketCountsUpCoinByCoinAndEndsOnTheSum) {
 }
 
 TEST_F(ScreensTest, TheRewardButtonsVaryWithThePlayCount) {
+  // A platform that can honour every button.
+  game->backend().SetAdNetwork(true);
+  game->backend().SetCloudSave(true);
   struct Case {
     uint32_t count;
     bool gift, ads, cloud, adsInGiftsPlace;
@@ -76,6 +79,22 @@ TEST_F(ScreensTest, TheRewardButtonsVaryWithThePlayCount) {
   }
 }
 
+TEST_F(ScreensTest, WithoutAnAdNetworkOrACloudTheirButtonsAreNeverShownAndTheGiftStandsInTheMiddle) {
+  for (uint32_t count : {6u, 7u, 9u, 10u, 11u}) {
+    SCOPED_TRACE(count);
+    game->LoadScene(kGameSceneName);
+    game->Step();
+    ui = GameSceneDirector::Current()->GameUI;
+    ui->GameOverUI.SetPlayCount(count);
+    EXPECT_FALSE(ui->GameOverUI.AdsButtonObject.get()->activeSelf());
+    EXPECT_FALSE(ui->GameOverUI.CloudButtonObject.get()->activeSelf());
+    engine::GameObject* gift = ui->GameOverUI.GiftButtonObject.get();
+    if (gift->activeSelf()) {
+      EXPECT_EQ(gift->transform().localPosition().x, 0.f) << "no empty slot beside it";
+    }
+  }
+}
+
 TEST_F(ScreensTest, TheNewCharacterButtonSaysHowManyCoinsAreMissingUntilThereAreEnough) {
   const int price = GameData::BM::CoinForNewCharacter();
   ui->GameOverUI.SetCoin(price - 10);
@@ -90,6 +109,7 @@ TEST_F(ScreensTest, TheNewCharacterButtonSaysHowManyCoinsAreMissingUntilThereAre
 }
 
 TEST_F(ScreensTest, ShortOfCoinsTheNewCharacterButtonAsksTheShortOfCoinsQuestion) {
+  game->backend().SetAdNetwork(true);
   director->User().UseCoin(director->User().Coin());
   ui->OnNewCharacter();
   EXPECT_EQ(TextOf(director->Popup.MessageLabel), SceneDirector::String().Get("UI", "MESSAGE_SHORT_MONEY_TO_GET_CHARACTER"));
@@ -105,6 +125,36 @@ TEST_F(ScreensTest, ShortOfCoinsTheNewCharacterButtonAsksTheShortOfCoinsQuestion
   EXPECT_EQ(asked.rfind(SceneDirector::String().Get("UI", "MESSAGE_NEW_CHARACTER1") + " ", 0), 0u) << asked;
   ASSERT_TRUE(Click("MessagePopup/YesOrNoGroup/NoButton"));
   EXPECT_EQ(GameSceneDirector::Current(), director) << "no does nothing";
+}
+
+// Without an advertising network nothing offers an advertisement: short of coins, and waiting for the
+// gift, the player is only told so.
+TEST_F(ScreensTest, WithoutAnAdNetworkNoMessageOffersAnAdvertisement) {
+  director->User().UseCoin(director->User().Coin());
+  ui->OnNewCharacter();
+  ASSERT_TRUE(Shown("MessagePopup/ConfirmButton"));
+  EXPECT_EQ(TextOf(director->Popup.MessageLabel), SceneDirector::String().Get("UI", "MESSAGE_SHORT_MONEY"));
+  game.ClearEvents();
+  ASSERT_TRUE(Click("MessagePopup/ConfirmButton"));
+  EXPECT_EQ(game.Count(Notifications::RewardAdsRequested), 0);
+  EXPECT_FALSE(Shown("MessagePopup"));
+  for (const char* key : {"MESSAGE_SHORT_MONEY", "NEXT_GIFT_NOT_READY"})
+    EXPECT_EQ(SceneDirector::String().Get("UI", key).find(SceneDirector::String().Get("UI", "NOT_SUPPORTED_FEATURE")),
+              std::string::npos);
+}
+
+TEST_F(ScreensTest, TheSocialButtonIsShownOnlyWhereAnAddressCanBeOpened) {
+  for (bool can : {true, false}) {
+    SCOPED_TRACE(can);
+    game->backend().SetCanOpenURL(can);
+    ui->OnSetting();
+    EXPECT_EQ(Shown("SettingPopup/FunctionButtons/SocialButton"), can);
+    if (can) {
+      ASSERT_TRUE(Click("SettingPopup/FunctionButtons/SocialButton"));
+      EXPECT_EQ(game->backend().openedUrls().size(), 1u);
+    }
+    ASSERT_TRUE(Click("SettingPopup/CloseButton"));
+  }
 }
 
 TEST_F(ScreensTest, TheBestRecordLineStandsAtTheRecordFloorFromTheThirdFloorOn) {
@@ -147,7 +197,7 @@ TEST_F(ScreensTest, TheLoadingTextGainsADotEveryHalfSecondAndStartsOver) {
 TEST_F(ScreensTest, TheGiftBoxShowsTheLoadingScreenAndOnAFailureSaysTheNetworkIsBad) {
   StartRun();
   SceneDirector::Notification().Send(Notifications::GameOver);
-  game->StepSeconds(2.f);
+  game->StepSeconds(2.1f);  // dropped in and settled
   ASSERT_TRUE(Shown("GameOverUI/GiftButton"));
   // The game over's own request may still be under way; it fails just the same.
   for (int i = 0; i < 200 && director->User().IsRequestingTime(); ++i) game->Step();
@@ -188,6 +238,54 @@ TEST_F(ScreensTest, StageClearShowsTheMessageAndTheRewardPopupWhoseConfirmEndsTh
   EXPECT_FALSE(Shown("BonusCoinPopup"));
   EXPECT_EQ(GameSceneDirector::GameState(), State::GameOver);
   EXPECT_EQ(game.Codes(Notifications::GameOver, Notifications::GameOver).size(), 1u);
+}
+
+TEST_F(ScreensTest, BeatingTheBestIsSeenOnTheHudAsItHappensAndCelebratedOnTheGameOverScreen) {
+  struct Case {
+    const char* name;
+    int above;  // floors past the best the run ends on
+    bool celebrated;
+  };
+  const Case cases[] = {{"two past the best", 2, true}, {"level with the best", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load();
+    director->User().AddPlayRecord(5);  // a best to beat
+    const int best = director->User().BestRecord();
+    ASSERT_GE(best, 5);
+    game->LoadScene(kGameSceneName);
+    game->Step();
+    director = GameSceneDirector::Current();
+    ui = director->GameUI;
+    StartRun();
+    const int floor = best + c.above;
+    const float standing = director->CurrentPlayer()->IntervalFromFloor;
+    director->SetPlayerPositionToFloor(floor);
+    SceneDirector::Notification().Send(Notifications::PlayerLandedOnFloor, {director->GetFloorHeight(floor) + standing});
+    EXPECT_EQ(TextOf(ui->InGameHUD.BestFloorLabel), BestRecordText(std::max(best, floor), 3)) << "the HUD's best follows";
+    engine::Audio::Get().ClearPlayed();
+    SceneDirector::Notification().Send(Notifications::GameOver);
+    game->StepSeconds(2.5f);
+    ASSERT_TRUE(Shown("GameOverUI"));
+    EXPECT_EQ(Shown("GameOverUI/NewBestLabel"), c.celebrated);
+    EXPECT_EQ(Played("Sounds/SFX/Skill/SkillActivated"), c.celebrated ? 1 : 0);
+    if (c.celebrated) {
+      EXPECT_EQ(engine::GameObject::Find(Path("GameOverUI/NewBestLabel"))->transform().localScale(), (engine::Vec3{1, 1, 1}));
+    }
+  }
+}
+
+TEST_F(ScreensTest, TheBlowThatKillsFlashesTheScreenRedAndSoundsTheHazard) {
+  StartRun();
+  engine::Audio::Get().ClearPlayed();
+  SceneDirector::Notification().Send(Notifications::PlayerKilledBySideAttacker);
+  ASSERT_TRUE(Shown("HUD/Dim"));
+  const engine::Color flash = ui->InGameHUD.Dim.get()->color;
+  EXPECT_GT(flash.r, 2 * flash.g) << "red, not the skills' white";
+  EXPECT_EQ(Played("Sounds/SFX/LevelObjects/StoneHit"), 1) << "a stone came down on the character";
+  EXPECT_EQ(director->CurrentPlayer()->DeathCause(), eDeathCause::Stone);
+  game->StepSeconds(0.6f);
+  EXPECT_FALSE(Shown("HUD/Dim")) << "a flash, over before the game-over screen";
 }
 
 TEST_F(ScreensTest, WhilePlayingTheMenuButtonsOnlyClick) {

@@ -101,6 +101,11 @@ void Harness::Release() {
   Step();
 }
 
+void Harness::ReleaseAt(Vec2 position) {
+  SetPointer(position, false, false, true, TouchPhase::Ended);
+  Step();
+}
+
 void Harness::Cancel() {
   SetPointer(pointer_, false, false, true, TouchPhase::Canceled);
   Step();
@@ -117,6 +122,13 @@ void Harness::Swipe(Vec2 from, Vec2 to, int moveFrames) {
     float t = static_cast<float>(i) / static_cast<float>(moveFrames);
     DragTo(from + (to - from) * t);
   }
+  Release();
+}
+
+void Harness::Flick(Vec2 from, Vec2 to) {
+  SetPointer(to, true, true, false, TouchPhase::Began);
+  backend_->nextInput().pressPosition = from;
+  Step();
   Release();
 }
 

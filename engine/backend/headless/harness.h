@@ -51,10 +51,15 @@ class Harness {
   void DragTo(Vec2 position);
   void Hold(int frames = 1);
   void Release();
+  // The last moves arrive with the release, in its frame.
+  void ReleaseAt(Vec2 position);
   void Cancel();  // a touch cancelled by the system (phone platform); a release on the desktop
   void Tap(Vec2 position);
   // Press at `from`, move to `to` over `moveFrames` frames, release.
   void Swipe(Vec2 from, Vec2 to, int moveFrames = 3);
+  // A flick too quick for the frames: the press at `from` and the moves to `to` reach one frame, and the
+  // release, which a frame holds back behind its press, the next.
+  void Flick(Vec2 from, Vec2 to);
   void Back();
 
   GameObject* Find(const std::string& path);

@@ -8,6 +8,7 @@ void HeadlessBackend::PollInput(InputState& state) {
   next_.backKeyUp = false;
   next_.mouseDown = false;
   next_.mouseUp = false;
+  next_.pressPosition.reset();
   if (next_.touchCount > 0) {
     TouchPhase& phase = next_.firstTouch.phase;
     if (phase == TouchPhase::Began || phase == TouchPhase::Moved) phase = TouchPhase::Stationary;

@@ -18,6 +18,12 @@ class HeadlessBackend : public Backend {
   void OpenURL(const std::string& url) override { openedUrls_.push_back(url); }
   bool headless() const override { return true; }
   double MonotonicSeconds() const override { return clock_; }
+  bool HasAdNetwork() const override { return adNetwork_; }
+  bool HasCloudSave() const override { return cloudSave_; }
+  bool CanOpenURL() const override { return canOpenUrl_; }
+  void SetAdNetwork(bool available) { adNetwork_ = available; }
+  void SetCloudSave(bool available) { cloudSave_ = available; }
+  void SetCanOpenURL(bool available) { canOpenUrl_ = available; }
   void SleepSeconds(double seconds) override { clock_ += seconds; }
 
   // The input the next frame will see; cleared of its one-frame events after it was read.
@@ -37,6 +43,10 @@ class HeadlessBackend : public Backend {
   std::string locale_ = "en";
   std::vector<std::string> openedUrls_;
   double clock_ = 0;
+  // As the desktop: no advertisements, no cloud; addresses are recorded as opened.
+  bool adNetwork_ = false;
+  bool cloudSave_ = false;
+  bool canOpenUrl_ = true;
   bool quit_ = false;
   bool canQuit_ = true;
 };

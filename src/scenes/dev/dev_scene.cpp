@@ -191,6 +191,7 @@ void BuildDevTower(const std::vector<DevFloor>& floors, eCharacterType character
   directorObject->AddComponent<InputBroadcaster>();
   auto* director = directorObject->AddComponent<TestSceneDirector>();
   director->CharacterType = character;
+  director->Floor1Y = DevTowerGeometry::Floor1Y;
   directorObject->SetActive(true);
   GameObject* levelObject = GameObject::Create("DevLevelPool");
   DevLevelPool& level = *levelObject->AddComponent<DevLevelPool>();

@@ -16,6 +16,10 @@ class TestSceneDirector : public SceneDirector {
   void Awake() override;
   void Start() override;
   void OnInput(eInputType inputType) override;
+  std::optional<float> GroundFloorY() const override { return Floor1Y; }
+
+  // The development tower's ground floor; the scene builder sets it.
+  float Floor1Y = -4.f;
 
   Player* LinkedPlayer() const { return _player.get(); }
 

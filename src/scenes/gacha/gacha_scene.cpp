@@ -15,6 +15,7 @@
 #include "scenes/select/character_screen.h"
 #include "scenes/select/character_select_ui.h"
 #include "ui/popups/message_popup.h"
+#include "ui/popups/short_of_coins.h"
 
 using engine::GameObject;
 using engine::Text;
@@ -102,8 +103,7 @@ void GachaSceneDirector::RefuseForWantOfCoins() {
   auto leave = [self] {
     if (GachaSceneDirector* director = self.get()) director->StartGame();
   };
-  MessagePopup::YesOrNo(
-      String().Get("UI", "MESSAGE_SHORT_MONEY_TO_GET_CHARACTER"),
+  TellShortOfCoins(
       [leave] { MessagePopup::SimpleMessage(SceneDirector::String().Get("UI", "NOT_SUPPORTED_FEATURE"), leave); },
       leave);
 }

@@ -12,6 +12,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
+#include "scenes/gallery/back_to_play.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -151,6 +152,7 @@ class GalleryDirector : public Behaviour {
 
 void Build(const std::string& startGroup) {
   gallery::MakeWorldCamera(Color::FromRgba8(40, 36, 58));
+  BackToPlay::Place();
   GameObject* canvas = gallery::MakeCanvas();
 
   GameObject* directorObject = GameObject::Create("GalleryDirector", nullptr, false);

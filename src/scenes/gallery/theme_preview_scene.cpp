@@ -17,6 +17,7 @@
 #include "engine/scene/prefab_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "gamedata/map_theme.h"
+#include "scenes/gallery/back_to_play.h"
 #include "scenes/gallery/gallery_ui.h"
 
 using namespace engine;
@@ -105,6 +106,7 @@ Color BackgroundColorOf(const std::string& theme) {
 
 void Build(const std::string& theme) {
   gallery::MakeWorldCamera(BackgroundColorOf(theme));
+  BackToPlay::Place();
   bool stoneBackground = theme == "Castle" || theme == "Desert" || theme == "Snow";
   Spawn(std::string("Prefabs/Backgrounds/") + (stoneBackground ? "Background_stone" : "Background_default"), {});
 

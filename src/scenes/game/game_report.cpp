@@ -2,6 +2,7 @@
 
 #include "app/scripted_play.h"
 #include "datatable/enum_registry.h"
+#include "player/player.h"
 #include "progress/user_data.h"
 
 std::string_view GameStateName(GameSceneDirector::eGameState state) {
@@ -36,6 +37,8 @@ class GameReportSection : public ReportSection {
     section["play_count"] = user.PlayCount();
     section["character"] = Oakhollow::EnumName(director->SelectedCharacter());
     section["paused"] = director->Paused();
+    const Player* player = director->CurrentPlayer();
+    section["cause"] = DeathCauseName(player ? player->DeathCause() : eDeathCause::None);
     return true;
   }
 };

@@ -1,5 +1,6 @@
 #include "scenes/game/game_scene.h"
 
+#include "ads/place_ads_control.h"
 #include "camera/spring_camera.h"
 #include "core/input_broadcaster.h"
 #include "engine/app/application.h"
@@ -16,6 +17,7 @@
 using engine::GameObject;
 
 void BuildGameScene() {
+  PlaceAdsControl();
   // The camera and the level root exist before the director wakes: its creation hook colours the one
   // and fills the other.
   GameObject* cameraObject = GameObject::Create("Main Camera", nullptr, false);

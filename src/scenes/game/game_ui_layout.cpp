@@ -56,11 +56,22 @@ void BuildHud(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {
   engine::Text* average = MakeLabel("AverageFloorLabel", T(root), {1, 1}, {-272, -84}, {300, 36}, {28, kLightInk, false, 3, engine::TextAnchor::MiddleRight}, loc);
   GameObject* pause = MakeButton("PauseButton", T(root), {1, 1}, {-64, -64}, {88, 96}, "blue_round", "pause", Bind(&ui, &InGameUI::OnPause), {0, 4}, 56);
 
-  engine::Text* notifying = MakeLabel("NotifyingLabel", T(root), kCentre, {0, 250}, {660, 240}, {44, kLightInk, true, 4}, loc);
+  engine::Text* notifying = MakeLabel("NotifyingLabel", T(root), kCentre, {0, 322}, {660, 240}, {44, kLightInk, true, 4}, loc);
   notifying->gameObject().SetActive(false);
   GameObject* resume = MakeButton("ResumeButton", T(root), kCentre, {0, -20}, {168, 186}, "green_round", "play", Bind(&ui, &InGameUI::OnResume), {0, 6}, 96);
   MakeLabel("Label", T(resume), kCentre, {0, -140}, {400, 60}, kButtonCaption, loc, "UI_RESUME");
   resume->SetActive(false);
+
+  // Under the resume button while paused: a way out that asks first, and the two sound switches.
+  GameObject* pauseMenu = MakeFill("PauseMenu", T(root), false);
+  GameObject* restart = MakeButton("RestartButton", T(pauseMenu), kCentre, {0, -290}, {360, 124}, "orange_wide", "retry", Bind(&ui, &InGameUI::OnRestartFromPause), {-130, 4}, 64);
+  MakeLabel("Label", T(restart), kCentre, {36, 4}, {250, 80}, kButtonCaption, loc, "UI_RESTART");
+  GameObject* pauseSfx = MakeButton("SoundButton", T(pauseMenu), kCentre, {-90, -440}, {112, 124}, "blue_round", "sound_on", Bind(&ui, &InGameUI::OnMuteSoundSetting), {0, 6}, 64);
+  GameObject* pauseSfxOff = &MakeImage("Disabled", T(pauseSfx), kCentre, {0, 6}, {64, 64}, "Sprites/UI/Badges#disabled")->gameObject();
+  GameObject* pauseBgm = MakeButton("MusicButton", T(pauseMenu), kCentre, {90, -440}, {112, 124}, "blue_round", "music_on", Bind(&ui, &InGameUI::OnMuteBGMSetting), {0, 6}, 64);
+  GameObject* pauseBgmOff = &MakeImage("Disabled", T(pauseBgm), kCentre, {0, 6}, {64, 64}, "Sprites/UI/Badges#disabled")->gameObject();
+  pauseSfxOff->SetActive(false);
+  pauseBgmOff->SetActive(false);
 
   HUD& h = ui.InGameHUD;
   h.RootObject = root->handle();
@@ -74,6 +85,9 @@ void BuildHud(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {
   h.NotifyingLabel = notifying->handle<engine::Text>();
   h.PauseButton = pause->handle();
   h.ResumeButton = resume->handle();
+  h.PauseMenuObject = pauseMenu->handle();
+  h.PauseSfxDisabledIcon = pauseSfxOff->handle();
+  h.PauseBgmDisabledIcon = pauseBgmOff->handle();
 }
 
 // A round menu button with its caption under it; both leave together.
@@ -87,7 +101,7 @@ GameObject* MenuButton(const std::string& name, Transform* parent, Vec2 anchor, 
 void BuildReadyScreen(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {
   GameObject* root = MakeFill("ReadyUI", canvas);
   engine::Image* title = MakeImage("TitleImage", T(root), kCentre, {0, 330}, {600, 186}, "Sprites/UI/Title");
-  engine::Text* start = MakeLabel("StartToTouchLabel", T(root), kCentre, {0, -140}, {640, 140}, {50, kLightInk, true, 4}, loc, "START_AFTER_TOUCH");
+  engine::Text* start = MakeLabel("StartToTouchLabel", T(root), kCentre, {0, -78}, {640, 140}, {50, kLightInk, true, 4}, loc, "START_AFTER_TOUCH");
   GameObject* character = MenuButton("CharacterButton", T(root), kBottom, {-210, 190}, "blue_round", "character", Bind(&ui, &InGameUI::OnSelectCharacter), loc, "UI_CHARACTERS");
   GameObject* setting = MenuButton("SettingButton", T(root), kBottom, {210, 190}, "blue_round", "settings", Bind(&ui, &InGameUI::OnSetting), loc, "UI_SETTING");
   // No game service in this edition: the two buttons stay in the design but out of sight.
@@ -114,12 +128,17 @@ void BuildReadyScreen(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {
 void BuildGameOverScreen(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {
   // Waits above the screen and drops in.
   GameObject* root = MakeRect("GameOverUI", canvas, kCentre, {0, 1300}, {720, 1280});
+  // Its buttons wait for the screen to settle (GameOverUI::OnGameOver).
+  root->AddComponent<engine::CanvasGroup>();
   Transform* r = T(root);
   MakeImage("Panel", r, kCentre, {0, 20}, {640, 920}, "Sprites/UI/Panels#panel", true);
   MakeLabel("Title", r, kCentre, {0, 410}, {560, 90}, {64, kInk, true}, loc, "UI_GAME_OVER");
   MakeLabel("LastFloorCaption", r, kCentre, {0, 320}, {500, 50}, {32, kInk}, loc, "UI_LAST_FLOOR");
   engine::Text* last = MakeLabel("LastFloorText", r, kCentre, {0, 225}, {500, 140}, {120, kInk, true}, loc, "", "1");
   engine::Text* best = MakeLabel("BestRecordFloorText", r, kCentre, {0, 120}, {540, 56}, {38, kInk, true}, loc);
+  // Beside the run's floor, shown when it beat the best.
+  engine::Text* newBest = MakeLabel("NewBestLabel", r, kCentre, {205, 262}, {210, 56}, {34, kGold, true, 4}, loc, "UI_NEW_BEST");
+  newBest->gameObject().SetActive(false);
   MakeImage("CoinIcon", r, kCentre, {-110, 44}, {60, 60}, "Sprites/UI/Icons#coin");
   engine::Text* coins = MakeLabel("CoinCountText", r, kCentre, {54, 44}, {240, 64}, {46, kInk, true, 0, engine::TextAnchor::MiddleLeft}, loc, "", "0");
 
@@ -155,6 +174,7 @@ void BuildGameOverScreen(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc)
   g.NewCharacterButtonText = newCharacterText->handle<engine::Text>();
   g.NewCharacterForCoinGroup = coinGroup->handle();
   g.CoinTextToNewCharacter = coinsNeeded->handle<engine::Text>();
+  g.NewBestLabel = newBest->handle<engine::Text>();
 }
 
 void BuildEasterEggPage(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {
@@ -192,7 +212,7 @@ void BuildSettingPopup(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {
   GameObject* bgmOff = &MakeImage("Disabled", T(bgm), kCentre, {-170, 4}, {64, 64}, "Sprites/UI/Badges#disabled")->gameObject();
   SettingButton("LanguageButton", T(functions), -10, "language", Bind(&ui, &InGameUI::OnLanguageButton), loc, "UI_LANGUAGE");
   SettingButton("StaffButton", T(functions), -150, "staff", Bind(&ui, &InGameUI::OnStaffRollSetting), loc, "UI_STAFF");
-  MakeButton("SocialButton", T(functions), kCentre, {0, -300}, {112, 124}, "blue_round", "social", Bind(&ui, &InGameUI::OnFacebook), {0, 6}, 64);
+  GameObject* social = MakeButton("SocialButton", T(functions), kCentre, {0, -300}, {112, 124}, "blue_round", "social", Bind(&ui, &InGameUI::OnFacebook), {0, 6}, 64);
   sfxOff->SetActive(false);
   bgmOff->SetActive(false);
 
@@ -242,6 +262,7 @@ void BuildSettingPopup(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {
   s.SelectedLanguageIconObject = mark->handle();
   s.StaffRollLabel = staff->handle<engine::Text>();
   s.VersionLabel = version->handle<engine::Text>();
+  s.SocialButtonObject = social->handle();
 }
 
 void BuildBonusCoinPopup(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {

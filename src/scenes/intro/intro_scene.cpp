@@ -1,5 +1,6 @@
 #include "scenes/intro/intro_scene.h"
 
+#include "ads/place_ads_control.h"
 #include "core/delegation_worker.h"
 #include "core/input_broadcaster.h"
 #include "core/sound_manager.h"
@@ -43,6 +44,7 @@ constexpr float kLogoFadeSeconds = 0.6f;
 }  // namespace
 
 void BuildIntroScene() {
+  PlaceAdsControl();
   GameObject* camera = gallery::MakeWorldCamera(kBackground);
   GameObject* canvas = gallery::MakeCanvas();
 

@@ -12,6 +12,8 @@
 #include "scenes/select/character_screen.h"
 #include "scenes/select/character_select_ui.h"
 #include "ui/popups/message_popup.h"
+#include "ui/popups/short_of_coins.h"
+#include "ui/ui_text.h"
 
 using engine::GameObject;
 using engine::Text;
@@ -49,10 +51,19 @@ void CharacterSelectSceneDirector::OnPurchaseCompleted() {
     RefuseUnlock();
     return;
   }
+  // Coins are never spent without a yes: the question names the price, and the welcome follows the unlock.
   engine::Handle<CharacterSelectSceneDirector> self = handle<CharacterSelectSceneDirector>();
-  MessagePopup::SimpleMessage(String().Get("UI", "BM_SUCCESS"), [self] {
-    if (CharacterSelectSceneDirector* director = self.get()) director->UnlockCharacter();
-  });
+  const std::string question = String().Get("UI", "MESSAGE_UNLOCK_CHARACTER1") + " " +
+                               ui::GroupedNumber(CharacterSelectUI::UnlockPrice()) +
+                               String().Get("UI", "MESSAGE_UNLOCK_CHARACTER2");
+  MessagePopup::YesOrNo(
+      question,
+      [self] {
+        if (CharacterSelectSceneDirector* director = self.get()) director->UnlockCharacter();
+      },
+      [self] {
+        if (CharacterSelectSceneDirector* director = self.get()) director->ShowStartButton();
+      });
 }
 
 void CharacterSelectSceneDirector::RefuseUnlock() {
@@ -60,8 +71,7 @@ void CharacterSelectSceneDirector::RefuseUnlock() {
   auto giveBack = [self] {
     if (CharacterSelectSceneDirector* director = self.get()) director->ShowStartButton();
   };
-  MessagePopup::YesOrNo(
-      String().Get("UI", "MESSAGE_SHORT_MONEY_TO_GET_CHARACTER"),
+  TellShortOfCoins(
       [giveBack] { MessagePopup::SimpleMessage(SceneDirector::String().Get("UI", "NOT_SUPPORTED_FEATURE"), giveBack); },
       giveBack);
 }
@@ -90,6 +100,7 @@ void CharacterSelectSceneDirector::UnlockCharacter() {
   ui->OnSelect(_typeOnPurchase);
   ui->ChangeCharacter(_typeOnPurchase, true);
   ui->RefreshCharacterButton(_typeOnPurchase);
+  MessagePopup::SimpleMessage(String().Get("UI", "BM_SUCCESS"));
 }
 
 namespace {

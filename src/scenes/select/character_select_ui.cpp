@@ -117,7 +117,7 @@ void CharacterSelectButton::OnSelect() {
 
 // --- The interface ---
 
-int CharacterSelectUI::UnlockPrice() { return GameData::BM::CoinForNewCharacter() * 3; }
+int CharacterSelectUI::UnlockPrice() { return GameData::BM::CoinForCharacterUnlock(); }
 
 void CharacterSelectUI::SetUser(UserData* user) {
   _userData = user;

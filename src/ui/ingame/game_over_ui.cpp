@@ -1,6 +1,9 @@
 #include "ui/ingame/game_over_ui.h"
 
+#include "core/sound_manager.h"
+#include "engine/app/application.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/canvas.h"
 #include "gamedata/game_data.h"
 #include "objectfx/engine_extension.h"
 #include "progress/user_data.h"
@@ -8,6 +11,9 @@
 #include "ui/ui_text.h"
 
 namespace {
+constexpr const char* kNewBestSound = "Sounds/SFX/Skill/SkillActivated";
+// Between the centres of two reward buttons side by side.
+constexpr float kRewardButtonSpacing = 280;
 void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
   if (engine::GameObject* o = object.get()) o->SetActive(active);
 }
@@ -64,13 +70,54 @@ void GameOverUI::SetPlayCount(uint32_t count) {
       break;
     default: break;
   }
+  OfferOnlyWhatCanHappen();
+}
+
+void GameOverUI::SetNewBest(bool newBest) {
+  _newBest = newBest;
+  if (engine::Text* label = NewBestLabel.get()) label->gameObject().SetActive(false);
+}
+
+void GameOverUI::OfferOnlyWhatCanHappen() {
+  // Where every button can be honoured, the row stays as the play count arranged it.
+  if (engine::Application::HasAdNetwork() && engine::Application::HasCloudSave()) return;
+  if (!engine::Application::HasAdNetwork()) SetActive(AdsButtonObject, false);
+  if (!engine::Application::HasCloudSave()) SetActive(CloudButtonObject, false);
+  // The row closes up around what is left: one button in the middle, two either side of it.
+  engine::GameObject* shown[3];
+  int count = 0;
+  for (const auto* slot : {&GiftButtonObject, &AdsButtonObject, &CloudButtonObject})
+    if (engine::GameObject* b = slot->get(); b && b->activeSelf()) shown[count++] = b;
+  for (int i = 0; i < count; ++i) {
+    const engine::Vec3 p = shown[i]->transform().localPosition();
+    const float x = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * kRewardButtonSpacing;
+    shown[i]->transform().SetLocalPosition({x, p.y, p.z});
+  }
 }
 
 void GameOverUI::OnGameOver(float, bool) {
   engine::GameObject* root = _rootObject.get();
   if (!root) return;
   root->SetActive(true);
-  engine::Tweens().MoveLocalY(root, -22, 0.5f).SetEase(engine::Ease::InOutElastic);
+  // A tap of the climb that just ended must not land on a button as the screen drops in: only touches
+  // that begin once it has settled reach them.
+  if (engine::Text* label = NewBestLabel.get(); label && _newBest) {
+    // The moment of it: the ribbon pops in with a fanfare as the screen settles.
+    label->gameObject().SetActive(true);
+    label->transform().SetLocalScale({0.01f, 0.01f, 1});
+    engine::GameObject* ribbon = &label->gameObject();
+    engine::Tweens().Scale(ribbon, {1, 1, 1}, 0.45f).SetEase(engine::Ease::OutElastic).SetDelay(0.5f);
+    SoundManager::Instance().PlayEffectSound(kNewBestSound);
+  }
+  engine::CanvasGroup* group = root->GetComponent<engine::CanvasGroup>();
+  if (group) group->interactable = false;
+  engine::Tweens()
+      .MoveLocalY(root, -22, 0.5f)
+      .SetEase(engine::Ease::InOutElastic)
+      .SetOnComplete([settled = root->handle()] {
+        if (engine::GameObject* r = settled.get())
+          if (auto* g = r->GetComponent<engine::CanvasGroup>()) g->interactable = true;
+      });
 }
 
 void GameOverUI::DisableRewardCoinButton(const std::string& remainTimeString) { SetText(RemainTimeTextToNextGift, remainTimeString); }

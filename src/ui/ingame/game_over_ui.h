@@ -23,6 +23,7 @@ class GameOverUI {
   engine::Handle<engine::Text> NewCharacterButtonText;
   engine::Handle<engine::GameObject> NewCharacterForCoinGroup;
   engine::Handle<engine::Text> CoinTextToNewCharacter;
+  engine::Handle<engine::Text> NewBestLabel;
 
   void Initialize();
   void SetRecord(int lastFloor, const UserData& userData);
@@ -32,6 +33,11 @@ class GameOverUI {
   void OnCoin(int count);
   void SetNewCharacterButton();
   void SetPlayCount(uint32_t count);
+  // This run beat the best record: the screen celebrates it when it drops in.
+  void SetNewBest(bool newBest);
+  bool IsNewBest() const { return _newBest; }
+  // Hides the reward buttons the platform cannot honour and closes the row up around the others.
+  void OfferOnlyWhatCanHappen();
   void OnGameOver(float seondsToNextGift, bool isEnableNewCharacterButton);
   void DisableRewardCoinButton(const std::string& remainTimeString);
   // Writes the numbers and records again in the current language.
@@ -43,4 +49,5 @@ class GameOverUI {
   int _coinCount = 0;
   int _bestRecord = 0;
   bool _hasRecord = false;
+  bool _newBest = false;
 };

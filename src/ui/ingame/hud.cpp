@@ -4,7 +4,9 @@
 
 #include "core/delegation_worker.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/rect_transform.h"
 #include "objectfx/engine_extension.h"
+#include "progress/user_data.h"
 #include "scene/scene_director.h"
 #include "ui/ui_text.h"
 
@@ -16,6 +18,8 @@ template <class T>
 void SetText(const engine::Handle<T>& label, const std::string& text) {
   if (T* l = label.get()) l->SetText(text);
 }
+// Big enough to read at a glance over the dim, whatever the tower behind it.
+constexpr int kCountdownFontSize = 200;
 float LocalY(const engine::GameObject* object) { return object ? object->transform().localPosition().y : 0; }
 }  // namespace
 
@@ -61,13 +65,42 @@ void HUD::OnGameOver() {
 void HUD::OnPause() {
   SetDimVisible(true);
   SetActive(ResumeButton, true);
+  SetActive(PauseMenuObject, true);
+  SetActive(PauseSfxDisabledIcon, UserData::MutedSfxSound());
+  SetActive(PauseBgmDisabledIcon, UserData::MutedBgmSound());
   SetActive(PauseButton, false);
 }
 
 void HUD::OnResume() {
   SetDimVisible(false);
   SetActive(ResumeButton, false);
+  SetActive(PauseMenuObject, false);
   SetActive(PauseButton, true);
+}
+
+void HUD::ShowCountdown(bool counting) {
+  engine::Text* label = NotifyingLabel.get();
+  if (!label) return;
+  auto* rect = label->GetComponent<engine::RectTransform>();
+  auto* fitter = label->GetComponent<TextFitter>();
+  auto resize = [label, fitter](int size) {
+    if (fitter)
+      fitter->SetDesignedFontSize(size);
+    else
+      label->fontSize = size;
+  };
+  if (counting) {
+    if (_notifyingFontSize == 0) {
+      _notifyingFontSize = fitter ? fitter->DesignedFontSize() : label->fontSize;
+      if (rect) _notifyingPosition = rect->anchoredPosition();
+    }
+    resize(kCountdownFontSize);
+    if (rect) rect->SetAnchoredPosition({0, 0});
+  } else if (_notifyingFontSize != 0) {
+    resize(_notifyingFontSize);
+    if (rect) rect->SetAnchoredPosition(_notifyingPosition);
+    _notifyingFontSize = 0;
+  }
 }
 
 void HUD::BlinkScreen(engine::Color blinkColor, float blinkInterval, float seconds) {

@@ -22,12 +22,19 @@ class HUD {
   engine::Handle<engine::Text> NotifyingLabel;
   engine::Handle<engine::GameObject> PauseButton;
   engine::Handle<engine::GameObject> ResumeButton;
+  // Beside the resume button while paused: restart and the two sound switches with their muted marks.
+  engine::Handle<engine::GameObject> PauseMenuObject;
+  engine::Handle<engine::GameObject> PauseSfxDisabledIcon;
+  engine::Handle<engine::GameObject> PauseBgmDisabledIcon;
 
   void OnGameReady();
   void OnGameStart();
   void OnGameOver();
   void OnPause();
   void OnResume();
+  // The resume countdown: the notifying label turns into a large number in the middle of the screen,
+  // and back into the message line afterwards.
+  void ShowCountdown(bool counting);
   void BlinkScreen(engine::Color blinkColor, float blinkInterval, float seconds);
   void ToggleNotifyingLabel(bool flag, bool blink);
   void CancelNotifyingLabelBlink();
@@ -60,6 +67,8 @@ class HUD {
   int _notifyingLabelTweenID = 0;
   int _bestRecordFloor = 0;
   std::function<void()> _blinkCanceller;
+  int _notifyingFontSize = 0;
+  engine::Vec2 _notifyingPosition{};
 };
 
 // "BEST : 007F", "BEST:007F" in Japanese; shared by the HUD and the game-over screen.

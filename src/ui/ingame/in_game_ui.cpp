@@ -16,11 +16,16 @@
 #include "text/string_helper.h"
 #include "ui/popups/message_popup.h"
 #include "ui/popups/pause_resumer.h"
+#include "ui/popups/short_of_coins.h"
 #include "ui/ui_text.h"
 
 namespace {
 constexpr const char* kNormalClick = "Sounds/UI/NormalButtonClick";
 constexpr const char* kCloseClick = "Sounds/UI/CloseButtonClick";
+// Two quick red flashes: a blow, not a skill's white shimmer.
+constexpr engine::Color kDeathFlash{0.9f, 0.1f, 0.08f, 0.5f};
+constexpr float kDeathFlashInterval = 0.08f;
+constexpr float kDeathFlashSeconds = 0.32f;
 
 bool IsShown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
 
@@ -60,6 +65,8 @@ void InGameUI::Awake() {
   _subscriptions.Add<&InGameUI::OnAcquiredCoinBySkill>(Notifications::AcquiredCoinBySkill, this);
   _subscriptions.Add<&InGameUI::OnBlinkScreenBySkill>(Notifications::SlowMovingFloorsBySkill, this);
   _subscriptions.Add<&InGameUI::OnBlinkScreenBySkill>(Notifications::StopLevelObjectsBySkill, this);
+  _subscriptions.Add<&InGameUI::OnDeathBlow>(Notifications::PlayerKilledBySideAttacker, this);
+  _subscriptions.Add<&InGameUI::OnDeathBlow>(Notifications::PlayerKilledByPoison, this);
   _subscriptions.Add<&InGameUI::OnGameOver>(Notifications::GameOver, this);
 }
 
@@ -82,7 +89,12 @@ void InGameUI::OnGameStart(int32_t, const NotiParams&) {
   InGameHUD.OnGameStart();
 }
 
-void InGameUI::OnChangedFloor(int32_t, const NotiParams& parameters) { InGameHUD.SetFloor(parameters[0].AsInt()); }
+void InGameUI::OnChangedFloor(int32_t, const NotiParams& parameters) {
+  const int floor = parameters[0].AsInt();
+  InGameHUD.SetFloor(floor);
+  // Past the old best, the best is this run: the HUD says so as it happens.
+  if (IsPlaying() && floor > InGameHUD.BestRecordFloor()) InGameHUD.SetBestRecord(floor);
+}
 
 void InGameUI::OnChangedBestRecord(int32_t, const NotiParams& parameters) { InGameHUD.SetBestRecord(parameters[0].AsInt()); }
 
@@ -103,6 +115,12 @@ void InGameUI::OnAcquiredCoinBySkill(int32_t, const NotiParams& parameters) { In
 
 void InGameUI::OnBlinkScreenBySkill(int32_t, const NotiParams&) {
   BlinkScreen({1, 1, 1, 0.6f}, GameData::Property::BlinkIntervalBySkill(), GameData::Property::BlinkSecondsBySkill());
+}
+
+void InGameUI::OnDeathBlow(int32_t, const NotiParams&) {
+  BlinkScreen(kDeathFlash, kDeathFlashInterval, kDeathFlashSeconds);
+  // The first flash comes with the blow itself, not a period later.
+  if (engine::Image* dim = InGameHUD.Dim.get()) dim->gameObject().SetActive(true);
 }
 
 void InGameUI::OnGameOver(int32_t, const NotiParams&) {
@@ -152,17 +170,32 @@ void InGameUI::OnPause() {
 }
 
 void InGameUI::OnResume() {
+  if (IsResuming()) return;
   if (engine::GameObject* resume = InGameHUD.ResumeButton.get()) resume->SetActive(false);
+  if (engine::GameObject* menu = InGameHUD.PauseMenuObject.get()) menu->SetActive(false);
   InGameHUD.ToggleNotifyingLabel(true, false);
+  InGameHUD.ShowCountdown(true);
   auto self = handle<InGameUI>();
-  PauseResumer::Activate(InGameHUD.NotifyingLabel.get(), [self] {
+  PauseResumer* resumer = PauseResumer::Activate(InGameHUD.NotifyingLabel.get(), [self] {
     InGameUI* ui = self.get();
     if (!ui) return;
     if (GameSceneDirector* director = GameSceneDirector::Current()) director->SetPaused(false);
     ui->InGameHUD.ToggleNotifyingLabel(false, false);
+    ui->InGameHUD.ShowCountdown(false);
     engine::Time::SetTimeScale(ui->_originTimeScale);
     ui->InGameHUD.OnResume();
     SoundManager::Instance().ResumeBGM();
+  });
+  if (resumer) _resumer = resumer->handle<PauseResumer>();
+}
+
+bool InGameUI::IsResuming() const { return _resumer.get() != nullptr; }
+
+void InGameUI::OnRestartFromPause() {
+  Click();
+  auto self = handle<InGameUI>();
+  MessagePopup::YesOrNo(SceneDirector::String().Get("UI", "RESTART_QUESTION"), [self] {
+    if (InGameUI* ui = self.get()) ui->OnRestartGame();
   });
 }
 
@@ -194,6 +227,7 @@ void InGameUI::OnSetting() {
   if (engine::GameObject* icon = SettingPopup.SfxSoundDisabledIcon.get()) icon->SetActive(UserData::MutedSfxSound());
   if (engine::GameObject* icon = SettingPopup.BgmSoundDisabledIcon.get()) icon->SetActive(UserData::MutedBgmSound());
   SettingPopup.MoveToSettingSection();
+  if (engine::GameObject* social = SettingPopup.SocialButtonObject.get()) social->SetActive(engine::Application::CanOpenURL());
   if (engine::GameObject* root = SettingPopup.RootObject.get()) root->SetActive(true);
 }
 
@@ -220,6 +254,7 @@ void InGameUI::OnMuteBGMSetting() {
   const bool muted = UserData::ToggleBgmSound();
   SoundManager::Instance().MuteBGM(muted);
   if (engine::GameObject* icon = SettingPopup.BgmSoundDisabledIcon.get()) icon->SetActive(muted);
+  if (engine::GameObject* icon = InGameHUD.PauseBgmDisabledIcon.get()) icon->SetActive(muted);
   SoundManager::Instance().PlayEffectSound(muted ? kCloseClick : kNormalClick);
 }
 
@@ -227,6 +262,7 @@ void InGameUI::OnMuteSoundSetting() {
   const bool muted = UserData::ToggleSfxSound();
   SoundManager::Instance().MuteEffectSound(muted);
   if (engine::GameObject* icon = SettingPopup.SfxSoundDisabledIcon.get()) icon->SetActive(muted);
+  if (engine::GameObject* icon = InGameHUD.PauseSfxDisabledIcon.get()) icon->SetActive(muted);
   SoundManager::Instance().PlayEffectSound(muted ? kCloseClick : kNormalClick);
 }
 
@@ -273,9 +309,11 @@ void InGameUI::OnNewCharacter() {
     });
     return;
   }
-  MessagePopup::YesOrNo(strings.Get("UI", "MESSAGE_SHORT_MONEY_TO_GET_CHARACTER"), [] {
-    if (SceneDirector::TryInstance()) SceneDirector::Notification().Send(Notifications::RewardAdsRequested);
-  });
+  TellShortOfCoins(
+      [] {
+        if (SceneDirector::TryInstance()) SceneDirector::Notification().Send(Notifications::RewardAdsRequested);
+      },
+      {});
 }
 
 void InGameUI::OnConfirmBonusCoinPopup() { BonusCoinPopup.OnConfirm(); }

@@ -16,6 +16,7 @@
 #include "ui/ingame/hud.h"
 #include "ui/popups/bonus_coin_popup.h"
 #include "ui/popups/loading_screen.h"
+#include "ui/popups/pause_resumer.h"
 #include "ui/popups/setting_popup.h"
 
 class UserData;
@@ -57,6 +58,10 @@ class InGameUI : public engine::Behaviour {
   void OnPause();
   void OnResume();
   void OnRestartGame();
+  // The pause screen's restart: asks first, since it throws the climb away.
+  void OnRestartFromPause();
+  // The resume countdown is running.
+  bool IsResuming() const;
   void OnSelectCharacter();
   void OnLeaderBoard();
   void OnAchivement();
@@ -90,6 +95,8 @@ class InGameUI : public engine::Behaviour {
   void OnItemLooted(int32_t notiID, const NotiParams& parameters);
   void OnAcquiredCoinBySkill(int32_t notiID, const NotiParams& parameters);
   void OnBlinkScreenBySkill(int32_t notiID, const NotiParams& parameters);
+  // The blow that kills flashes the screen red, so a death is seen as it happens.
+  void OnDeathBlow(int32_t notiID, const NotiParams& parameters);
   void OnGameOver(int32_t notiID, const NotiParams& parameters);
   void OnChangeLanguage(int32_t notiID, const NotiParams& parameters);
   void ChangeLanguageTo(eLanguage language);
@@ -97,6 +104,7 @@ class InGameUI : public engine::Behaviour {
   static void Click();
 
   float _originTimeScale = 1;
+  engine::Handle<PauseResumer> _resumer;
   bool _languageHandlerRegistered = false;
   Subscriptions _subscriptions{*this};
 };

@@ -20,6 +20,8 @@ class SettingPopup {
   engine::Handle<engine::GameObject> SelectedLanguageIconObject;
   engine::Handle<engine::Text> StaffRollLabel;
   engine::Handle<engine::Text> VersionLabel;
+  // Opens the maker's page; shown only where an address can be opened.
+  engine::Handle<engine::GameObject> SocialButtonObject;
 
   bool IsActiveLanguageSetting() const;
   bool IsActiveStaffRoll() const;

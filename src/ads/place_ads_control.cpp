@@ -1,0 +1,9 @@
+#include "ads/place_ads_control.h"
+
+#include "ads/ads_control.h"
+#include "engine/scene/game_object.h"
+
+void PlaceAdsControl() {
+  if (AdsControl::Instance()) return;
+  engine::GameObject::Create("AdsControl")->AddComponent<AdsControl>();
+}
