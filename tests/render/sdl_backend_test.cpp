@@ -172,6 +172,35 @@ TEST_F(SdlInput, AClickWithinOneFrameStillGivesAPressFrameAndAReleaseFrame) {
   EXPECT_FALSE(b.mouseDown);
 }
 
+// A quick flick: its press, its moves and its release reach one poll. The press frame tells where the press
+// went down though the pointer has moved on, and only that frame does.
+TEST_F(SdlInput, AFlickWithinOneFrameKeepsWhereItsPressWentDown) {
+  for (bool finger : {false, true}) {
+    SCOPED_TRACE(finger ? "finger" : "mouse");
+    if (finger) {
+      Finger(SDL_FINGERDOWN, 0.5f, 0.5f);
+      Finger(SDL_FINGERMOTION, 0.6f, 0.5f);
+      Finger(SDL_FINGERMOTION, 0.7f, 0.5f);
+      Finger(SDL_FINGERUP, 0.7f, 0.5f);
+    } else {
+      Mouse(true, 100, 200);
+      SDL_Event move{};
+      move.type = SDL_MOUSEMOTION;
+      move.motion.x = 180;
+      move.motion.y = 200;
+      SDL_PushEvent(&move);
+      Mouse(false, 180, 200);
+    }
+    InputState pressed = Poll();
+    ASSERT_TRUE(pressed.mouseDown);
+    ASSERT_TRUE(pressed.pressPosition.has_value());
+    EXPECT_LT(pressed.pressPosition->x, pressed.mousePosition.x) << "the pointer moved on within the frame";
+    InputState released = Poll();
+    EXPECT_TRUE(released.mouseUp);
+    EXPECT_FALSE(released.pressPosition.has_value());
+  }
+}
+
 TEST_F(SdlInput, TheFirstFingerIsTheTouchAndDrivesThePointer) {
   Finger(SDL_FINGERDOWN, 0.25f, 0.75f);
   InputState a = Poll();

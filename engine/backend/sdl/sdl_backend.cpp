@@ -347,6 +347,9 @@ bool SdlBackend::Handle(const SDL_Event& e, InputState& in, bool& transitioned) 
       in.mouseDown = down;
       in.mouseUp = !down;
       in.mouseHeld = down;
+      // A quick flick's moves may follow in this same frame and carry the pointer on: the game judges the
+      // gesture from here.
+      if (down) in.pressPosition = in.mousePosition;
       if (!fingerDown_) MirrorPointerAsTouch(in, down ? TouchPhase::Began : TouchPhase::Ended);
       return true;
     }
@@ -370,6 +373,7 @@ bool SdlBackend::Handle(const SDL_Event& e, InputState& in, bool& transitioned) 
         in.firstTouch = {0, TouchPhase::Began, p};
         in.mouseDown = in.mouseHeld = true;
         in.mousePosition = p;
+        in.pressPosition = p;
         return true;
       }
       if (!fingerDown_ || e.tfinger.fingerId != finger_) return true;
@@ -409,6 +413,7 @@ void SdlBackend::PollInput(InputState& in) {
   in.backKeyUp = false;
   in.mouseDown = false;
   in.mouseUp = false;
+  in.pressPosition.reset();
   if (in.touchCount > 0) {
     TouchPhase& phase = in.firstTouch.phase;
     if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled)
