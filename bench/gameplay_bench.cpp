@@ -11,6 +11,7 @@
 #include "app/scripted_play.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/scene/scene_manager.h"
+#include "frame_stats.h"
 #include "scenes/dev/dev_scene.h"
 
 namespace {
@@ -50,11 +51,8 @@ void BM_GameplayFrame(benchmark::State& state) {
     const auto end = std::chrono::steady_clock::now();
     if (micros.size() < micros.capacity()) micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
   }
-  if (!micros.empty()) {
-    std::nth_element(micros.begin(), micros.begin() + static_cast<long>(micros.size() / 2), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-  }
   state.counters["frames"] = static_cast<double>(micros.size());
+  bench::ReportFrameStats(state, micros, "us");
 }
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond);
 

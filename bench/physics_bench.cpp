@@ -1,5 +1,8 @@
-// One physics step of a busy level: 60 static floors, 20 triggers and the climbing body.
+// One physics step of a busy level: 60 static floors, 20 triggers and the climbing body, each step timed.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
 
 #include "app/game_layers.h"
 #include "engine/backend/headless/harness.h"
@@ -7,6 +10,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/scene/game_object.h"
+#include "frame_stats.h"
 
 using namespace engine;
 
@@ -41,12 +45,18 @@ void BM_PhysicsStep(benchmark::State& state) {
   h.Step(10);  // settle on the ground floor
 
   int step = 0;
+  std::vector<double> us;
+  us.reserve(1 << 20);
   for (auto _ : state) {
     // Keep it moving so contacts begin and end like in play: a hop every second.
     if (++step % 50 == 0) rb->SetVelocity({(step / 50) % 2 ? 3.f : -3.f, 6});
+    const auto begin = std::chrono::steady_clock::now();
     physics.FixedStep(0.02f);
+    const auto end = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(rb->position());
+    if (us.size() < us.capacity()) us.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
   }
+  bench::ReportFrameStats(state, us, "us");
 }
 // Repetitions report the median among their aggregates.
 BENCHMARK(BM_PhysicsStep)->Repetitions(5)->ReportAggregatesOnly(true);
