@@ -1,4 +1,6 @@
-// One physics step of a busy level: 60 static floors, 20 triggers and the climbing body, each step timed.
+// One physics step of a busy level: 60 static floors, 20 triggers and the climbing body, each step timed;
+// and a floor's body leaving the world and coming back in towers of 30 and 960 floors, which should cost
+// the same.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -60,6 +62,38 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 // Repetitions report the median among their aggregates.
 BENCHMARK(BM_PhysicsStep)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A kinematic floor with a slab and two posts, and a static wall beside it, per floor.
+GameObject* Floor(int index) {
+  const float y = 2.f * static_cast<float>(index);
+  GameObject* floor = GameObject::Create("floor", nullptr, false);
+  floor->SetLayer(GameLayers::Floor);
+  floor->transform().SetPosition({0, y, 0});
+  floor->AddComponent<Rigidbody2D>()->SetKinematic(true);
+  floor->AddComponent<BoxCollider2D>()->SetSize({4, 0.5f});
+  for (float x : {-1.5f, 1.5f}) {
+    GameObject* post = GameObject::Create("post", &floor->transform());
+    post->transform().SetLocalPosition({x, 0.5f, 0});
+    post->AddComponent<BoxCollider2D>();
+  }
+  floor->SetActive(true);
+  Box({3, y}, {0.5f, 2}, GameLayers::Floor, false);
+  return floor;
+}
+
+void BM_FloorBodyOffAndOn(benchmark::State& state) {
+  Harness h;
+  GameObject* top = nullptr;
+  for (int i = 0; i < state.range(0); ++i) top = Floor(i);
+  h.Step();
+  auto* rb = top->GetComponent<Rigidbody2D>();
+  bench::TimeEachIteration(state, "us", [rb] {
+    rb->SetEnabled(false);
+    rb->SetEnabled(true);
+  });
+  state.counters["colliders"] = Physics2D::Get().colliderCount();
+}
+BENCHMARK(BM_FloorBodyOffAndOn)->Arg(30)->Arg(960)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

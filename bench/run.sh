@@ -66,8 +66,9 @@ for name in sorted(os.listdir(sys.argv[1])):
             continue
         b["binary"] = name[len("bench_"):-len(".json")]
         results[run] = b
-# A benchmark's run name carries its options ("/iterations:1/repeats:3/manual_time"); rows go by its name.
-results = {run.split("/")[0]: b for run, b in results.items()}
+# A benchmark's run name carries its options ("/iterations:1/repeats:3/manual_time"); rows go by its name
+# and its arguments ("BM_FloorBodyOffAndOn/960").
+results = {"/".join(p for p in run.split("/") if ":" not in p and p != "manual_time"): b for run, b in results.items()}
 
 
 # Median, mean and p99 of the row's own frames (the median over repetitions of each), or for a benchmark
