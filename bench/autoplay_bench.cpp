@@ -13,6 +13,7 @@
 #include "app/game_registry.h"
 #include "autoplay/autoplay_run.h"
 #include "engine/backend/headless/harness.h"
+#include "frame_stats.h"
 #include "scene/game_scene_director.h"
 
 namespace {
@@ -22,12 +23,6 @@ using Clock = std::chrono::steady_clock;
 // so every floor is timed however the bot's play changes.
 constexpr uint32_t kSeed = 10;
 constexpr int kSeedsTried = 8;
-
-double Median(std::vector<double>& v) {
-  if (v.empty()) return 0;
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
 
 // Microseconds of each engine frame (logic and physics on the headless backend, not the bot's own looking
 // and deciding), sorted by the floor reached when it ended: [1, 100], [101, 200] and [900, 1000]. The
@@ -62,10 +57,10 @@ FrameTimes Play(const autoplay::RunOptions& options) {
   return t;
 }
 
-// Reports `median` as the iteration's time, or why there was nothing to time.
+// Reports the frames' median, mean and 99th percentile (the median as the iteration's time), or why there
+// was nothing to time.
 void Report(benchmark::State& state, std::vector<double>& frames, const FrameTimes& run, int from) {
   const int floorReached = run.floorReached;
-  const double median = Median(frames);
   state.counters["floor_reached"] = floorReached;
   state.counters["lifts"] = run.lifts;
   state.counters["frames_timed"] = static_cast<double>(frames.size());
@@ -75,7 +70,7 @@ void Report(benchmark::State& state, std::vector<double>& frames, const FrameTim
     state.SkipWithError(why.c_str());
     return;
   }
-  state.SetIterationTime(median * 1e-6);
+  state.SetIterationTime(bench::ReportFrameStats(state, frames, "us").median * 1e-6);
 }
 
 void BM_AutoplayFrameFloors1To100(benchmark::State& state) {
@@ -94,7 +89,7 @@ void BM_AutoplayFrameFloors1To100(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayFrameFloors1To100)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1)->Repetitions(3);
 
-// Each repetition climbs several towers, a seed of its own each, and takes the median over all their
+// Each repetition climbs several towers, a seed of its own each, and takes its figures over all their
 // frames of a stretch: one tower's mix of hazards moves its own median by more than the 10 % the two
 // stretches are held to. The high stretch's times wait here for their own benchmark, so both rows are
 // over the same towers.
@@ -146,24 +141,24 @@ void BM_EndlessFrameFloors900To1000(benchmark::State& state) {
     if (g_climbs.empty()) g_climbs.push_back(Climbs());
     FrameTimes t = std::move(g_climbs.front());
     g_climbs.pop_front();
-    // Height alone: the same frames against the first floors of the tower's full difficulty.
-    const double second = Median(t.second);
+    // Height alone: the same frames against the first floors of the tower's full difficulty, by mean.
+    const double second = bench::Summarise(t.second).mean;
     Report(state, t.high, t, 900);
     if (t.high.empty()) break;
-    state.counters["us_floors_101_200"] = second;
-    state.counters["ratio_to_floors_101_200"] = second > 0 ? Median(t.high) / second : 0;
+    state.counters["mean_us_floors_101_200"] = second;
+    state.counters["mean_ratio_to_floors_101_200"] = second > 0 ? state.counters["mean_us"] / second : 0;
   }
 }
 BENCHMARK(BM_EndlessFrameFloors900To1000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1)->Repetitions(3);
 
 void BM_SceneBuildGame(benchmark::State& state) {
   RegisterGame();
-  for (auto _ : state) {
+  bench::TimeEachIteration(state, "ms", [] {
     engine::Harness h;
     h.LoadScene("Game");
     h.Step();
     benchmark::DoNotOptimize(GameSceneDirector::Current());
-  }
+  });
 }
 BENCHMARK(BM_SceneBuildGame)->Unit(benchmark::kMillisecond)->Repetitions(3);
 

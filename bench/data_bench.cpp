@@ -1,4 +1,5 @@
-// Table settings and a 20-record table read and parsed; a 100-key save store saved and loaded.
+// Table settings and a 20-record table read and parsed; a 100-key save store saved and loaded. Each
+// iteration is timed.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include "datatable/test_resources.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/io/log.h"
+#include "frame_stats.h"
 #include "progress/user_data_table.h"
 
 namespace {
@@ -14,12 +16,12 @@ namespace {
 void BM_LoadSettingsAndTwentyRecordTable(benchmark::State& state) {
   datatest::TempResources res;
   res.CopyFrom(datatest::SourceDir() / "tests/datatable/fixtures");
-  for (auto _ : state) {
+  bench::TimeEachIteration(state, "us", [&] {
     Oakhollow::GameInfoTableFactory factory;
     Oakhollow::GameInfoTable* table = factory.CreateGameInfoTable("Stage", true);
     if (!table || table->RecordCount() != 20) state.SkipWithError("fixture table did not load");
     benchmark::DoNotOptimize(table);
-  }
+  });
 }
 BENCHMARK(BM_LoadSettingsAndTwentyRecordTable)->Unit(benchmark::kMicrosecond);
 
@@ -28,12 +30,12 @@ void BM_SaveAndLoadHundredKeyStore(benchmark::State& state) {
   datatest::TempResources res;
   UserDataTable store("Quillon", false);
   for (int i = 0; i < 100; ++i) store.SetString("KEY_" + std::to_string(i), "value " + std::to_string(i * 7919) + " 펠코");
-  for (auto _ : state) {
+  bench::TimeEachIteration(state, "us", [&] {
     if (!store.Save()) state.SkipWithError("save failed");
     UserDataTable back("Quillon", false);
     back.Load();
     if (back.KeyCount() != 100) state.SkipWithError("load lost keys");
-  }
+  });
 }
 BENCHMARK(BM_SaveAndLoadHundredKeyStore)->Unit(benchmark::kMicrosecond);
 

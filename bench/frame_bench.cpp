@@ -1,6 +1,6 @@
-// Frames on the software renderer at 720 x 1280, timed per frame (the median of each run): the busy
-// castle still drawn (world and interface), a label whose number changes every frame, the scene "Game"
-// on its ready screen, and frames of play as the bot climbs.
+// Frames on the software renderer at 720 x 1280, each timed (median, mean and 99th percentile of each
+// run): the busy castle still drawn (world and interface), a label whose number changes every frame, the
+// scene "Game" idle on its ready screen, and frames of play as the bot climbs.
 // SDL's own heap use is counted through its memory hooks, since none of it passes operator new.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -22,6 +22,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "frame_stats.h"
 
 namespace {
 
@@ -46,13 +47,7 @@ void CountSdlAllocations() {
   SDL_SetMemoryFunctions(CountMalloc, CountCalloc, CountRealloc, g_free);
 }
 
-double Median(std::vector<double>& v) {
-  if (v.empty()) return 0;
-  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
-
-// Runs `frame` once per iteration after `warm` frames, reporting the median frame and SDL's allocations
+// Runs `frame` once per iteration after `warm` frames, reporting the frame times and SDL's allocations
 // per frame.
 template <class Frame>
 void TimeFrames(benchmark::State& state, int warm, Frame frame) {
@@ -68,7 +63,7 @@ void TimeFrames(benchmark::State& state, int warm, Frame frame) {
   }
   const double frames = static_cast<double>(state.iterations());
   state.counters["sdl_allocs_per_frame"] = frames > 0 ? static_cast<double>(g_sdlAllocations - before) / frames : 0;
-  state.counters["median_ms"] = Median(ms);
+  bench::ReportFrameStats(state, ms, "ms");
 }
 
 // The harness drawing into an offscreen 720 x 1280 picture, as the screenshot mode does.
@@ -119,6 +114,7 @@ void BM_LabelChangingEveryFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LabelChangingEveryFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The ready screen, idle: nothing is touched, so no play begins.
 void BM_GameEngineFrame(benchmark::State& state) {
   CountSdlAllocations();
   RegisterGame();
@@ -165,7 +161,7 @@ void BM_PlayFrameDrawn(benchmark::State& state) {
     ms.clear();
     autoplay::PlayRun(o, hooks);
     allocations = g_sdlAllocations - before;
-    state.SetIterationTime(Median(ms) * 1e-3);
+    state.SetIterationTime(bench::ReportFrameStats(state, ms, "ms").median * 1e-3);
   }
   state.counters["floor_reached"] = floor;
   state.counters["frames_timed"] = static_cast<double>(ms.size());

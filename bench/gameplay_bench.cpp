@@ -1,5 +1,6 @@
-// A frame of play: a tower of 30 floors with 15 hazards, coins and the character, on the real templates,
-// behaviours and physics, the character climbing and dropping back every two seconds.
+// A frame of play: a tower of 30 (and of 960) floors with 15 hazards, coins and the character, on the real
+// templates, behaviours and physics, the character climbing and dropping back every two seconds. The tall
+// tower costs what the short one does when nothing in a frame walks every floor.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,12 +12,13 @@
 #include "app/scripted_play.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/scene/scene_manager.h"
+#include "frame_stats.h"
 #include "scenes/dev/dev_scene.h"
 
 namespace {
 
 constexpr float kFrame = 1.f / 30.f;
-constexpr const char* kTower = "Bench/Tower30";
+constexpr const char* kTower = "Bench/Tower";
 
 // Up a floor and back down, over and over, for as long as any benchmark runs.
 InputScript ClimbAndDrop(double seconds) {
@@ -31,7 +33,8 @@ InputScript ClimbAndDrop(double seconds) {
 void BM_GameplayFrame(benchmark::State& state) {
   engine::Harness harness;
   RegisterGame();
-  engine::SceneManager::Register(kTower, [] { BuildDevTower(BusyTowerFloors(30, 15)); });
+  const int floors = static_cast<int>(state.range(0));
+  engine::SceneManager::Register(kTower, [floors] { BuildDevTower(BusyTowerFloors(floors, 15)); });
   InputScript script = ClimbAndDrop(3600);
   engine::Engine& engine = harness.engine();
   engine.LoadSceneNow(kTower);
@@ -50,13 +53,10 @@ void BM_GameplayFrame(benchmark::State& state) {
     const auto end = std::chrono::steady_clock::now();
     if (micros.size() < micros.capacity()) micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
   }
-  if (!micros.empty()) {
-    std::nth_element(micros.begin(), micros.begin() + static_cast<long>(micros.size() / 2), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-  }
   state.counters["frames"] = static_cast<double>(micros.size());
+  bench::ReportFrameStats(state, micros, "us");
 }
-BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrame)->Arg(30)->Arg(960)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

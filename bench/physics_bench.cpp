@@ -1,5 +1,10 @@
-// One physics step of a busy level: 60 static floors, 20 triggers and the climbing body.
+// One physics step of a busy level: 60 static floors, 20 triggers and the climbing body, each step timed;
+// and a floor's body leaving the world and coming back in towers of 30 and 960 floors, which should cost
+// the same.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
 
 #include "app/game_layers.h"
 #include "engine/backend/headless/harness.h"
@@ -7,6 +12,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/scene/game_object.h"
+#include "frame_stats.h"
 
 using namespace engine;
 
@@ -41,15 +47,53 @@ void BM_PhysicsStep(benchmark::State& state) {
   h.Step(10);  // settle on the ground floor
 
   int step = 0;
+  std::vector<double> us;
+  us.reserve(1 << 20);
   for (auto _ : state) {
     // Keep it moving so contacts begin and end like in play: a hop every second.
     if (++step % 50 == 0) rb->SetVelocity({(step / 50) % 2 ? 3.f : -3.f, 6});
+    const auto begin = std::chrono::steady_clock::now();
     physics.FixedStep(0.02f);
+    const auto end = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(rb->position());
+    if (us.size() < us.capacity()) us.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
   }
+  bench::ReportFrameStats(state, us, "us");
 }
 // Repetitions report the median among their aggregates.
 BENCHMARK(BM_PhysicsStep)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A kinematic floor with a slab and two posts, and a static wall beside it, per floor.
+GameObject* Floor(int index) {
+  const float y = 2.f * static_cast<float>(index);
+  GameObject* floor = GameObject::Create("floor", nullptr, false);
+  floor->SetLayer(GameLayers::Floor);
+  floor->transform().SetPosition({0, y, 0});
+  floor->AddComponent<Rigidbody2D>()->SetKinematic(true);
+  floor->AddComponent<BoxCollider2D>()->SetSize({4, 0.5f});
+  for (float x : {-1.5f, 1.5f}) {
+    GameObject* post = GameObject::Create("post", &floor->transform());
+    post->transform().SetLocalPosition({x, 0.5f, 0});
+    post->AddComponent<BoxCollider2D>();
+  }
+  floor->SetActive(true);
+  Box({3, y}, {0.5f, 2}, GameLayers::Floor, false);
+  return floor;
+}
+
+void BM_FloorBodyOffAndOn(benchmark::State& state) {
+  Harness h;
+  GameObject* top = nullptr;
+  for (int i = 0; i < state.range(0); ++i) top = Floor(i);
+  h.Step();
+  auto* rb = top->GetComponent<Rigidbody2D>();
+  bench::TimeEachIteration(state, "us", [rb] {
+    rb->SetEnabled(false);
+    rb->SetEnabled(true);
+  });
+  state.counters["colliders"] = Physics2D::Get().colliderCount();
+}
+BENCHMARK(BM_FloorBodyOffAndOn)->Arg(30)->Arg(960)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -1,9 +1,14 @@
 // One whole frame of a busy screen on the software renderer at 720 x 1280: 300 sprites (characters,
-// coins, floors; a third of them mirrored) and 30 text labels that do not change. Reported as the median of repetitions.
+// coins, floors; a third of them mirrored) and 30 text labels that do not change, in the game's font.
+// Each frame is timed; the row is the median, mean and 99th percentile of the frames.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "frame_stats.h"
 
 #include "engine/backend/headless/harness.h"
 #include "engine/render/camera.h"
@@ -20,6 +25,9 @@ using namespace engine;
 
 namespace {
 
+constexpr int kSprites = 300;
+constexpr int kLabels = 30;
+
 void BuildScene() {
   GameObject* cam = GameObject::Create("Camera", nullptr, false);
   cam->AddComponent<Camera>()->orthographicSize = 6.4f;
@@ -27,7 +35,7 @@ void BuildScene() {
   cam->SetActive(true);
   const char* sprites[] = {"Sprites/Characters/Pelko#stand", "Sprites/Items/Coin#coin0",
                            "Sprites/Characters/Ninja#air", "Sprites/Maps/Castle#block1"};
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < kSprites; ++i) {
     GameObject* g = GameObject::Create("Sprite", nullptr, false);
     g->transform().SetPosition({-3.3f + 0.33f * static_cast<float>(i % 21), -6.f + 0.85f * static_cast<float>(i / 21), 0});
     auto* r = g->AddComponent<SpriteRenderer>();
@@ -39,7 +47,7 @@ void BuildScene() {
   GameObject* canvas = GameObject::Create("Canvas", nullptr, false);
   canvas->AddComponent<Canvas>();
   canvas->SetActive(true);
-  for (int i = 0; i < 30; ++i) {
+  for (int i = 0; i < kLabels; ++i) {
     GameObject* g = GameObject::Create("Label", &canvas->transform(), false);
     auto* rt = g->AddComponent<RectTransform>();
     rt->anchorMin = rt->anchorMax = {0.5f, 1.f};
@@ -57,13 +65,30 @@ void BM_RenderFrame(benchmark::State& state) {
   auto target = OffscreenTarget::Create(720, 1280);
   auto& render = h.engine().GetSubsystem<RenderSystem>();
   render.SetTarget(target->renderer());
+  // Without a font the labels draw nothing and the frame is sprites alone.
+  Text::SetDefaultFont("Fonts/BMHANNA_11yrs_ttf");
   BuildScene();
   h.Step(2);  // textures and label rasters are made here, once
+  const int drawCalls = render.painter()->drawCalls();
+  if (drawCalls < kSprites + kLabels) {
+    static std::string why;
+    why = std::to_string(drawCalls) + " draw calls for " + std::to_string(kSprites) + " sprites and " +
+          std::to_string(kLabels) + " labels: the font is missing (scripts/place-fonts.sh)";
+    state.SkipWithError(why.c_str());
+    render.SetTarget(nullptr);
+    return;
+  }
   const int64_t rasterized = Text::rasterizations();
+  std::vector<double> ms;
+  ms.reserve(1 << 16);
   for (auto _ : state) {
+    const auto begin = std::chrono::steady_clock::now();
     h.Step();
     benchmark::DoNotOptimize(target->Pixel(360, 640));
+    const auto end = std::chrono::steady_clock::now();
+    if (ms.size() < ms.capacity()) ms.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
   }
+  bench::ReportFrameStats(state, ms, "ms");
   state.counters["draw_calls"] = static_cast<double>(render.painter()->drawCalls());
   state.counters["label_rasterisations"] = static_cast<double>(Text::rasterizations() - rasterized);
   render.SetTarget(nullptr);

@@ -1,7 +1,9 @@
 #!/bin/sh
 # What a real window costs, under Xvfb: the bot playing "Game" in a window for 20 s (CPU of one core, peak
-# resident memory), and the time from exec to the first present of the ready screen (median of 11); with
-# the audio SDL finds and again with SDL's dummy device, which opens and mixes where there is no sound.
+# resident memory), and the time from exec to the first present of the ready screen (11 fresh processes:
+# median, mean and the slowest); with the audio SDL finds and again with SDL's dummy device, which opens
+# and mixes where there is no sound. Each figure is held to its target with pass or FAIL (the start by its
+# slowest, since every launch is one a player waits for).
 #   bench/window_cost.sh [BUILD_FOLDER]     (default: build; the folder's skyrung is measured)
 # Without Xvfb it says so and exits 0.
 set -e
@@ -10,6 +12,10 @@ build=${1:-$here/build}
 game=$build/skyrung
 seconds=20
 starts=11
+# Targets: CPU of a core in play, peak resident memory, exec to the first present of the slowest start.
+cpu_target=17
+rss_target=40
+start_target=100
 if ! command -v Xvfb >/dev/null 2>&1; then
   echo "window cost: Xvfb is not installed, no window to measure"
   exit 0
@@ -129,14 +135,21 @@ os.execv(sys.argv[1], sys.argv[1:])
     i=$((i + 1))
   done
   start=$(sort -n "$out/starts.txt" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
-  range=$(sort -n "$out/starts.txt" | awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo "-" hi }')
-  printf '  %-22s %5s %% of a core  %5s MB peak  %5s ms to the first present (%s)\n' "$label" "$cpu" "$rss" \
-    "$start" "$range"
+  mean=$(awk '{ t += $1 } END { printf "%.1f", t / NR }' "$out/starts.txt")
+  slowest=$(sort -n "$out/starts.txt" | tail -n 1)
+  cpu_verdict=$(verdict "$cpu" "$cpu_target")
+  rss_verdict=$(verdict "$rss" "$rss_target")
+  start_verdict=$(verdict "$slowest" "$start_target")
+  printf '  %-22s %5s %% of a core %-4s  %5s MB peak %-4s  %5s ms median, %5s mean, %5s slowest to the first present %s\n' \
+    "$label" "$cpu" "$cpu_verdict" "$rss" "$rss_verdict" "$start" "$mean" "$slowest" "$start_verdict"
 }
 
+# pass when VALUE is at most TARGET.
+verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v + 0 <= t + 0) ? "pass" : "FAIL" }'; }
+
 echo "window cost of the bot's window under Xvfb ($game, seed $seed): CPU over $seconds s of play, peak"
-echo "resident memory, exec to the first present of the ready screen (median of $starts, range)"
-echo "  targets:               below 17 %           64 MB         100 ms"
+echo "resident memory, exec to the first present of the ready screen ($starts fresh processes)"
+echo "  targets:               at most $cpu_target %, $rss_target MB peak, $start_target ms to the first present of the slowest start"
 measure "audio ${SDL_AUDIODRIVER:-as SDL finds it}:"
 # A machine without sound fails to open a device and mixes nothing; the dummy device opens and mixes.
 if [ "${SDL_AUDIODRIVER:-}" != dummy ]; then

@@ -60,6 +60,9 @@ class Collider2D : public Component {
   b2Fixture* fixture_ = nullptr;
   b2Body* staticBody_ = nullptr;
   Rigidbody2D* rigidbody_ = nullptr;
+  // Neighbours in the list of colliders riding rigidbody_, so a body leaving visits only its own.
+  Collider2D* prevOnBody_ = nullptr;
+  Collider2D* nextOnBody_ = nullptr;
   int worldIndex_ = -1;
   int syncedLayer_ = 0;
   Vec2 syncedPosition_{};

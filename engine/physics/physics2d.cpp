@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cassert>
 #include <cmath>
 
 #include "engine/app/engine.h"
@@ -120,10 +121,12 @@ Physics2D::~Physics2D() {
     c->fixture_ = nullptr;
     c->staticBody_ = nullptr;
     c->rigidbody_ = nullptr;
+    c->prevOnBody_ = c->nextOnBody_ = nullptr;
     c->worldIndex_ = -1;
   }
   for (Rigidbody2D* rb : bodies_) {
     rb->body_ = nullptr;
+    rb->firstCollider_ = nullptr;
     rb->worldIndex_ = -1;
   }
   world_->SetContactListener(nullptr);
@@ -158,6 +161,28 @@ Rigidbody2D* Physics2D::FindBodyFor(const Collider2D& collider) const {
   return nullptr;
 }
 
+void Physics2D::LinkToBody(Collider2D& c, Rigidbody2D& rb) {
+  assert(!c.rigidbody_ && !c.prevOnBody_ && !c.nextOnBody_ && "a collider rides one body at a time");
+  c.rigidbody_ = &rb;
+  c.nextOnBody_ = rb.firstCollider_;
+  if (rb.firstCollider_) rb.firstCollider_->prevOnBody_ = &c;
+  rb.firstCollider_ = &c;
+}
+
+void Physics2D::UnlinkFromBody(Collider2D& c) {
+  Rigidbody2D* rb = c.rigidbody_;
+  if (!rb) return;
+  assert((c.prevOnBody_ ? c.prevOnBody_->nextOnBody_ == &c : rb->firstCollider_ == &c) && "body list broken");
+  assert((!c.nextOnBody_ || c.nextOnBody_->prevOnBody_ == &c) && "body list broken");
+  if (c.prevOnBody_)
+    c.prevOnBody_->nextOnBody_ = c.nextOnBody_;
+  else
+    rb->firstCollider_ = c.nextOnBody_;
+  if (c.nextOnBody_) c.nextOnBody_->prevOnBody_ = c.prevOnBody_;
+  c.prevOnBody_ = c.nextOnBody_ = nullptr;
+  c.rigidbody_ = nullptr;
+}
+
 void Physics2D::AttachFixture(Collider2D& c) {
   DetachFixture(c);
   // A collider on its way out (object deactivating, component destroyed) is not put back.
@@ -172,7 +197,7 @@ void Physics2D::AttachFixture(Collider2D& c) {
   Vec2 center;
   float localAngle;
   if (Rigidbody2D* rb = FindBodyFor(c)) {
-    c.rigidbody_ = rb;
+    LinkToBody(c, *rb);
     body = rb->body_;
     b2Vec2 world = ToB2(t.TransformPoint(Vec3(c.offset_)).xy());
     center = ToVec(body->GetLocalPoint(world));
@@ -217,7 +242,7 @@ void Physics2D::DetachFixture(Collider2D& c) {
     c.staticBody_ = nullptr;
   }
   Rigidbody2D* rb = c.rigidbody_;
-  c.rigidbody_ = nullptr;
+  UnlinkFromBody(c);
   if (rb && rb->body_) rb->ApplyMass();
 }
 
@@ -233,6 +258,8 @@ void Physics2D::RemoveCollider(Collider2D& c) {
   DetachFixture(c);
   int i = c.worldIndex_;
   if (i < 0) return;
+  assert(static_cast<size_t>(i) < colliders_.size() && colliders_[static_cast<size_t>(i)] == &c &&
+         "collider list and worldIndex_ disagree");
   Collider2D* last = colliders_.back();
   colliders_[static_cast<size_t>(i)] = last;
   last->worldIndex_ = i;
@@ -263,12 +290,22 @@ void Physics2D::AddBody(Rigidbody2D& rb) {
   rb.previousPosition_ = rb.syncedPosition_;
   rb.worldIndex_ = static_cast<int>(bodies_.size());
   bodies_.push_back(&rb);
-  // Colliders below it that were static until now ride the new body.
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    Collider2D* c = colliders_[i];
-    if (c->rigidbody_ != &rb && FindBodyFor(*c) == &rb) AttachFixture(*c);
-  }
+  // Colliders below it that were static or rode a body further up until now ride the new body.
+  AttachSubtree(rb.gameObject(), rb);
   rb.ApplyMass();
+}
+
+void Physics2D::AttachSubtree(GameObject& object, Rigidbody2D& rb) {
+  // A nearer body in the world keeps its own colliders and those below it.
+  if (auto* own = object.GetComponent<Rigidbody2D>(); own && own != &rb && own->body_) return;
+  for (const auto& component : object.components()) {
+    auto* c = dynamic_cast<Collider2D*>(component.get());
+    if (!c) continue;
+    ++bodyColliderVisits_;
+    if (c->worldIndex_ >= 0 && c->rigidbody_ != &rb && FindBodyFor(*c) == &rb) AttachFixture(*c);
+  }
+  Transform& t = object.transform();
+  for (int i = 0; i < t.childCount(); ++i) AttachSubtree(t.GetChild(i)->gameObject(), rb);
 }
 
 void Physics2D::RemoveBody(Rigidbody2D& rb) {
@@ -280,14 +317,18 @@ void Physics2D::RemoveBody(Rigidbody2D& rb) {
   rb.moving_ = false;
   b2Body* body = rb.body_;
   rb.body_ = nullptr;  // from here FindBodyFor looks past it
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    Collider2D* c = colliders_[i];
-    if (c->rigidbody_ == &rb) AttachFixture(*c);
+  // Each one leaves the list as it goes to a body further up or becomes static.
+  while (Collider2D* c = rb.firstCollider_) {
+    ++bodyColliderVisits_;
+    AttachFixture(*c);
+    assert(c->rigidbody_ != &rb && "a collider stayed on a body that left the world");
   }
   world_->DestroyBody(body);
   if (Engine* e = Engine::Current())
     if (auto* render = e->FindSubsystem<RenderSystem>()) render->ClearDrawOffset(rb.transform());
   int i = rb.worldIndex_;
+  assert(i >= 0 && static_cast<size_t>(i) < bodies_.size() && bodies_[static_cast<size_t>(i)] == &rb &&
+         "body list and worldIndex_ disagree");
   Rigidbody2D* last = bodies_.back();
   bodies_[static_cast<size_t>(i)] = last;
   last->worldIndex_ = i;

@@ -75,6 +75,9 @@ class Physics2D : public Subsystem {
   int colliderCount() const { return static_cast<int>(colliders_.size()); }
   int bodyCount() const { return static_cast<int>(bodies_.size()); }
   b2World& world() { return *world_; }
+  // Colliders looked at by body activations and removals in this world: each should cost the colliders
+  // of its own object and those below it, however many the world holds.
+  uint64_t bodyColliderVisits() const { return bodyColliderVisits_; }
 
   // Bookkeeping called by the components.
   void AddCollider(Collider2D& collider);
@@ -92,6 +95,10 @@ class Physics2D : public Subsystem {
   void EndMoves();
   void WarnIfRidden(Rigidbody2D& rb);
   Rigidbody2D* FindBodyFor(const Collider2D& collider) const;
+  // Puts on `body` the colliders of `object` and below it that ride no nearer body.
+  void AttachSubtree(GameObject& object, Rigidbody2D& body);
+  static void LinkToBody(Collider2D& collider, Rigidbody2D& body);
+  static void UnlinkFromBody(Collider2D& collider);
 
   std::unique_ptr<b2World> world_;
   ContactReports reports_;
@@ -100,6 +107,7 @@ class Physics2D : public Subsystem {
   // Transform and layer clocks at the last SyncTransforms; a new world has synced nothing yet.
   uint64_t syncedClock_ = ~uint64_t{0};
   uint64_t syncedLayerClock_ = ~uint64_t{0};
+  uint64_t bodyColliderVisits_ = 0;
 };
 
 }  // namespace engine

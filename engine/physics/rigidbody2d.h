@@ -17,6 +17,7 @@ class b2Body;
 
 namespace engine {
 
+class Collider2D;
 class Physics2D;
 
 enum class RigidbodyType2D { Dynamic, Kinematic };
@@ -86,6 +87,7 @@ class Rigidbody2D : public Component {
   bool warnedTeleport_ = false;
 
   b2Body* body_ = nullptr;
+  Collider2D* firstCollider_ = nullptr;  // the colliders riding this body, linked through them
   int worldIndex_ = -1;
   Vec2 syncedPosition_{};
   float syncedAngle_ = 0;
