@@ -99,6 +99,9 @@ function(skyrung_web_tests)
                         -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -lidbfs.js)
     add_test(NAME test_${name} COMMAND "${NODE}" --no-experimental-fetch "$<TARGET_FILE:test_${name}>"
              WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
-    set_tests_properties(test_${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    # Every emscripten process reports the same pid, which names the tests' throwaway folders: two binaries at
+    # once would share them.
+    set_tests_properties(test_${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
+                         RUN_SERIAL TRUE)
   endforeach()
 endfunction()
