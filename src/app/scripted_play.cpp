@@ -43,27 +43,28 @@ constexpr ActionName kActions[] = {
     {"back", eScriptAction::Back},
 };
 
-// Plain decimals only ("2", "0.5", ".5"): a script is written by hand, and "1e3" or "inf" is a slip.
-bool ParseTime(std::string_view text, double& out, std::string& why) {
-  if (!text.empty() && text[0] == '-') {
-    why = "negative time";
-    return false;
-  }
-  bool digits = false, dot = false, other = false;
+// Plain decimals only ("2", "0.5", ".5"): a script is written by hand, and "1e3", "-1" or "inf" is a slip.
+bool ParsePlainDecimal(std::string_view text, double& out) {
+  bool digits = false, dot = false;
   for (char c : text) {
     if (c >= '0' && c <= '9')
       digits = true;
     else if (c == '.' && !dot)
       dot = true;
     else
-      other = true;
+      return false;
   }
-  if (other || !digits) {
-    why = "time is not a number";
+  if (!digits) return false;
+  auto [end, ec] = engine::number_text::FromChars(text.data(), text.data() + text.size(), out, std::chars_format::fixed);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+bool ParseTime(std::string_view text, double& out, std::string& why) {
+  if (!text.empty() && text[0] == '-') {
+    why = "negative time";
     return false;
   }
-  auto [end, ec] = engine::number_text::FromChars(text.data(), text.data() + text.size(), out, std::chars_format::fixed);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(out)) {
+  if (!ParsePlainDecimal(text, out)) {
     why = "time is not a number";
     return false;
   }
@@ -90,22 +91,9 @@ bool ParsePlace(std::string_view text, engine::Vec2& out, std::string& why) {
     return false;
   }
   double v[2];
-  for (int i = 0; i < 2; ++i) {
-    std::string_view n = i == 0 ? xs : ys;
-    bool digits = false, dot = false, other = false;
-    for (char c : n) {
-      if (c >= '0' && c <= '9')
-        digits = true;
-      else if (c == '.' && !dot)
-        dot = true;
-      else
-        other = true;
-    }
-    auto [end, ec] = engine::number_text::FromChars(n.data(), n.data() + n.size(), v[i], std::chars_format::fixed);
-    if (other || !digits || ec != std::errc() || end != n.data() + n.size()) {
-      why = kPlaceForm;
-      return false;
-    }
+  if (!ParsePlainDecimal(xs, v[0]) || !ParsePlainDecimal(ys, v[1])) {
+    why = kPlaceForm;
+    return false;
   }
   if (v[0] > InputScript::CanvasWidth || v[1] > InputScript::CanvasHeight) {
     why = "the place lies off the 720 x 1280 canvas";
