@@ -36,7 +36,10 @@ MixFormat& Format() {
 Audio::Audio() : deviceAllowed_(!Application::isHeadless()), recording_(Application::isHeadless()) {}
 
 Audio::~Audio() {
-  if (deviceOpen_) Mix_HaltChannel(-1);
+  if (deviceOpen_) {
+    Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
+  }
   for (Voice& v : voices_) v = Voice{};
   // Clips may outlive us in someone's hands; their samples must not outlive the mixer.
   for (auto& [path, clip] : clips_) clip->ReleaseAudioData();
@@ -62,13 +65,16 @@ bool Audio::EnsureDevice() {
   // After a failed open the subsystem stays up until we go: quitting it waits for SDL's device watch to
   // notice (100 ms on ALSA), which here would hold up the frame that asked for the first sound.
   audioStarted_ = true;
-  // No changes allowed: SDL converts the mixed stream to what the device wants as it plays, so clips in
-  // the mixer's format load as they are.
-  if (Mix_OpenAudioDevice(Format().rate, MIX_DEFAULT_FORMAT, Format().channels, 1024, nullptr, 0) != 0) {
+  // No changes allowed: SDL converts the mixed stream to what the device wants as it plays. The mix is
+  // float, since SDL sums float channels without clamping: a pile-up of sounds reaches the limiter whole
+  // instead of clipped, and the limiter brings it under full scale before the device's conversion.
+  if (Mix_OpenAudioDevice(Format().rate, AUDIO_F32SYS, Format().channels, 1024, nullptr, 0) != 0) {
     Log::Warning(std::string("[Audio] no audio device, the game plays silent : ") + Mix_GetError());
     return false;
   }
   Mix_AllocateChannels(kVoiceCount);
+  limiter_.Configure(Format().rate, Format().channels);
+  Mix_SetPostMix(&Audio::PostMix, this);
   deviceOpen_ = true;
   return true;
 }
@@ -81,6 +87,30 @@ std::shared_ptr<AudioClip> Audio::LoadClip(std::string_view path) {
   auto clip = std::make_shared<AudioClip>(key, *file, AudioClip::ProbeLength(*file));
   clips_.emplace(std::move(key), clip);
   return clip;
+}
+
+void Audio::PostMix(void* self, uint8_t* stream, int bytes) {
+  auto* audio = static_cast<Audio*>(self);
+  MixLimiter& limiter = audio->limiter_;
+  const int samples = bytes / static_cast<int>(sizeof(float));
+  limiter.Process(reinterpret_cast<float*>(stream), samples);
+  const MixLimiter::Stats& s = limiter.stats();
+  audio->limitedFrames_.store(s.limitedFrames, std::memory_order_relaxed);
+  audio->peakIn_.store(s.peakIn, std::memory_order_relaxed);
+  audio->peakOut_.store(s.peakOut, std::memory_order_relaxed);
+  audio->minGain_.store(s.minGain, std::memory_order_relaxed);
+  // Last, so a reader that sees the frames sees the figures of them.
+  audio->mixedFrames_.store(s.frames, std::memory_order_release);
+}
+
+MixLimiter::Stats Audio::mixStats() const {
+  MixLimiter::Stats s;
+  s.frames = mixedFrames_.load(std::memory_order_acquire);
+  s.limitedFrames = limitedFrames_.load(std::memory_order_relaxed);
+  s.peakIn = peakIn_.load(std::memory_order_relaxed);
+  s.peakOut = peakOut_.load(std::memory_order_relaxed);
+  s.minGain = minGain_.load(std::memory_order_relaxed);
+  return s;
 }
 
 Audio::Voice* Audio::Find(VoiceId id) {

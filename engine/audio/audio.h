@@ -5,6 +5,7 @@
 // never opens one, and a machine without sound keeps playing silently. Every start is recorded, so tests
 // can ask what played.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <unordered_map>
 
 #include "engine/app/subsystem.h"
+#include "engine/audio/mix_limiter.h"
 #include "engine/math/vec.h"
 
 namespace engine {
@@ -55,6 +57,10 @@ class Audio : public Subsystem {
   bool deviceOpen() const { return deviceOpen_; }
   // Whether a device may be opened at all; off by default on the headless backend.
   void SetDeviceAllowed(bool allowed) { deviceAllowed_ = allowed; }
+
+  // What the mix has put out since the device opened, as the audio thread last published it: frames
+  // mixed, frames the limiter turned down, the loudest sample in and out, the deepest gain.
+  MixLimiter::Stats mixStats() const;
 
   // The record of what played; kept on the headless backend, or when asked for.
   const std::deque<Played>& played() const { return played_; }
@@ -104,7 +110,13 @@ class Audio : public Subsystem {
   void ApplyGain(Voice& v);
   void Release(Voice& v);
 
+  static void PostMix(void* self, uint8_t* stream, int bytes);
+
   std::array<Voice, kVoiceCount> voices_{};
+  // Written on the audio thread only; its figures are published through the atomics below.
+  MixLimiter limiter_;
+  std::atomic<uint64_t> mixedFrames_{0}, limitedFrames_{0};
+  std::atomic<float> peakIn_{0}, peakOut_{0}, minGain_{1};
   uint32_t nextId_ = 1;
   uint64_t startCounter_ = 0;
   struct PathHash {
