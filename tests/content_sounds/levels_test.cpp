@@ -31,18 +31,32 @@ std::pair<double, double> LoopRange(const std::string& path) {
 
 double Decibels(double ratio) { return 20.0 * std::log10(ratio); }
 
-int EffectPeak() {
-  std::vector<int> peaks;
-  for (const ShippedSound& s : ShippedSounds())
-    if (!s.IsMusic() && s.error.empty()) peaks.push_back(s.wav.Peak());
-  if (peaks.empty()) return 0;
-  std::nth_element(peaks.begin(), peaks.begin() + peaks.size() / 2, peaks.end());
-  return peaks[peaks.size() / 2];
+// The mix's levels, in dBFS: loudness (RMS of the loudest 50 ms of an effect, of the whole loop of a tune)
+// and the cap on the peak. Interface clicks sit under the effects, the music 6 dB under them.
+struct Level {
+  double loudness, peakCap;
+};
+constexpr Level kEffect{-16, -7}, kInterface{-20, -11}, kMusic{-22, -7};
+
+const Level& LevelOf(const ShippedSound& s) {
+  if (s.IsMusic()) return kMusic;
+  return s.path.rfind("Sounds/UI/", 0) == 0 ? kInterface : kEffect;
 }
 
-bool Clips(const WavFile& w) {
-  return std::any_of(w.samples.begin(), w.samples.end(), [](int16_t s) { return s == 32767 || s == -32768; });
+double Dbfs(double amplitude) { return Decibels(amplitude / 32767.0); }
+
+double Loudness(const ShippedSound& s) {
+  const std::vector<int16_t>& w = s.wav.samples;
+  const size_t window = s.IsMusic() ? w.size() : std::min<size_t>(w.size(), 22050 / 20);
+  double power = 0, loudest = 0;
+  for (size_t i = 0; i < w.size(); ++i) {
+    power += double(w[i]) * w[i];
+    if (i >= window) power -= double(w[i - window]) * w[i - window];
+    if (i + 1 >= window) loudest = std::max(loudest, power);
+  }
+  return Dbfs(std::sqrt(loudest / double(window)));
 }
+
 
 }  // namespace
 
@@ -61,32 +75,44 @@ TEST(SoundFiles, AreSixteenBitMonoAt22050) {
   }
 }
 
-TEST(SoundFiles, EffectsAreShortEquallyLoudAndStartAndEndInSilence) {
-  const int peak = EffectPeak();
-  ASSERT_GT(peak, 20000) << "effects should sit close to full scale";
+TEST(SoundFiles, EachKindIsAsLoudAsTheOthersOfItsKindWithHeadroomAboveIt) {
+  int counted = 0;
+  for (const ShippedSound& s : ShippedSounds()) {
+    if (!s.error.empty()) continue;
+    SCOPED_TRACE(s.path);
+    ++counted;
+    const Level& level = LevelOf(s);
+    const double peak = Dbfs(s.wav.Peak());
+    // Vorbis moves a tune's samples a little off what the generator wrote.
+    const double slack = s.IsMusic() ? 0.5 : 0.1;
+    EXPECT_LE(peak, level.peakCap + slack) << "headroom for the sounds it plays over";
+    // A sharp sound reaches its peak cap before its loudness: it stays at the cap.
+    if (peak < level.peakCap - slack) EXPECT_NEAR(Loudness(s), level.loudness, slack);
+    else EXPECT_LE(Loudness(s), level.loudness + slack);
+  }
+  EXPECT_GT(counted, 0) << "no sounds under " << SoundsFolder();
+  EXPECT_NEAR(kEffect.loudness - kMusic.loudness, 6.0, 0.01) << "music about 6 dB under the effects";
+}
+
+TEST(SoundFiles, EffectsAreShortAndStartAndEndInSilence) {
   for (const ShippedSound& s : ShippedSounds()) {
     if (s.IsMusic() || !s.error.empty()) continue;
     SCOPED_TRACE(s.path);
+    const int peak = s.wav.Peak();
     EXPECT_LT(s.wav.Seconds(), MaxSeconds(s));
-    EXPECT_NEAR(s.wav.Peak(), peak, peak * 0.01) << "peak-normalised like every other effect";
-    EXPECT_FALSE(Clips(s.wav));
     // A jump at either end is a click every time the effect plays.
     EXPECT_LT(std::abs(s.wav.samples.front()), peak / 50);
     EXPECT_LT(std::abs(s.wav.samples.back()), peak / 50);
   }
 }
 
-TEST(SoundFiles, MusicSitsSixDecibelsUnderEffectsAndLoopsWithoutAClick) {
-  const int effectPeak = EffectPeak();
-  ASSERT_GT(effectPeak, 0);
+TEST(SoundFiles, MusicLoopsWithoutAClick) {
   int tunes = 0;
   for (const ShippedSound& s : ShippedSounds()) {
     if (!s.IsMusic() || !s.error.empty()) continue;
     SCOPED_TRACE(s.path);
     ++tunes;
     const std::vector<int16_t>& w = s.wav.samples;
-    EXPECT_NEAR(Decibels(double(s.wav.Peak()) / effectPeak), -6.0, 0.5);
-    EXPECT_FALSE(Clips(s.wav));
     auto [low, high] = LoopRange(s.path);
     EXPECT_GE(s.wav.Seconds(), low);
     EXPECT_LE(s.wav.Seconds(), high);

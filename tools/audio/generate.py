@@ -21,7 +21,7 @@ sys.dont_write_bytecode = True  # the tree stays clean when tests run the genera
 sys.path.insert(0, str(HERE))
 
 from effect_source import parse_effect, render_effect  # noqa: E402
-from mixdown import EFFECT_PEAK, MUSIC_PEAK, normalise, write_wav  # noqa: E402
+from mixdown import EFFECT_LEVEL, INTERFACE_LEVEL, LOUDNESS_WINDOW, MUSIC_LEVEL, normalise, write_wav  # noqa: E402
 from pitch import SAMPLE_RATE, SourceError  # noqa: E402
 from tune_source import parse_tune, render_tune  # noqa: E402
 
@@ -34,9 +34,10 @@ def build(source, out_dir):
     text = source.read_text(encoding="utf-8")
     try:
         if source.suffix == ".sfx":
-            samples = normalise(render_effect(parse_effect(text, str(rel))), EFFECT_PEAK)
+            level = INTERFACE_LEVEL if rel.parts[0] == "UI" else EFFECT_LEVEL
+            samples = normalise(render_effect(parse_effect(text, str(rel))), level, LOUDNESS_WINDOW)
         else:
-            samples = normalise(render_tune(parse_tune(text, str(rel))), MUSIC_PEAK)
+            samples = normalise(render_tune(parse_tune(text, str(rel))), MUSIC_LEVEL)
     except SourceError as e:
         raise SourceError(f"{e}" if str(e).startswith(str(rel)) else f"{rel}: {e}") from None
     except ValueError as e:

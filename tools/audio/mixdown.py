@@ -1,5 +1,6 @@
-"""Mixing voices into a buffer, peak normalising and writing 16-bit mono WAV."""
+"""Mixing voices into a buffer, bringing it to its level and writing 16-bit mono WAV."""
 
+import math
 import operator
 import struct
 import wave
@@ -7,9 +8,17 @@ import wave
 from pitch import SAMPLE_RATE
 
 FULL_SCALE = 32767
-# About -1 dBFS for effects; music sits 6 dB under them so effects read over it.
-EFFECT_PEAK = 29000
-MUSIC_PEAK = EFFECT_PEAK // 2
+# Levels of the mix, as amplitudes of full scale (written out, so no pow decides the bytes). Loudness is
+# the RMS of the loudest 50 ms for an effect, the RMS of the whole loop for a tune; a peak cap keeps the
+# headroom when a sharp sound would reach it first. Several sounds at once still add up past full scale
+# now and then; the engine's limiter takes those, and these levels keep that rare.
+#   effects:    -16 dBFS loud, peaks at most -7 dBFS
+#   interface:  -20 dBFS loud, peaks at most -11 dBFS (a click over the music, not over the game)
+#   music:      -22 dBFS RMS, 6 dB under the effects, peaks at most -7 dBFS
+EFFECT_LEVEL = (0.158489, 0.446684)
+INTERFACE_LEVEL = (0.1, 0.281838)
+MUSIC_LEVEL = (0.079433, 0.446684)
+LOUDNESS_WINDOW = SAMPLE_RATE // 20
 
 
 def add(buffer, samples, start, wrap=False):
@@ -37,11 +46,27 @@ def add_with_echo(buffer, samples, start, echo, wrap=False):
         add(buffer, [x * level for x in samples], start + delay, wrap)
 
 
-def normalise(buffer, peak):
-    loudest = max((abs(x) for x in buffer), default=0.0)
-    if loudest == 0.0:
+def loudest_window_power(buffer, window):
+    """Mean square of the loudest `window` samples in a row (of all of them when shorter)."""
+    if len(buffer) <= window:
+        return sum(x * x for x in buffer) / len(buffer)
+    power = sum(x * x for x in buffer[:window])
+    loudest = power
+    for i in range(window, len(buffer)):
+        power += buffer[i] * buffer[i] - buffer[i - window] * buffer[i - window]
+        loudest = max(loudest, power)
+    return loudest / window
+
+
+def normalise(buffer, level, window=None):
+    """Scales to `level` = (loudness, peak cap) of full scale: the RMS of the loudest `window` samples
+    (of the whole buffer without one) at the loudness, unless that would put the peak over its cap."""
+    loudness, peak_cap = level
+    peak = max((abs(x) for x in buffer), default=0.0)
+    if peak == 0.0:
         raise ValueError("the sound is silent")
-    scale = peak / loudest
+    power = loudest_window_power(buffer, window) if window else sum(x * x for x in buffer) / len(buffer)
+    scale = min(math.sqrt(loudness * loudness / power), peak_cap / peak) * FULL_SCALE
     return [int(round(x * scale)) for x in buffer]
 
 

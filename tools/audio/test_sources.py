@@ -11,7 +11,7 @@ sys.path.insert(0, str(HERE))
 
 from effect_source import parse_effect, render_effect  # noqa: E402
 from generate import render_all  # noqa: E402
-from mixdown import add, normalise  # noqa: E402
+from mixdown import FULL_SCALE, add, normalise  # noqa: E402
 from pitch import SourceError, note_number, pitch_hz  # noqa: E402
 from tune_source import parse_tune, render_tune  # noqa: E402
 
@@ -125,10 +125,16 @@ class Loops(unittest.TestCase):
 
 
 class Output(unittest.TestCase):
-    def test_normalised_to_the_peak_and_silence_is_an_error(self):
-        self.assertEqual(normalise([0.1, -0.5, 0.25], 1000), [200, -1000, 500])
+    def test_brought_to_its_loudness_unless_the_peak_cap_comes_first_and_silence_is_an_error(self):
+        full = FULL_SCALE
+        # Loudest two samples in a row: RMS 0.5 of the raw, to 0.25 of full scale; the peak stays under.
+        self.assertEqual(normalise([0.1, 0.5, -0.5, 0.1], (0.25, 0.9), 2), [round(0.05 * full), round(0.25 * full), round(-0.25 * full), round(0.05 * full)])
+        # A sharp spike would pass its cap at that loudness: the cap decides.
+        self.assertEqual(normalise([0.01, 1.0, 0.01, 0.01], (0.5, 0.5), 2)[1], round(0.5 * full))
+        # Without a window the whole buffer's RMS is the loudness.
+        self.assertEqual(normalise([0.5, -0.5], (0.25, 1.0)), [round(0.25 * full), round(-0.25 * full)])
         with self.assertRaises(ValueError):
-            normalise([0.0, 0.0], 1000)
+            normalise([0.0, 0.0], (0.25, 1.0))
 
 
 if __name__ == "__main__":
