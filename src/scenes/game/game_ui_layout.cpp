@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "objectfx/pixel_burst.h"
 #include "scene/game_scene_director.h"
 #include "ui/ingame/best_record_line.h"
 #include "ui/ingame/in_game_ui.h"
@@ -136,7 +137,9 @@ void BuildGameOverScreen(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc)
   MakeLabel("LastFloorCaption", r, kCentre, {0, 320}, {500, 50}, {32, kInk}, loc, "UI_LAST_FLOOR");
   engine::Text* last = MakeLabel("LastFloorText", r, kCentre, {0, 225}, {500, 140}, {120, kInk, true}, loc, "", "1");
   engine::Text* best = MakeLabel("BestRecordFloorText", r, kCentre, {0, 120}, {540, 56}, {38, kInk, true}, loc);
-  // Beside the run's floor, shown when it beat the best.
+  // Beside the run's floor, shown when it beat the best, its sparks behind it.
+  GameObject* sparks = MakeRect("NewBestBurst", r, kCentre, {205, 262}, {210, 56});
+  auto* burst = sparks->AddComponent<Oakhollow::PixelBurst>();
   engine::Text* newBest = MakeLabel("NewBestLabel", r, kCentre, {205, 262}, {210, 56}, {34, kGold, true, 4}, loc, "UI_NEW_BEST");
   newBest->gameObject().SetActive(false);
   MakeImage("CoinIcon", r, kCentre, {-110, 44}, {60, 60}, "Sprites/UI/Icons#coin");
@@ -175,6 +178,7 @@ void BuildGameOverScreen(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc)
   g.NewCharacterForCoinGroup = coinGroup->handle();
   g.CoinTextToNewCharacter = coinsNeeded->handle<engine::Text>();
   g.NewBestLabel = newBest->handle<engine::Text>();
+  g.NewBestBurst = burst->handle<Oakhollow::PixelBurst>();
 }
 
 void BuildEasterEggPage(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {

@@ -12,6 +12,8 @@
 
 namespace {
 constexpr const char* kNewBestSound = "Sounds/SFX/Skill/SkillActivated";
+// The ribbon and its sparks wait for the screen to have dropped in.
+constexpr float kNewBestPopDelay = 0.5f;
 // Between the centres of two reward buttons side by side.
 constexpr float kRewardButtonSpacing = 280;
 void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
@@ -76,6 +78,7 @@ void GameOverUI::SetPlayCount(uint32_t count) {
 void GameOverUI::SetNewBest(bool newBest) {
   _newBest = newBest;
   if (engine::Text* label = NewBestLabel.get()) label->gameObject().SetActive(false);
+  if (Oakhollow::PixelBurst* burst = NewBestBurst.get()) burst->Stop();
 }
 
 void GameOverUI::OfferOnlyWhatCanHappen() {
@@ -106,7 +109,8 @@ void GameOverUI::OnGameOver(float, bool) {
     label->gameObject().SetActive(true);
     label->transform().SetLocalScale({0.01f, 0.01f, 1});
     engine::GameObject* ribbon = &label->gameObject();
-    engine::Tweens().Scale(ribbon, {1, 1, 1}, 0.45f).SetEase(engine::Ease::OutElastic).SetDelay(0.5f);
+    engine::Tweens().Scale(ribbon, {1, 1, 1}, 0.45f).SetEase(engine::Ease::OutElastic).SetDelay(kNewBestPopDelay);
+    if (Oakhollow::PixelBurst* burst = NewBestBurst.get()) burst->Play(kNewBestPopDelay);
     SoundManager::Instance().PlayEffectSound(kNewBestSound);
   }
   engine::CanvasGroup* group = root->GetComponent<engine::CanvasGroup>();

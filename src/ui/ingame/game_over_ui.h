@@ -6,6 +6,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/handle.h"
 #include "engine/ui/text.h"
+#include "objectfx/pixel_burst.h"
 
 class UserData;
 
@@ -24,6 +25,8 @@ class GameOverUI {
   engine::Handle<engine::GameObject> NewCharacterForCoinGroup;
   engine::Handle<engine::Text> CoinTextToNewCharacter;
   engine::Handle<engine::Text> NewBestLabel;
+  // Sparks thrown from behind the ribbon as it pops in.
+  engine::Handle<Oakhollow::PixelBurst> NewBestBurst;
 
   void Initialize();
   void SetRecord(int lastFloor, const UserData& userData);
