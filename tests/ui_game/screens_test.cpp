@@ -2,6 +2,7 @@
 // buttons that vary from run to run, the record line, the overlays, and the gift box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -265,7 +266,12 @@ TEST_F(ScreensTest, BeatingTheBestIsSeenOnTheHudAsItHappensAndCelebratedOnTheGam
     EXPECT_EQ(TextOf(ui->InGameHUD.BestFloorLabel), BestRecordText(std::max(best, floor), 3)) << "the HUD's best follows";
     engine::Audio::Get().ClearPlayed();
     SceneDirector::Notification().Send(Notifications::GameOver);
-    game->StepSeconds(2.5f);
+    int sparksSeen = 0;
+    for (float t = 0; t < 2.5f; t += game->frameSeconds()) {
+      game->Step();
+      if (Oakhollow::PixelBurst* burst = ui->GameOverUI.NewBestBurst.get()) sparksSeen = std::max(sparksSeen, burst->visibleSparks());
+    }
+    EXPECT_EQ(sparksSeen > 0, c.celebrated) << "sparks with the ribbon";
     ASSERT_TRUE(Shown("GameOverUI"));
     EXPECT_EQ(Shown("GameOverUI/NewBestLabel"), c.celebrated);
     EXPECT_EQ(Played("Sounds/SFX/Skill/SkillActivated"), c.celebrated ? 1 : 0);
