@@ -380,21 +380,26 @@ Vec2 Text::preferredSize() {
   return s ? Vec2{rasterW_ / surfaceUnits_, rasterH_ / surfaceUnits_} : Vec2{};
 }
 
+Rect Text::LinesRect(const Rect& r) const {
+  const float bw = rasterW_ / surfaceUnits_, bh = rasterH_ / surfaceUnits_;
+  const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+  const float bx = column == 0 ? r.x : column == 1 ? r.x + (r.width - bw) / 2 : r.x + r.width - bw;
+  const float by = row == 0 ? r.y + r.height - bh : row == 1 ? r.y + (r.height - bh) / 2 : r.y;
+  return {bx, by, bw, bh};
+}
+
 void Text::DrawUi(Painter& painter, const UiDrawContext& ctx) {
   SDL_Surface* s = Rasterize(ctx.unitsToOutput, ctx.rect.width);
   // An outlined raster carries its colours; only the alpha is left to apply.
   Color c = Multiply(madeOutline_ > 0 ? Color{1, 1, 1, color.a} : color, ctx.tint);
   if (!s || c.a <= 0) return;
-  const Rect& r = ctx.rect;
-  float bw = rasterW_ / surfaceUnits_, bh = rasterH_ / surfaceUnits_;
-  int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
-  float bx = column == 0 ? r.x : column == 1 ? r.x + (r.width - bw) / 2 : r.x + r.width - bw;
-  float by = row == 0 ? r.y + r.height - bh : row == 1 ? r.y + (r.height - bh) / 2 : r.y;
+  const Rect box = LinesRect(ctx.rect);
   ScreenQuad q;
-  Vec2 origin = ctx.toOutput.Apply({bx, by});
+  Vec2 origin = ctx.toOutput.Apply({box.x, box.y});
   // Whole output pixels keep the glyphs sharp when the label is not scaled or turned.
   origin = {std::round(origin.x), std::round(origin.y)};
-  if (QuadFromAxes(origin, ctx.toOutput.ApplyVector({1, 0}), ctx.toOutput.ApplyVector({0, 1}), {bw, bh}, {0, 0}, q))
+  if (QuadFromAxes(origin, ctx.toOutput.ApplyVector({1, 0}), ctx.toOutput.ApplyVector({0, 1}), {box.width, box.height},
+                   {0, 0}, q))
     painter.DrawSurface(this, version_, s, rasterW_, rasterH_, c, q);
 }
 

@@ -61,6 +61,9 @@ class Text : public Graphic {
   // Brings the rasterised lines up to date for `unitsToOutput` output pixels per canvas unit and a
   // rectangle `rectWidth` canvas units wide. Returns the surface (nullptr for empty text or no font).
   SDL_Surface* Rasterize(float unitsToOutput, float rectWidth);
+  // Where the last rasterised lines (outline included) sit in `rect` by the alignment, in its units: what
+  // the label covers when drawn in it.
+  Rect LinesRect(const Rect& rect) const;
   // Renders now the glyphs of `characters` as this label draws them (its font, size and style at its
   // canvas's current scale), so a count or a popup that shows them later renders none while playing.
   void PrewarmGlyphs(std::string_view characters);

@@ -594,6 +594,12 @@ void Bot::Wait() {
     _finger.Hold();
 }
 
+void Bot::Rest() {
+  if (_down != eFinger::Up) return Release();
+  if (_beforeFrame) _beforeFrame();
+  _finger.Rest();
+}
+
 void Bot::Tick() {
   _view.Look(engine::Time::time());
   GameSceneDirector* director = GameSceneDirector::Current();

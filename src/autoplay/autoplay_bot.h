@@ -34,6 +34,8 @@ class Bot {
   // Plays one frame: looks, then presses, holds, drags, releases or leaves the pointer alone. Exactly one
   // frame of the engine runs per call.
   void Tick();
+  // One frame with the finger up: lets go first if it is down. The run's end is watched this way.
+  void Rest();
 
   // Called just before each engine frame the bot runs, after it has looked and decided; benchmarks use
   // it to time the frame apart from the bot's own thinking.

@@ -178,9 +178,10 @@ int Quantile(std::vector<int> sorted, double q) {
 
 // One run of "Game" on `engine` (just made, on a fresh data folder) with the bot moving `finger`: the
 // prepared save, the seed, the play scene, the cause watch and the result, whatever stands behind the
-// finger. `stopped`, when given, is asked after every frame and ends the run early.
+// finger. `stopped`, when given, is asked after every frame and ends the run early; `cutShort` then says
+// whether it came before the run's end (and not while its end was shown).
 RunResult Climb(const RunOptions& options, engine::Engine& engine, Finger& finger, const FrameHooks& hooks,
-                const std::function<bool()>& stopped) {
+                const std::function<bool()>& stopped, bool* cutShort = nullptr) {
   RunResult result;
   result.character = options.character;
   result.mode = options.mode;
@@ -217,7 +218,10 @@ RunResult Climb(const RunOptions& options, engine::Engine& engine, Finger& finge
     if (hooks.afterFrame) hooks.afterFrame(result.floor);
     if (state == State::GameOver || state == State::StageCleared) break;
     if (options.stopAtFloor > 0 && result.floor >= options.stopAtFloor) break;
-    if (stopped && stopped()) break;
+    if (stopped && stopped()) {
+      if (cutShort) *cutShort = true;
+      break;
+    }
   }
   const State end = GameSceneDirector::GameState();
   result.seconds = startTime < 0 ? 0 : std::round((engine::Time::time() - startTime) * 1000.0) / 1000.0;
@@ -225,6 +229,13 @@ RunResult Climb(const RunOptions& options, engine::Engine& engine, Finger& finge
   result.cleared = watch.cleared() || end == State::StageCleared;
   result.cause = result.cleared ? "none" : end == State::GameOver ? watch.cause() : "time";
   if (!result.cleared && end == State::GameOver && result.cause == "none") result.cause = "unknown";
+  if (end == State::GameOver || end == State::StageCleared) {
+    const int endingFrames = static_cast<int>(std::ceil(options.endingSeconds / kFrameSeconds));
+    for (int frame = 0; frame < endingFrames && !(stopped && stopped()); ++frame) {
+      bot.Rest();
+      if (hooks.afterFrame) hooks.afterFrame(result.floor);
+    }
+  }
   return result;
 }
 
@@ -282,8 +293,9 @@ bool WindowRuns::Play(const RunOptions& options, RunResult& result) {
     auto& render = engine.GetSubsystem<engine::RenderSystem>();
     render.SetTarget(backend.renderer());
     WindowFinger finger(engine, backend, kFrameSeconds);
-    RunResult played = Climb(options, engine, finger, {}, [&backend] { return backend.QuitRequested(); });
-    closed = backend.QuitRequested();
+    RunOptions shown = options;
+    if (shown.endingSeconds <= 0) shown.endingSeconds = kWindowEndingSeconds;
+    RunResult played = Climb(shown, engine, finger, {}, [&backend] { return backend.QuitRequested(); }, &closed);
     if (!closed) result = played;
     render.SetTarget(nullptr);
   }

@@ -22,6 +22,10 @@ class SdlBackend;
 
 namespace autoplay {
 
+// How long a window's run stays on the screen it ended on: the game-over screen drops in 1.5 s after a
+// death and then stands a while.
+inline constexpr double kWindowEndingSeconds = 4;
+
 struct RunOptions {
   eCharacterType character = eCharacterType::Pelko;
   eGameMode mode = eGameMode::To100F;
@@ -33,6 +37,9 @@ struct RunOptions {
   // Nothing touches the character but floors, walls and items, so the climb never ends by a hazard;
   // benchmarks use it to reach the high floors of the endless climb.
   bool harmless = false;
+  // Game time the run plays on, finger up, once it has ended by a death or the stage clear, so that the
+  // screen it ended on is seen: the window's runs use it. The result is taken at the end, before.
+  double endingSeconds = 0;
 };
 
 struct RunResult {
@@ -72,7 +79,9 @@ class WindowRuns {
   WindowRuns(const WindowRuns&) = delete;
   WindowRuns& operator=(const WindowRuns&) = delete;
 
-  // One run, as PlayRun; false, with `result` untouched, when the window was closed before it ended.
+  // One run, as PlayRun, shown to its end: the stage-clear message or the game-over screen stays up for
+  // kWindowEndingSeconds (unless the options ask for another time). False, with `result` untouched,
+  // when the window was closed before the run ended.
   bool Play(const RunOptions& options, RunResult& result);
 
  private:

@@ -172,6 +172,7 @@ void GameSceneDirector::OnStageClear(int32_t, const NotiParams&) {
   ComposeStageClearMessage(message);
   if (GameUI) {
     GameUI->InGameHUD.ToggleNotifyingLabel(true, false);
+    GameUI->InGameHUD.ShapeNotifyingLabel(HUD::eNotifyingShape::LongMessage);
     GameUI->InGameHUD.SetNotifyingText(message);
   }
   _recentStageClearReward = GameData::BM::GetCoinForStageClear();

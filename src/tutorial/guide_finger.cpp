@@ -3,6 +3,7 @@
 #include "core/notifications.h"
 #include "engine/anim/animator.h"
 #include "engine/io/log.h"
+#include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/prefab_registry.h"
 #include "engine/ui/rect_transform.h"
@@ -72,6 +73,7 @@ void GuideFinger::Guide(eGuideType type) {
 }
 
 void GuideFinger::SetHolderPosition(engine::Vec2 position) {
+  _target = {};
   engine::Transform* holder = transform().parent();
   if (!holder) return;
   if (auto* rect = holder->gameObject().GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition(position);
@@ -84,6 +86,24 @@ engine::Vec2 GuideFinger::HolderPosition() const {
   if (!holder) return {};
   const auto* rect = holder->gameObject().GetComponent<engine::RectTransform>();
   return rect ? rect->anchoredPosition() : engine::Vec2{};
+}
+
+void GuideFinger::PointAt(engine::GameObject& target, engine::Camera& camera, engine::Vec3 offset) {
+  _target = target.handle();
+  _camera = camera.handle<engine::Camera>();
+  _targetOffset = offset;
+  Update();
+}
+
+void GuideFinger::Update() {
+  const engine::GameObject* target = _target.get();
+  const engine::Camera* camera = _camera.get();
+  engine::Transform* holder = transform().parent();
+  if (!target || !camera || !holder) return;
+  auto* rect = holder->gameObject().GetComponent<engine::RectTransform>();
+  if (!rect) return;
+  const engine::Vec3 screen = camera->WorldToScreenPoint(target->transform().position() + _targetOffset);
+  rect->SetScreenPosition({screen.x, screen.y});
 }
 
 void GuideFinger::OnGuideFinger(int32_t, const NotiParams& parameters) {

@@ -18,6 +18,7 @@
 
 namespace engine {
 class Animator;
+class Camera;
 class GameObject;
 }  // namespace engine
 
@@ -39,8 +40,12 @@ class GuideFinger : public engine::Behaviour {
   void SetHolderPosition(engine::Vec2 position);
   void SetHolderHeight(float y);
   engine::Vec2 HolderPosition() const;
+  // Keeps the fingertip on a point of the world, `offset` from the target's position, as the target and
+  // the camera move; placing the holder by hand ends it.
+  void PointAt(engine::GameObject& target, engine::Camera& camera, engine::Vec3 offset);
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
@@ -51,6 +56,9 @@ class GuideFinger : public engine::Behaviour {
   static GuideFinger* s_guideFinger;
 
   engine::Handle<engine::Animator> _animator;
+  engine::Handle<engine::GameObject> _target;
+  engine::Handle<engine::Camera> _camera;
+  engine::Vec3 _targetOffset{};
   Subscriptions _canceller{*this};
   bool _firstAnimation = true;
 };

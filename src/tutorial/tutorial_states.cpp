@@ -31,6 +31,13 @@ GuideFinger* ShowFinger(Guide type) {
   return finger;
 }
 
+void ShowFingerOnPlayer(Guide type, GameSceneDirector* director, const engine::Handle<Player>& player) {
+  GuideFinger* finger = ShowFinger(type);
+  Player* p = player.get();
+  if (finger && p && director->LinkedMainCamera)
+    finger->PointAt(p->gameObject(), *director->LinkedMainCamera, guide_finger_layout::kOnCharacter);
+}
+
 }  // namespace
 
 template <class Action>
@@ -169,7 +176,7 @@ SideMoveTutorial::~SideMoveTutorial() {
 }
 
 void SideMoveTutorial::Enter(GameSceneDirector* director) {
-  if (GuideFinger* finger = ShowFinger(Guide::SwipeToSide)) finger->SetHolderPosition(guide_finger_layout::kSideMove);
+  ShowFingerOnPlayer(Guide::SwipeToSide, director, LinkedPlayer);
   ShowMessage("TUTORIAL_SIDE_MOVE");
   ListenToInput(director);
   _coinCount = 0;
@@ -202,7 +209,7 @@ void SideMoveTutorial::OnTutorialInput(GameSceneDirector*, eInputType type) {
 // --- 3F: drop ---
 
 void DownJumpTutorial::Enter(GameSceneDirector* director) {
-  ShowFinger(Guide::SwipeToDown);
+  ShowFingerOnPlayer(Guide::SwipeToDown, director, LinkedPlayer);
   ShowMessage("TUTORIAL_DOWN_MOVE");
   _dropped = false;
   ListenToInput(director);

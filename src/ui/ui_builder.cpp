@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "scene/scene_director.h"
 #include "ui/popups/message_popup.h"
+#include "ui/text_backdrop.h"
 #include "ui/ui_text.h"
 
 using engine::GameObject;
@@ -51,6 +52,8 @@ engine::Text* MakeLabel(const std::string& name, engine::Transform* parent, Vec2
                         const LabelStyle& style, UILabelLocalizer* localizer, const std::string& key,
                         const std::string& text) {
   GameObject* g = MakeRect(name, parent, anchor, position, size, false);
+  // Ahead of the text, so it is drawn under it.
+  if (style.backdrop) g->AddComponent<TextBackdrop>();
   auto* label = g->AddComponent<engine::Text>();
   label->text = text;
   label->fontSize = style.fontSize;

@@ -33,7 +33,15 @@ struct LabelStyle {
   bool bold = false;
   float outline = 0;
   engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter;
+  // A dark panel behind the lines (TextBackdrop).
+  bool backdrop = false;
 };
+
+// A message drawn over the world (the start prompt, the lesson, the HUD's message line): outlined light
+// ink on a dark panel that hugs its lines, so it reads over any floor or theme.
+inline constexpr LabelStyle WorldMessageStyle(int fontSize) {
+  return {fontSize, kLightInk, true, 4, engine::TextAnchor::MiddleCenter, true};
+}
 
 // An object with a rect transform anchored at `anchor` of its parent (0..1 on both axes).
 engine::GameObject* MakeRect(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,

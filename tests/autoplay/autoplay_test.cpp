@@ -4,6 +4,10 @@
 
 #include "app/game_registry.h"
 #include "autoplay/autoplay_run.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_testing.h"
+#include "scene/game_scene_director.h"
+#include "ui/ingame/in_game_ui.h"
 
 namespace {
 
@@ -42,6 +46,49 @@ TEST(Autoplay, ClearsTheHundredFloorCourseOntoTheBalloon) {
     }
   }
   EXPECT_GE(clears, 1);
+}
+
+// A run shown to its end (as the window shows it) stays on the screen it ended on instead of closing the
+// moment it is decided: the stage-clear message for the whole ending, or the game-over screen dropped in.
+// The result is the run's own, the same as without the ending.
+TEST(Autoplay, ARunShownToItsEndStaysOnTheScreenItEndedOn) {
+  using State = GameSceneDirector::eGameState;
+  struct Case {
+    uint32_t seed;
+    bool clears;
+  };
+  for (Case c : {Case{2, true}, Case{1, false}}) {
+    SCOPED_TRACE(c.seed);
+    RunOptions o = Short(c.seed, 300);
+    const RunResult plain = autoplay::PlayRun(o);
+    ASSERT_EQ(plain.cleared, c.clears) << autoplay::ToJson(plain).dump();
+    o.endingSeconds = 4;
+    int endedFrames = 0, messageFrames = 0;
+    float gameOverY = -1;
+    autoplay::FrameHooks hooks;
+    hooks.afterFrame = [&](int) {
+      const State state = GameSceneDirector::GameState();
+      if (state != State::StageCleared && state != State::GameOver) return;
+      ++endedFrames;
+      GameSceneDirector* director = GameSceneDirector::Current();
+      const engine::Text* message = director && director->GameUI ? director->GameUI->InGameHUD.NotifyingLabel.get() : nullptr;
+      if (message && message->gameObject().activeInHierarchy() && message->text.find('\n') != std::string::npos)
+        ++messageFrames;
+      engine::Vec2 centre;
+      gameOverY = engine::ScreenPositionOf("InGameUI_CANVAS/GameOverUI", centre) ? centre.y : -1;
+    };
+    const RunResult shown = autoplay::PlayRun(o, hooks);
+    EXPECT_EQ(autoplay::ToJson(shown).dump(), autoplay::ToJson(plain).dump());
+    EXPECT_EQ(shown.frames, plain.frames);
+    EXPECT_GE(endedFrames, 120) << "four seconds on the last screen";
+    if (c.clears) {
+      EXPECT_GE(messageFrames, 120) << "the stage-clear message stands";
+    } else {
+      // It waits above the screen until it drops in.
+      EXPECT_GT(gameOverY, 400) << "the game-over screen has dropped in";
+      EXPECT_LT(gameOverY, 900) << "the game-over screen has dropped in";
+    }
+  }
 }
 
 TEST(Autoplay, EndlessModeRunsForAClearedCharacterAndStopsOnTheAskedFloor) {

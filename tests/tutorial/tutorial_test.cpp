@@ -111,6 +111,42 @@ TEST_F(TutorialTest, TheFingerPointsAtTheFloorTheTapJumpsThrough) {
   EXPECT_NEAR(tip.x, 360.f, 1.f);
 }
 
+// The hop and the drop are swipes of the character: the fingertip rests on it (not on the floor or the
+// stone above) and goes with it when it hops.
+TEST_F(TutorialTest, TheFingerRestsOnTheCharacterForTheHopAndTheDrop) {
+  auto expectOnCharacter = [&](const char* when) {
+    GuideFinger* finger = GuideFinger::Current();
+    ASSERT_NE(finger, nullptr) << when;
+    auto* holder = finger->transform().parent()->gameObject().GetComponent<engine::RectTransform>();
+    ASSERT_NE(holder, nullptr);
+    const engine::Vec2 tip = holder->ScreenPosition();
+    engine::Camera* camera = director->LinkedMainCamera;
+    const engine::Vec3 feet = player()->transform().position();
+    const engine::Vec3 low = camera->WorldToScreenPoint({feet.x - 0.33f, feet.y, 0});
+    const engine::Vec3 high = camera->WorldToScreenPoint({feet.x + 0.33f, feet.y + 0.7f, 0});
+    EXPECT_GE(tip.x, low.x) << when;
+    EXPECT_LE(tip.x, high.x) << when;
+    EXPECT_GE(tip.y, low.y) << when;
+    EXPECT_LE(tip.y, high.y) << when;
+  };
+  StartLesson();
+  PassJumpStep();
+  PassCrouchStep();
+  PassSecondJumpStep();
+  ASSERT_EQ(stepCode(), Step::SideMove);
+  expectOnCharacter("the hop step");
+  SwipeRight();
+  Settle();
+  ASSERT_GT(player()->transform().position().x, 1.f) << "hopped right";
+  expectOnCharacter("after a hop");
+  SwipeLeft();
+  Settle();
+  SwipeLeft();
+  ASSERT_TRUE(StepUntil([&] { return stepCode() == Step::DownJump; }, 2.f));
+  Settle();
+  expectOnCharacter("the drop step");
+}
+
 TEST_F(TutorialTest, ATapInTheFirstStepClimbsOneFloorAndMovesOneStep) {
   StartLesson();
   game->Tap(kCentre);

@@ -13,6 +13,7 @@
 #include "scene/game_scene_director.h"
 #include "ui/ingame/best_record_line.h"
 #include "ui/ingame/in_game_ui.h"
+#include "ui/text_backdrop.h"
 #include "ui/ui_builder.h"
 #include "ui/ui_text.h"
 
@@ -30,6 +31,10 @@ std::function<void()> Bind(InGameUI* ui, void (InGameUI::*operation)()) {
     if (InGameUI* u = target.get()) (u->*operation)();
   };
 }
+
+// A standing character's view has 1.52 world units (152 canvas units) clear between two floors; messages
+// over the world keep their lines and panel inside such a band.
+constexpr float kMessageBandHeight = 152 - 2 * TextBackdrop::Padding.y;
 
 const LabelStyle kButtonCaption{40, kLightInk, true, 3};
 const LabelStyle kHudNumber{44, kLightInk, true, 4, engine::TextAnchor::MiddleLeft};
@@ -57,7 +62,7 @@ void BuildHud(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {
   engine::Text* average = MakeLabel("AverageFloorLabel", T(root), {1, 1}, {-272, -84}, {300, 36}, {28, kLightInk, false, 3, engine::TextAnchor::MiddleRight}, loc);
   GameObject* pause = MakeButton("PauseButton", T(root), {1, 1}, {-64, -64}, {88, 96}, "blue_round", "pause", Bind(&ui, &InGameUI::OnPause), {0, 4}, 56);
 
-  engine::Text* notifying = MakeLabel("NotifyingLabel", T(root), kCentre, {0, 322}, {660, 240}, {44, kLightInk, true, 4}, loc);
+  engine::Text* notifying = MakeLabel("NotifyingLabel", T(root), kCentre, {0, 322}, {640, kMessageBandHeight}, WorldMessageStyle(44), loc);
   notifying->gameObject().SetActive(false);
   GameObject* resume = MakeButton("ResumeButton", T(root), kCentre, {0, -20}, {168, 186}, "green_round", "play", Bind(&ui, &InGameUI::OnResume), {0, 6}, 96);
   MakeLabel("Label", T(resume), kCentre, {0, -140}, {400, 60}, kButtonCaption, loc, "UI_RESUME");
@@ -102,7 +107,7 @@ GameObject* MenuButton(const std::string& name, Transform* parent, Vec2 anchor, 
 void BuildReadyScreen(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {
   GameObject* root = MakeFill("ReadyUI", canvas);
   engine::Image* title = MakeImage("TitleImage", T(root), kCentre, {0, 330}, {600, 186}, "Sprites/UI/Title");
-  engine::Text* start = MakeLabel("StartToTouchLabel", T(root), kCentre, {0, -78}, {640, 140}, {50, kLightInk, true, 4}, loc, "START_AFTER_TOUCH");
+  engine::Text* start = MakeLabel("StartToTouchLabel", T(root), kCentre, {0, -78}, {640, kMessageBandHeight}, WorldMessageStyle(50), loc, "START_AFTER_TOUCH");
   GameObject* character = MenuButton("CharacterButton", T(root), kBottom, {-210, 190}, "blue_round", "character", Bind(&ui, &InGameUI::OnSelectCharacter), loc, "UI_CHARACTERS");
   GameObject* setting = MenuButton("SettingButton", T(root), kBottom, {210, 190}, "blue_round", "settings", Bind(&ui, &InGameUI::OnSetting), loc, "UI_SETTING");
   // No game service in this edition: the two buttons stay in the design but out of sight.

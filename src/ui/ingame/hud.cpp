@@ -20,6 +20,8 @@ void SetText(const engine::Handle<T>& label, const std::string& text) {
 }
 // Big enough to read at a glance over the dim, whatever the tower behind it.
 constexpr int kCountdownFontSize = 200;
+// The label's height for the countdown and a long message; the message line is kept lower, between floors.
+constexpr float kTallNotifyingHeight = 240;
 float LocalY(const engine::GameObject* object) { return object ? object->transform().localPosition().y : 0; }
 }  // namespace
 
@@ -78,7 +80,7 @@ void HUD::OnResume() {
   SetActive(PauseButton, true);
 }
 
-void HUD::ShowCountdown(bool counting) {
+void HUD::ShapeNotifyingLabel(eNotifyingShape shape) {
   engine::Text* label = NotifyingLabel.get();
   if (!label) return;
   auto* rect = label->GetComponent<engine::RectTransform>();
@@ -89,18 +91,21 @@ void HUD::ShowCountdown(bool counting) {
     else
       label->fontSize = size;
   };
-  if (counting) {
-    if (_notifyingFontSize == 0) {
-      _notifyingFontSize = fitter ? fitter->DesignedFontSize() : label->fontSize;
-      if (rect) _notifyingPosition = rect->anchoredPosition();
+  if (_notifyingFontSize == 0) {
+    if (shape == eNotifyingShape::Line) return;
+    _notifyingFontSize = fitter ? fitter->DesignedFontSize() : label->fontSize;
+    if (rect) {
+      _notifyingPosition = rect->anchoredPosition();
+      _notifyingSize = rect->size();
     }
-    resize(kCountdownFontSize);
-    if (rect) rect->SetAnchoredPosition({0, 0});
-  } else if (_notifyingFontSize != 0) {
-    resize(_notifyingFontSize);
-    if (rect) rect->SetAnchoredPosition(_notifyingPosition);
-    _notifyingFontSize = 0;
   }
+  const bool counting = shape == eNotifyingShape::Countdown;
+  resize(counting ? kCountdownFontSize : _notifyingFontSize);
+  if (rect) {
+    rect->SetAnchoredPosition(counting ? engine::Vec2{0, 0} : _notifyingPosition);
+    rect->SetSize(shape == eNotifyingShape::Line ? _notifyingSize : engine::Vec2{_notifyingSize.x, kTallNotifyingHeight});
+  }
+  if (shape == eNotifyingShape::Line) _notifyingFontSize = 0;
 }
 
 void HUD::BlinkScreen(engine::Color blinkColor, float blinkInterval, float seconds) {

@@ -32,9 +32,13 @@ class HUD {
   void OnGameOver();
   void OnPause();
   void OnResume();
-  // The resume countdown: the notifying label turns into a large number in the middle of the screen,
-  // and back into the message line afterwards.
-  void ShowCountdown(bool counting);
+  // The notifying label's shape: a message line, laid out to stay in the clear band between two floors
+  // of a standing character's view; a long message (the stage clear) with room for more lines; or the
+  // resume countdown, a large number in the middle of the screen.
+  enum class eNotifyingShape { Line, LongMessage, Countdown };
+  void ShapeNotifyingLabel(eNotifyingShape shape);
+  // The resume countdown, and back into the message line afterwards.
+  void ShowCountdown(bool counting) { ShapeNotifyingLabel(counting ? eNotifyingShape::Countdown : eNotifyingShape::Line); }
   void BlinkScreen(engine::Color blinkColor, float blinkInterval, float seconds);
   void ToggleNotifyingLabel(bool flag, bool blink);
   void CancelNotifyingLabelBlink();
@@ -67,8 +71,10 @@ class HUD {
   int _notifyingLabelTweenID = 0;
   int _bestRecordFloor = 0;
   std::function<void()> _blinkCanceller;
+  // The message line as designed, kept while the label has another shape (font size 0: it has not).
   int _notifyingFontSize = 0;
   engine::Vec2 _notifyingPosition{};
+  engine::Vec2 _notifyingSize{};
 };
 
 // "BEST : 007F", "BEST:007F" in Japanese; shared by the HUD and the game-over screen.
