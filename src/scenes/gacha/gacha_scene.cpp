@@ -16,6 +16,7 @@
 #include "scenes/select/character_select_ui.h"
 #include "ui/popups/message_popup.h"
 #include "ui/popups/short_of_coins.h"
+#include "ui/ui_text.h"
 
 using engine::GameObject;
 using engine::Text;
@@ -195,7 +196,8 @@ void GachaSceneDirector::TryAgain(std::function<void()> onCancel) {
     return;
   }
   const std::string message =
-      std::to_string(price) + String().Get("UI", "GACHA_TRY_AGAIN1") + String().Get("UI", "GACHA_TRY_AGAIN2");
+      ui::JoinedText(ui::JoinedText(std::to_string(price), String().Get("UI", "GACHA_TRY_AGAIN1")),
+                     String().Get("UI", "GACHA_TRY_AGAIN2"));
   MessagePopup::YesOrNo(message, [] { engine::SceneManager::LoadScene(kGachaSceneName); }, std::move(onCancel));
 }
 
