@@ -55,6 +55,8 @@ class Text : public Graphic {
   Vec2 preferredSize();
   // Lines of the last layout (after wrapping), for tests and layout code.
   int lineCount() const { return static_cast<int>(lines_.size()); }
+  // Where a line lies in the text, in bytes.
+  TextLine lineSpan(int index) const { return lines_.at(static_cast<size_t>(index)); }
   std::string_view lineText(int index) const {
     const TextLine& l = lines_.at(static_cast<size_t>(index));
     return std::string_view(madeText_).substr(l.begin, l.end - l.begin);

@@ -93,11 +93,13 @@ echo "web deps: nettle" >&2
   emmake make install-headers install-static install-pkgconfig AUTOHEADER=true) >>"$log" 2>&1 || {
   echo "web deps: building nettle failed; the end of $log:" >&2; tail -n 30 "$log" >&2; exit 1; }
 
+# libunibreak's configure predates emscripten's host name; its library is four C files, compiled as its
+# Makefile.am lists them.
 echo "web deps: libunibreak" >&2
-(cd "$(src_dir libunibreak)" &&
-  emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" --disable-shared --enable-static \
-    CC=emcc CFLAGS="-O2 -msimd128" &&
-  emmake make -j "$jobs" && emmake make install) >>"$log" 2>&1 || {
+(cd "$(src_dir libunibreak)/src" &&
+  emcc -O2 -msimd128 -c linebreak.c linebreakdata.c linebreakdef.c wordbreak.c &&
+  emar rcs "$prefix/lib/libunibreak.a" linebreak.o linebreakdata.o linebreakdef.o wordbreak.o &&
+  install -m 644 linebreak.h linebreakdef.h wordbreak.h wordbreakdef.h "$prefix/include/") >>"$log" 2>&1 || {
   echo "web deps: building libunibreak failed; the end of $log:" >&2; tail -n 30 "$log" >&2; exit 1; }
 
 rm -rf "$work"

@@ -27,7 +27,7 @@ std::string FontOr(const char* resource, const char* system) {
   return Resources::Exists(resource, {".ttf", ".ttc", ".otf"}) ? resource : system;
 }
 const std::string kKorean = FontOr("Fonts/BMHANNA_11yrs_ttf", "/usr/share/fonts/truetype/nanum/NanumGothic.ttf");
-const std::string kJapanese = FontOr("Fonts/cinecaption226", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf");
+const std::string kJapanese = FontOr("Fonts/cinecaption226", "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf");
 const std::string kRussian = FontOr("Fonts/Russian", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 
 std::u32string CodePoints(const std::string& s) { return engine::text::Utf8ToCodePoints(s); }

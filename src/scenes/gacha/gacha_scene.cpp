@@ -243,7 +243,8 @@ void BuildGachaScene() {
 
   Text* result = MakeText(screen, "ResultLabel", canvas, kTop, {0, -168}, {640, 76}, {52, ui::kGold, true, 3});
   MakeSpeechBalloon(screen, kTop, {0, -300}, {600, 170});
-  Text* countDown = MakeText(screen, "CountDownLabel", canvas, ui::kCentre, {0, 80}, {300, 260}, {150, ui::kGold, true, 4});
+  // Above the figure, where the balloon comes after the count: the digits never cover its face.
+  Text* countDown = MakeText(screen, "CountDownLabel", canvas, kTop, {0, -330}, {300, 220}, {150, ui::kGold, true, 4});
   ui->CountDownLabel = countDown->handle<Text>();
 
   ui->SelectedCharacterName =
