@@ -159,6 +159,9 @@ TEST_F(LanguagesTest, ThePlaySceneReadsInEveryLanguage) {
     Open("Game");
     game->StepSeconds(1.5f);  // the ready screen with its start text
     Check(l, "ready", both);
+    engine::Text* start = GameSceneDirector::Current()->GameUI->ReadyUI.StartToTouchLabel.get();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->lineCount(), 1) << l.name << ": the start text stands on one line, clear of the floors";
     InGameUI* ui = GameSceneDirector::Current()->GameUI;
     ui->OnSetting();
     Check(l, "settings", both);

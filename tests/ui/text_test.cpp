@@ -269,3 +269,68 @@ TEST(TextLayout, MissingFontsAndEmptyTextDrawNothingAndWarnOnce) {
   a->text = "";
   EXPECT_EQ(a->preferredSize(), Vec2());
 }
+
+namespace {
+
+std::vector<std::string> LinesOf(Text& t) {
+  t.preferredSize();
+  std::vector<std::string> lines;
+  for (int i = 0; i < t.lineCount(); ++i) lines.emplace_back(t.lineText(i));
+  return lines;
+}
+
+}  // namespace
+
+TEST(TextLayout, LinesBreakWhereTheLanguageAllows) {
+  Harness h;
+  GameObject* canvas = MakeCanvas();
+  struct Case {
+    const char* what;
+    std::string font, text;
+    float width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      // A greedy fill would leave "sky!" alone on the second line.
+      {"balanced English", kKorean, "Hi, I'm Pelko! Let's climb all the way to the sky!", 560,
+       {"Hi, I'm Pelko! Let's climb", "all the way to the sky!"}},
+      // Greedy breaking put the exclamation mark alone at the start of a line.
+      {"a closing mark stays with its word", kJapanese, "やあ、ぼくはペルコ！いっしょに空までのぼろう！", 340,
+       {"やあ、ぼくは", "ペルコ！いっしょに", "空までのぼろう！"}},
+      // Japanese breaks between phrases, and the digits go with their counter.
+      {"Japanese phrases", kJapanese, "100階をめざしてのぼろう！", 400, {"100階を", "めざしてのぼろう！"}},
+      {"Korean words stay whole", kKorean, "새로운 층을 8개 오르면 다음 미사일을 날려 버려요.", 480,
+       {"새로운 층을 8개 오르면", "다음 미사일을 날려 버려요."}},
+      {"a word wider than the line still breaks", kKorean, "Supercalifragilistic", 150, {}},
+  };
+  for (auto& c : cases) {
+    auto* t = MakeNode<Text>(c.what, canvas, {0.5f, 0.5f}, {0, 0}, {c.width, 600})->GetComponent<Text>();
+    t->font = c.font;
+    t->fontSize = 40;
+    t->text = c.text;
+    const std::vector<std::string> lines = LinesOf(*t);
+    if (!c.lines.empty()) {
+      EXPECT_EQ(lines, c.lines) << c.what;
+    }
+    std::string joined;
+    for (const std::string& line : lines) joined += line;
+    EXPECT_GT(lines.size(), 1u) << c.what;
+    EXPECT_LE(t->preferredSize().x, c.width + 1) << c.what;
+    if (c.lines.empty()) {
+      EXPECT_EQ(joined, c.text) << c.what << ": nothing lost at the forced breaks";
+    }
+  }
+}
+
+TEST(TextLayout, ABreakOfTheTextStaysAndInvisibleMarksTakeNoRoom) {
+  Harness h;
+  GameObject* canvas = MakeCanvas();
+  auto* t = MakeNode<Text>("breaks", canvas, {0.5f, 0.5f}, {0, 0}, {600, 600})->GetComponent<Text>();
+  t->font = kKorean;
+  t->fontSize = 40;
+  t->text = "Random\nTap to start";
+  EXPECT_EQ(LinesOf(*t), (std::vector<std::string>{"Random", "Tap to start"}));
+  t->text = "Tap";
+  const float plain = t->preferredSize().x;
+  t->text = "T\xE2\x80\x8B" "ap";  // a zero-width space inside
+  EXPECT_FLOAT_EQ(t->preferredSize().x, plain);
+}

@@ -102,6 +102,8 @@ void BuildReadyScreen(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {
   GameObject* root = MakeFill("ReadyUI", canvas);
   engine::Image* title = MakeImage("TitleImage", T(root), kCentre, {0, 330}, {600, 186}, "Sprites/UI/Title");
   engine::Text* start = MakeLabel("StartToTouchLabel", T(root), kCentre, {0, -78}, {640, 140}, {50, kLightInk, true, 4}, loc, "START_AFTER_TOUCH");
+  // One line, shrunk to fit where a language's words run long: a second line would reach the floor below.
+  start->wrap = false;
   GameObject* character = MenuButton("CharacterButton", T(root), kBottom, {-210, 190}, "blue_round", "character", Bind(&ui, &InGameUI::OnSelectCharacter), loc, "UI_CHARACTERS");
   GameObject* setting = MenuButton("SettingButton", T(root), kBottom, {210, 190}, "blue_round", "settings", Bind(&ui, &InGameUI::OnSetting), loc, "UI_SETTING");
   // No game service in this edition: the two buttons stay in the design but out of sight.
