@@ -12,6 +12,7 @@
 
 #include "core/language.h"
 #include "core/notifications.h"
+#include "datatable/enum_registry.h"
 #include "core/ui_label_localizer.h"
 #include "engine/io/text_encoding.h"
 #include "engine/io/preferences.h"
@@ -123,6 +124,14 @@ TEST_F(LanguagesTest, TheCharacterScreenReadsInEveryLanguage) {
     Check(l, "select_locked");
     Click("Canvas/StartButton");
     Check(l, "select_unlock_message");
+    // Every character's name, speech and skill, laid out as the screen lays them out.
+    Click("Canvas/MessagePopup/YesOrNoGroup/NoButton");
+    for (T type : AllCharacters()) {
+      SCOPED_TRACE(std::string(l.name) + " " + Oakhollow::EnumName(type));
+      CharacterSelectSceneDirector::Current()->UI->OnSelect(type);
+      game->Step(2);
+      for (const std::string& problem : layout_check::ProblemsUnder(*Find("Canvas"))) ADD_FAILURE() << problem;
+    }
   }
 }
 
@@ -159,6 +168,13 @@ TEST_F(LanguagesTest, ThePlaySceneReadsInEveryLanguage) {
     Open("Game");
     game->StepSeconds(1.5f);  // the ready screen with its start text
     Check(l, "ready", both);
+    for (const char* key : {"START_100F_MODE", "START_INFINITE_MODE", "TUTORIAL_TOUCH", "TUTORIAL_HOLD_TOUCH",
+                            "TUTORIAL_SIDE_MOVE", "TUTORIAL_DOWN_MOVE", "TUTORIAL_END"}) {
+      SceneDirector::Notification().Send(Notifications::NotifyingMessageOnHUD,
+                                         {true, SceneDirector::String().Get("UI", key)});
+      Check(l, std::string("hud_") + key, both);
+    }
+    SceneDirector::Notification().Send(Notifications::NotifyingMessageOnHUD, {false});
     engine::Text* start = GameSceneDirector::Current()->GameUI->ReadyUI.StartToTouchLabel.get();
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(start->lineCount(), 1) << l.name << ": the start text stands on one line, clear of the floors";
