@@ -8,6 +8,7 @@
 
 #include "engine/io/text_encoding.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -23,6 +24,17 @@ bool IsHangul(char32_t cp) { return cp >= 0xAC00 && cp <= 0xD7AF; }
 
 // Screen pixels a label's text keeps from the edge of the panel or button under it: the rim's width.
 constexpr float kRim = 8;
+
+// Screen pixels between a text and an icon beside it.
+constexpr float kIconGap = 4;
+
+struct ScreenBox {
+  float left, right, top, bottom;
+};
+ScreenBox Box(const engine::Affine2& toScreen, const engine::Rect& r) {
+  const engine::Vec2 a = toScreen.Apply({r.x, r.y}), b = toScreen.Apply({r.x + r.width, r.y + r.height});
+  return {std::fmin(a.x, b.x), std::fmax(a.x, b.x), std::fmin(a.y, b.y), std::fmax(a.y, b.y)};
+}
 
 // The nearest ancestor drawn as a picture (a panel, a button), or nullptr.
 const engine::GameObject* Backing(const engine::GameObject& label) {
@@ -47,29 +59,48 @@ std::vector<std::string> Problems(engine::Text& label) {
     found.push_back(Describe(label) + "its text is " + std::to_string(laid.x) + " x " + std::to_string(laid.y) +
                     ", its box " + std::to_string(box.width) + " x " + std::to_string(box.height));
 
-  // Where the text's widest line lies across, on screen, against the picture it sits on.
+  // Where the laid-out text lies on screen, against the picture it sits on and the icons beside it.
   engine::Rect own;
   engine::Affine2 toScreen;
-  const engine::GameObject* backing = Backing(label.gameObject());
-  engine::Rect back;
-  engine::Affine2 backToScreen;
-  // Only a label drawn on the picture: a caption beside or under a button is not on it.
-  const auto inside = [](engine::Vec2 p, engine::Vec2 lo, engine::Vec2 hi) {
-    return p.x > std::fmin(lo.x, hi.x) && p.x < std::fmax(lo.x, hi.x) && p.y > std::fmin(lo.y, hi.y) &&
-           p.y < std::fmax(lo.y, hi.y);
-  };
-  if (backing && rt->Resolve(own, toScreen) && engine::ResolveUiObject(*backing, back, backToScreen) &&
-      inside(toScreen.Apply({own.x + own.width / 2, own.y + own.height / 2}), backToScreen.Apply({back.x, back.y}),
-             backToScreen.Apply({back.x + back.width, back.y + back.height}))) {
-    const int column = static_cast<int>(label.alignment) % 3;
-    const float left = column == 0 ? own.x : column == 1 ? own.x + (own.width - laid.x) / 2 : own.x + own.width - laid.x;
-    const float textLeft = toScreen.Apply({left, own.y}).x, textRight = toScreen.Apply({left + laid.x, own.y}).x;
-    const float backLeft = backToScreen.Apply({back.x, back.y}).x;
-    const float backRight = backToScreen.Apply({back.x + back.width, back.y}).x;
-    if (textLeft < backLeft + kRim || textRight > backRight - kRim)
-      found.push_back(Describe(label) + "its text spans " + std::to_string(textLeft) + " to " +
-                      std::to_string(textRight) + " on screen, within " + std::to_string(kRim) + " of the edges of " +
-                      backing->name() + " (" + std::to_string(backLeft) + " to " + std::to_string(backRight) + ")");
+  if (rt->Resolve(own, toScreen)) {
+    const int column = static_cast<int>(label.alignment) % 3, row = static_cast<int>(label.alignment) / 3;
+    const float x = column == 0 ? own.x : column == 1 ? own.x + (own.width - laid.x) / 2 : own.x + own.width - laid.x;
+    const float y = row == 0 ? own.y + own.height - laid.y : row == 1 ? own.y + (own.height - laid.y) / 2 : own.y;
+    const ScreenBox text = Box(toScreen, {x, y, laid.x, laid.y});
+    // Only a label drawn on the picture: a caption beside or under a button is not on it.
+    const engine::GameObject* backing = Backing(label.gameObject());
+    engine::Rect back;
+    engine::Affine2 backToScreen;
+    if (backing && engine::ResolveUiObject(*backing, back, backToScreen)) {
+      const ScreenBox b = Box(backToScreen, back);
+      const float cx = (text.left + text.right) / 2, cy = (text.top + text.bottom) / 2;
+      if (cx > b.left && cx < b.right && cy > b.top && cy < b.bottom &&
+          (text.left < b.left + kRim || text.right > b.right - kRim))
+        found.push_back(Describe(label) + "its text spans " + std::to_string(text.left) + " to " +
+                        std::to_string(text.right) + " on screen, within " + std::to_string(kRim) +
+                        " of the edges of " + backing->name() + " (" + std::to_string(b.left) + " to " +
+                        std::to_string(b.right) + ")");
+    }
+    // Icons beside the text (its siblings and its own children; buttons are the rim check's).
+    std::vector<const engine::GameObject*> near;
+    for (const engine::Transform* t : {label.transform().parent(), &label.transform()})
+      for (int i = 0; t && i < t->childCount(); ++i) near.push_back(&t->GetChild(i)->gameObject());
+    for (const engine::GameObject* g : near) {
+      auto* image = g->GetComponent<engine::Image>();
+      engine::Rect r;
+      engine::Affine2 m;
+      if (g == &label.gameObject() || g == backing || !g->activeInHierarchy() || !image || !image->sprite ||
+          g->GetComponent<engine::Button>() || !engine::ResolveUiObject(*g, r, m))
+        continue;
+      const ScreenBox icon = Box(m, r);
+      // A picture under the text is its background, not an icon beside it.
+      const float cx = (text.left + text.right) / 2, cy = (text.top + text.bottom) / 2;
+      if (cx > icon.left && cx < icon.right && cy > icon.top && cy < icon.bottom) continue;
+      const bool level = icon.top < text.bottom && text.top < icon.bottom;
+      const float gap = std::fmax(icon.left - text.right, text.left - icon.right);
+      if (level && gap < kIconGap)
+        found.push_back(Describe(label) + "its text comes within " + std::to_string(gap) + " pixels of " + g->name());
+    }
   }
 
   // Every line after the first that the layout began (not a line break of the text).

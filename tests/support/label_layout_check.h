@@ -1,6 +1,6 @@
 #pragma once
 // Checks the labels of a drawn screen the way a reader meets them: every line of a label's laid-out text
-// inside its box and clear of the rim of the panel or button it sits on, and no line that starts where
+// inside its box, clear of the rim of the panel or button it sits on and of the icons beside it, and no line that starts where
 // its language forbids (before a closing mark, inside a Korean word, between characters UAX #14 keeps
 // together).
 #include <string>

@@ -87,17 +87,17 @@ void MakeStartButton(Screen& screen, engine::Transform* parent, Vec2 anchor, Vec
   ui->ArrowImageObject = owned->handle();
 
   // Locked: the lock, the word and the price in coins, each on one line.
-  GameObject* lock = &ui::MakeImage("LockIcon", &button->transform(), kCentre, {-132, 4}, {48, 48},
+  GameObject* lock = &ui::MakeImage("LockIcon", &button->transform(), kCentre, {-140, 4}, {40, 40},
                                     "Sprites/UI/Badges#lock")->gameObject();
   ui->LockIconObject = lock->handle();
-  // The row keeps clear of the button's rim: the number ends 17 units inside its right edge.
-  Text* price = MakeText(screen, "PriceLabel", &button->transform(), kCentre, {-36, 4}, {158, 76}, {32, ui::kLightInk, true});
+  // One row clear of the button's rim: lock -160..-120, word -116..44, coin 50..82, number 86..146.
+  Text* price = MakeText(screen, "PriceLabel", &button->transform(), kCentre, {-36, 4}, {160, 76}, {32, ui::kLightInk, true});
   price->wrap = false;
   ui->PriceLabel = price->handle<Text>();
-  Text* coins = MakeText(screen, "PriceCoinLabel", &button->transform(), kCentre, {123, 4}, {60, 60},
+  Text* coins = MakeText(screen, "PriceCoinLabel", &button->transform(), kCentre, {116, 4}, {60, 60},
                          {28, ui::kLightInk, true, 0, engine::TextAnchor::MiddleLeft});
   coins->wrap = false;
-  ui::MakeImage("CoinIcon", &coins->transform(), {0, 0.5f}, {-24, 0}, {36, 36}, "Sprites/UI/Icons#coin");
+  ui::MakeImage("CoinIcon", &coins->transform(), {0, 0.5f}, {-20, 0}, {32, 32}, "Sprites/UI/Icons#coin");
   ui->PriceCoinLabel = coins->handle<Text>();
   lock->SetActive(false);
   price->gameObject().SetActive(false);
