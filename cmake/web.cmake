@@ -26,7 +26,7 @@ target_include_directories(skyrung_web_platform SYSTEM INTERFACE "${SKYRUNG_WEB_
 # The add-ons before SDL2 itself, FreeType after SDL2_ttf: static libraries are searched in order.
 target_link_libraries(skyrung_web_platform INTERFACE
   "${web_lib}/libSDL2_mixer.a" "${web_lib}/libSDL2_ttf.a" "${web_lib}/libfreetype.a" "${web_lib}/libSDL2_image.a"
-  "${web_lib}/libSDL2.a" "${web_lib}/libbox2d.a")
+  "${web_lib}/libSDL2.a" "${web_lib}/libbox2d.a" "${web_lib}/libunibreak.a")
 add_library(skyrung_web_nettle INTERFACE)
 target_link_libraries(skyrung_web_nettle INTERFACE "${web_lib}/libnettle.a")
 set(SKYRUNG_PLATFORM_LIBS skyrung_web_platform)

@@ -9,10 +9,13 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 dest="$root/resources/Fonts"
 fonts=/usr/share/fonts
 
-# resource name | candidates, best first (a bold face reads better at arcade sizes; NanumGothic also covers accented Latin)
+# resource name | candidates, best first (a bold face reads better at arcade sizes; NanumGothic also covers
+# accented Latin; IPA PGothic sets Latin words in proportional widths, where IPAGothic gives every letter
+# the same cell). Licences: Nanum fonts SIL OFL 1.1, IPA fonts the IPA Font License 1.0, DejaVu the
+# Bitstream Vera licence; each package's copyright file under /usr/share/doc has the text.
 placements=(
   "BMHANNA_11yrs_ttf|truetype/nanum/NanumGothicBold.ttf truetype/nanum/NanumGothic.ttf"
-  "cinecaption226|opentype/ipafont-gothic/ipag.ttf truetype/fonts-japanese-gothic.ttf"
+  "cinecaption226|opentype/ipafont-gothic/ipagp.ttf opentype/ipafont-gothic/ipag.ttf truetype/fonts-japanese-gothic.ttf"
   "Russian|truetype/dejavu/DejaVuSans-Bold.ttf truetype/dejavu/DejaVuSans.ttf"
 )
 

@@ -715,8 +715,10 @@ void Painter::DrawSliced(const Sprite& s, const Material* m, Color color, const 
   }
   const int sxs[4] = {s.x, s.x + l, s.x + s.w - rt, s.x + s.w};
   const int sys[4] = {s.y, s.y + t, s.y + s.h - b, s.y + s.h};
-  const float dxs[4] = {r.x, r.x + fl, r.x + r.width - fr, r.x + r.width};
-  const float dys[4] = {r.y, r.y + ft, r.y + r.height - fb, r.y + r.height};
+  // Whole output pixels, shared by neighbouring pieces: rounded one by one, a piece's edge and its
+  // neighbour's could leave a line of the background between them, or overlap by one.
+  const float dxs[4] = {std::round(r.x), std::round(r.x + fl), std::round(r.x + r.width - fr), std::round(r.x + r.width)};
+  const float dys[4] = {std::round(r.y), std::round(r.y + ft), std::round(r.y + r.height - fb), std::round(r.y + r.height)};
   Pass passes[2];
   int n = Passes(m, color, passes);
   for (int p = 0; p < n; ++p) {

@@ -36,13 +36,6 @@ uint32_t Decode(const std::string& s, size_t i, size_t& length) {
   return cp;
 }
 
-// Kana and ideographs may break between any two characters. Korean puts spaces between words, so its
-// syllables break only where a word is wider than the whole line.
-bool BreaksAnywhere(uint32_t cp) {
-  bool hangul = (cp >= 0x3130 && cp <= 0x318F) || (cp >= 0xAC00 && cp <= 0xD7AF);
-  return cp >= 0x2E80 && cp <= 0xFFEF && !hangul;
-}
-
 SDL_Color ToSdl(Color c) {
   auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
   return {b(c.r), b(c.g), b(c.b), b(c.a)};
@@ -94,12 +87,6 @@ struct Scratch {
 Scratch& ScratchSurface() {
   static Scratch scratch;
   return scratch;
-}
-
-int Advance(TTF_Font* f, uint32_t cp) {
-  int minx, maxx, miny, maxy, advance = 0;
-  if (TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return 0;
-  return advance;
 }
 
 }  // namespace
@@ -191,51 +178,6 @@ int64_t Text::rasterizations() { return g_rasterizations; }
 void Text::SetDefaultFont(std::string resourcePath) { DefaultFontPath() = std::move(resourcePath); }
 const std::string& Text::DefaultFont() { return DefaultFontPath(); }
 
-void Text::Layout(TTF_Font* f, int wrapPixels) {
-  lines_.clear();
-  const size_t n = text.size();
-  size_t paragraph = 0;
-  while (paragraph <= n) {
-    size_t pend = text.find('\n', paragraph);
-    if (pend == std::string::npos) pend = n;
-    size_t lineStart = paragraph, i = paragraph;
-    size_t breakEnd = std::string::npos, breakNext = 0;
-    int width = 0;
-    while (i < pend) {
-      size_t len;
-      uint32_t cp = Decode(text, i, len);
-      if (cp == '\r') {
-        i += len;
-        continue;
-      }
-      if (cp == ' ') {
-        breakEnd = i;
-        breakNext = i + len;
-      } else if (BreaksAnywhere(cp) && i > lineStart) {
-        breakEnd = breakNext = i;
-      }
-      int adv = Advance(f, cp);
-      if (wrapPixels > 0 && cp != ' ' && i > lineStart && width + adv > wrapPixels) {
-        if (breakEnd != std::string::npos) {
-          lines_.push_back({lineStart, breakEnd});
-          lineStart = i = breakNext;
-        } else {
-          lines_.push_back({lineStart, i});
-          lineStart = i;
-        }
-        breakEnd = std::string::npos;
-        width = 0;
-        continue;
-      }
-      width += adv;
-      i += len;
-      if (BreaksAnywhere(cp)) breakEnd = breakNext = i;
-    }
-    lines_.push_back({lineStart, pend});
-    paragraph = pend + 1;
-  }
-}
-
 int Text::PlaceLine(TTF_Font* f, size_t begin, size_t end, int x, int y, int outline, Color fill, bool draw) {
   int pen = 0, right = 0;
   uint32_t previous = 0;
@@ -243,7 +185,7 @@ int Text::PlaceLine(TTF_Font* f, size_t begin, size_t end, int x, int y, int out
     size_t len;
     const uint32_t cp = Decode(text, i, len);
     i += len;
-    if (cp == '\r') continue;
+    if (cp == '\r' || IsInvisible(cp)) continue;
     if (previous) pen += TTF_GetFontKerningSizeGlyphs32(f, previous, cp);
     previous = cp;
     SDL_Surface* glyph = Fonts::Glyph(f, cp, bold, 0, Tints(fill));
@@ -253,7 +195,7 @@ int Text::PlaceLine(TTF_Font* f, size_t begin, size_t end, int x, int y, int out
       Blit(glyph, x + pen + outline, y + outline, fill);
     }
     if (glyph) right = std::max(right, pen + glyph->w);
-    pen += Advance(f, cp);
+    pen += AdvanceOf(f, cp);
   }
   return std::max(pen, right);
 }
@@ -300,7 +242,7 @@ SDL_Surface* Text::Rasterize(float unitsToOutput, float rectWidth) {
   ++g_rasterizations;
   // Fonts are shared between labels, and advances depend on the style.
   TTF_SetFontStyle(f, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-  Layout(f, wrapPixels);
+  layout_.Lay(f, text, wrapPixels, lines_);
 
   // Glyphs without an outline are blended white and tinted when drawn; outlined ones carry their colours.
   const Color ink = outline > 0 ? fill : Color::White();

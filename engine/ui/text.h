@@ -1,6 +1,7 @@
 #pragma once
 // An interface text label: UTF-8 text in a font at a size (canvas units), aligned in its rectangle,
-// broken at '\n' and, with wrap, at spaces or between kana and ideographs to fit the rectangle's width.
+// broken at '\n' and, with wrap, where the language allows (engine/ui/text_layout.h) to fit the rectangle's
+// width.
 // The lines are put together once from cached glyphs, in white, at the screen's pixel size, and tinted
 // when drawn: only a change of text, font, size, wrap width, line spacing, style or screen scale
 // rasterises again; colour and alpha changes (fades) never do. An outlined label bakes its two colours into the raster, so for it
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/ui/graphic.h"
+#include "engine/ui/text_layout.h"
 
 struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
@@ -53,8 +55,10 @@ class Text : public Graphic {
   Vec2 preferredSize();
   // Lines of the last layout (after wrapping), for tests and layout code.
   int lineCount() const { return static_cast<int>(lines_.size()); }
+  // Where a line lies in the text, in bytes.
+  TextLine lineSpan(int index) const { return lines_.at(static_cast<size_t>(index)); }
   std::string_view lineText(int index) const {
-    const Line& l = lines_.at(static_cast<size_t>(index));
+    const TextLine& l = lines_.at(static_cast<size_t>(index));
     return std::string_view(madeText_).substr(l.begin, l.end - l.begin);
   }
 
@@ -79,10 +83,6 @@ class Text : public Graphic {
   void OnDestroy() override;
 
  private:
-  struct Line {
-    size_t begin, end;
-  };
-  void Layout(TTF_Font* font, int wrapPixels);
   // Lays the glyphs of text[begin, end) from (x, y), top-left, drawing them when `draw`; returns the
   // line's width in pixels.
   int PlaceLine(TTF_Font* font, size_t begin, size_t end, int x, int y, int outline, Color fill, bool draw);
@@ -113,7 +113,8 @@ class Text : public Graphic {
   TTF_Font* font_ = nullptr;  // madeFont_ at madePixels_
   uint32_t version_ = 0;
   float surfaceUnits_ = 1;  // output pixels per canvas unit the surface was made for
-  std::vector<Line> lines_;
+  LineLayout layout_;
+  std::vector<TextLine> lines_;
   std::vector<int> widths_;
 };
 

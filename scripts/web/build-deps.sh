@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the web build's libraries (SDL2 and its add-ons, Box2D, FreeType, nlohmann-json, Nettle) to
+# Builds the web build's libraries (SDL2 and its add-ons, Box2D, FreeType, nlohmann-json, Nettle, libunibreak) to
 # WebAssembly from Debian's own source packages, into a cache outside the clone keyed by their versions and
 # this script, and prints the prefix they were installed to. Nothing here is committed; a second run with
 # the same versions only prints the prefix.
@@ -14,7 +14,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 # Each library's Debian -dev package names its source package and version, so the libraries built here are
 # the same releases the desktop links.
 dev_packages=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libbox2d-dev libfreetype-dev
-              nlohmann-json3-dev nettle-dev)
+              nlohmann-json3-dev nettle-dev libunibreak-dev)
 sources=()
 for p in "${dev_packages[@]}"; do
   s=$(dpkg-query -W -f '${source:Package}=${source:Version}' "$p" 2>/dev/null) || {
@@ -92,6 +92,15 @@ echo "web deps: nettle" >&2
   emmake make -j "$jobs" libnettle.a &&
   emmake make install-headers install-static install-pkgconfig AUTOHEADER=true) >>"$log" 2>&1 || {
   echo "web deps: building nettle failed; the end of $log:" >&2; tail -n 30 "$log" >&2; exit 1; }
+
+# libunibreak's configure predates emscripten's host name; its library is four C files, compiled as its
+# Makefile.am lists them.
+echo "web deps: libunibreak" >&2
+(cd "$(src_dir libunibreak)/src" &&
+  emcc -O2 -msimd128 -c linebreak.c linebreakdata.c linebreakdef.c wordbreak.c &&
+  emar rcs "$prefix/lib/libunibreak.a" linebreak.o linebreakdata.o linebreakdef.o wordbreak.o &&
+  install -m 644 linebreak.h linebreakdef.h wordbreak.h wordbreakdef.h "$prefix/include/") >>"$log" 2>&1 || {
+  echo "web deps: building libunibreak failed; the end of $log:" >&2; tail -n 30 "$log" >&2; exit 1; }
 
 rm -rf "$work"
 printf '%s\n' "${sources[@]}" > "$prefix/.complete"

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/io/text_encoding.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_layout.h"
 #include "scene/scene_director.h"
 #include "text/string_helper.h"
 
@@ -32,6 +34,19 @@ std::string PaddedNumber(int64_t number, int digits) {
   std::string text = std::to_string(number < 0 ? -number : number);
   if (static_cast<int>(text.size()) < digits) text.insert(0, static_cast<size_t>(digits) - text.size(), '0');
   return number < 0 ? "-" + text : text;
+}
+
+std::string JoinedText(const std::string& first, const std::string& second) {
+  if (first.empty() || second.empty()) return first + second;
+  size_t i = first.size();
+  while (i > 0 && (static_cast<unsigned char>(first[i - 1]) & 0xC0) == 0x80) --i;
+  if (i > 0) --i;
+  size_t j = 0;
+  const char32_t before = engine::text::NextCodePoint(first, i), after = engine::text::NextCodePoint(second, j);
+  const bool words = engine::IsAlphanumeric(before) && engine::IsAlphanumeric(after);
+  const bool sentence = std::string_view("?!.:;,").find(static_cast<char>(before)) != std::string_view::npos &&
+                        before < 0x80 && !engine::IsJapaneseLetter(after);
+  return words || sentence ? first + " " + second : first + second;
 }
 
 std::string HudFloorUnit() {

@@ -15,6 +15,9 @@ std::string GroupedNumber(int64_t number, eLanguage language);
 std::string GroupedNumber(int64_t number);
 // At least `digits` digits, zeros in front: floor 7 as "07".
 std::string PaddedNumber(int64_t number, int digits);
+// Two table texts as one sentence: a space between words and after a sentence's mark, none where the
+// script writes without ("300枚", "300개로").
+std::string JoinedText(const std::string& first, const std::string& second);
 // The HUD's unit: the table's own word in Korean, a plain "F" elsewhere.
 std::string HudFloorUnit();
 

@@ -11,6 +11,7 @@
 #include "core/string_table.h"
 #include "engine/io/log.h"
 #include "engine/io/text_encoding.h"
+#include "engine/ui/text_layout.h"
 #include "shipped_content.h"
 
 namespace {
@@ -47,19 +48,24 @@ std::set<char32_t> DrawnCharacters(const std::string& utf8) {
   return out;
 }
 
-// Texts are never drawn smaller than 28 units on the 720-unit-wide canvas; keeping every line within 600
-// units at that size leaves a margin on both sides of any label that spans the screen.
+// Texts are never drawn smaller than 28 units on the 720-unit-wide canvas; keeping every word (what the
+// layout keeps on one line) within 600 units at that size leaves a margin on both sides of any label that
+// spans the screen.
 constexpr int kSmallestTextSize = 28;
 constexpr int kWidestLine = 600;
 
-std::vector<std::string> Lines(const std::string& text) {
+// The pieces the layout breaks a text into before it has to break inside a word.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<engine::BreakKind> breaks;
+  engine::FindBreaks(text, breaks);
   std::vector<std::string> out;
   size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (breaks[i] < engine::BreakKind::Preferred) continue;
+    std::string word = text.substr(start, i + 1 - start);
+    while (!word.empty() && (word.back() == ' ' || word.back() == '\n' || word.back() == '\r')) word.pop_back();
+    out.push_back(word);
+    start = i + 1;
   }
   return out;
 }
@@ -115,7 +121,7 @@ TEST(ContentFonts, VersionTextDrawsInEveryFont) {
   }
 }
 
-TEST(ContentFonts, EveryLineFitsAcrossTheScreenAtTheSmallestTextSize) {
+TEST(ContentFonts, EveryWordFitsAcrossTheScreenAtTheSmallestTextSize) {
   TtfSession ttf;
   ASSERT_TRUE(ttf.ok) << TTF_GetError();
   engine::Log::SetConsoleEnabled(false);
@@ -125,10 +131,11 @@ TEST(ContentFonts, EveryLineFitsAcrossTheScreenAtTheSmallestTextSize) {
     TTF_Font* font = TTF_OpenFont(file.string().c_str(), kSmallestTextSize);
     ASSERT_NE(font, nullptr) << TTF_GetError();
     auto check = [&](const std::string& where, const std::string& text) {
-      for (const std::string& line : Lines(text)) {
+      for (const std::string& word : Words(text)) {
+        if (word.empty()) continue;
         int width = 0, height = 0;
-        ASSERT_EQ(TTF_SizeUTF8(font, line.c_str(), &width, &height), 0) << TTF_GetError();
-        EXPECT_LE(width, kWidestLine) << where << ": \"" << line << "\" needs a line break";
+        ASSERT_EQ(TTF_SizeUTF8(font, word.c_str(), &width, &height), 0) << TTF_GetError();
+        EXPECT_LE(width, kWidestLine) << where << ": \"" << word << "\" is too long for any line";
       }
     };
     for (const char* table : {"UI", "Character"}) {

@@ -110,6 +110,18 @@ TEST_F(ShippedStrings, EveryLanguageHasTheSameKeysAsEnglish) {
   }
 }
 
+TEST_F(ShippedStrings, NoTextBreaksItsOwnLines) {
+  // The layout breaks each text where its language allows and the label's width needs: a break written
+  // into the table would land wherever the width of another language or font puts it.
+  for (const auto& language : content::kLanguages) {
+    for (const char* table : {"UI", "Character"}) {
+      SCOPED_TRACE(FilePath(language.folder, table));
+      for (const auto& [key, value] : Parse(language.folder, table))
+        EXPECT_EQ(value.find('\n'), std::string::npos) << key << " = " << value;
+    }
+  }
+}
+
 TEST_F(ShippedStrings, EveryKeyTheCodeUsesHasAText) {
   for (const auto& language : content::kLanguages) {
     SCOPED_TRACE(std::string(language.folder));

@@ -146,9 +146,7 @@ TEST_F(CharacterSelectTest, UnlockingAsksWithThePriceAndTakesItOnlyOnYesThenShow
   Click("Canvas/StartButton");
   EXPECT_FALSE(Shown("Canvas/StartButton")) << "hidden until the question is answered";
   ASSERT_TRUE(Shown("Canvas/MessagePopup/YesOrNoGroup"));
-  EXPECT_EQ(director->Popup.MessageLabel->text, director->String().Get("UI", "MESSAGE_UNLOCK_CHARACTER1") + " " +
-                                                    ui::GroupedNumber(price) +
-                                                    director->String().Get("UI", "MESSAGE_UNLOCK_CHARACTER2"));
+  EXPECT_EQ(director->Popup.MessageLabel->text, "Unlock this character? Price: " + ui::GroupedNumber(price) + " coins");
   Click("Canvas/MessagePopup/YesOrNoGroup/NoButton");
   EXPECT_TRUE(Shown("Canvas/StartButton"));
   EXPECT_FALSE(Saved()->HasCharacter(T::Mummy)) << "no spends nothing";

@@ -161,8 +161,8 @@ void GachaTest::DrawThenAnswer(bool again) {
   Click("Canvas/StartButton");
   Click("Canvas/StartButton");  // the second press finds the button already spent
   ASSERT_TRUE(Shown("Canvas/MessagePopup/YesOrNoGroup"));
-  EXPECT_EQ(director->Popup.MessageLabel->text, std::to_string(price) + director->String().Get("UI", "GACHA_TRY_AGAIN1") +
-                                                    director->String().Get("UI", "GACHA_TRY_AGAIN2"));
+  EXPECT_EQ(director->Popup.MessageLabel->text,
+            std::to_string(price) + "-coin draw, once more? A new friend might be next!");
   Click(again ? "Canvas/MessagePopup/YesOrNoGroup/YesButton" : "Canvas/MessagePopup/YesOrNoGroup/NoButton");
   game->Step();
   if (again) {

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/backend/headless/harness.h"
@@ -119,4 +120,35 @@ TEST_F(ImageRender, APressedSpriteShowsOnlyWhilePressedEvenOnAPlainImage) {
   h.Release();
   h.Step();
   EXPECT_EQ(target->Pixel(360, 640), 0xFFFFFFFF) << "released: a plain white rectangle again";
+}
+
+TEST(ImageRenderScaled, ASlicedImageAtAFractionalScaleHasNoSeams) {
+  // A phone-sized window: 0.5625 output pixels per unit, so the pieces' edges fall between pixels.
+  HarnessOptions o;
+  o.screenWidth = 405;
+  o.screenHeight = 720;
+  Harness h(o);
+  auto target = OffscreenTarget::Create(405, 720);
+  h.engine().GetSubsystem<RenderSystem>().SetTarget(target->renderer());
+  GameObject* canvas = MakeCanvas();
+  for (Vec2 position : {Vec2{3.3f, 7.7f}, Vec2{-41.9f, 120.45f}, Vec2{0.9f, -0.7f}}) {
+    auto* image = MakeNode<Image>("Panel", canvas, {0.5f, 0.5f}, position, {333.3f, 217.7f})->GetComponent<Image>();
+    image->sprite = SlicedSprite();
+    image->type = Image::Type::Sliced;
+    h.Step();
+    int left = 405, right = -1, top = 720, bottom = -1;
+    for (int y = 0; y < 720; ++y)
+      for (int x = 0; x < 405; ++x)
+        if (target->Pixel(x, y) != kBlack) {
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_LT(left, right);
+    int holes = 0;
+    for (int y = top; y <= bottom; ++y)
+      for (int x = left; x <= right; ++x) holes += target->Pixel(x, y) == kBlack;
+    EXPECT_EQ(holes, 0) << "at " << position.x << "," << position.y << ": the background shows between the pieces";
+    GameObject::Destroy(&image->gameObject());
+    h.Step();
+  }
+  h.engine().GetSubsystem<RenderSystem>().SetTarget(nullptr);
 }

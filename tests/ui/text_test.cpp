@@ -27,7 +27,7 @@ std::string FontOr(const char* resource, const char* system) {
   return Resources::Exists(resource, {".ttf", ".ttc", ".otf"}) ? resource : system;
 }
 const std::string kKorean = FontOr("Fonts/BMHANNA_11yrs_ttf", "/usr/share/fonts/truetype/nanum/NanumGothic.ttf");
-const std::string kJapanese = FontOr("Fonts/cinecaption226", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf");
+const std::string kJapanese = FontOr("Fonts/cinecaption226", "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf");
 const std::string kRussian = FontOr("Fonts/Russian", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 
 std::u32string CodePoints(const std::string& s) { return engine::text::Utf8ToCodePoints(s); }
@@ -187,7 +187,7 @@ TEST_F(TextRender, OutlinesAreDrawnUnderTheFillAndFollowTheirColours) {
   EXPECT_EQ(Text::rasterizations(), before + 1) << "but fades without rasterising";
 }
 
-TEST(TextLayout, WrapsAtSpacesBetweenCjkCharactersAndAtLineBreaks) {
+TEST(TextLayout, WrapsWhereTheLanguageAllowsAndAtLineBreaks) {
   Harness h;
   GameObject* canvas = MakeCanvas();
   struct Case {
@@ -196,6 +196,7 @@ TEST(TextLayout, WrapsAtSpacesBetweenCjkCharactersAndAtLineBreaks) {
     float width;
     bool wrap;
     int lines;
+    std::vector<std::string> exact = {};
   } cases[] = {
       {"fits", kKorean, "Coins", 600, true, 1},
       {"explicit breaks", kKorean, "one\ntwo\n\nfour", 600, true, 4},
@@ -203,6 +204,16 @@ TEST(TextLayout, WrapsAtSpacesBetweenCjkCharactersAndAtLineBreaks) {
       {"no wrapping", kKorean, "climb the tower to the very top", 200, false, 1},
       {"Japanese without spaces", kJapanese, "てっぺんまでのぼろうよみんなで", 200, true, 0},
       {"one long word still breaks", kKorean, "Supercalifragilisticexpialidocious", 150, true, 0},
+      // A greedy fill would leave "sky!" alone on the second line.
+      {"balanced English", kKorean, "Hi, I'm Pelko! Let's climb all the way to the sky!", 560, true, 2,
+       {"Hi, I'm Pelko! Let's climb", "all the way to the sky!"}},
+      // Greedy breaking put the exclamation mark alone at the start of a line.
+      {"a closing mark stays with its word", kJapanese, "やあ、ぼくはペルコ！いっしょに空までのぼろう！", 340, true, 3,
+       {"やあ、ぼくは", "ペルコ！いっしょに", "空までのぼろう！"}},
+      // Japanese breaks between phrases, and the digits go with their counter.
+      {"Japanese phrases", kJapanese, "100階をめざしてのぼろう！", 400, true, 2, {"100階を", "めざしてのぼろう！"}},
+      {"Korean words stay whole", kKorean, "새로운 층을 8개 오르면 다음 미사일을 날려 버려요.", 480, true, 2,
+       {"새로운 층을 8개 오르면", "다음 미사일을 날려 버려요."}},
   };
   for (auto& c : cases) {
     GameObject* g = MakeNode<Text>(c.what, canvas, {0.5f, 0.5f}, {0, 0}, {c.width, 400});
@@ -212,6 +223,11 @@ TEST(TextLayout, WrapsAtSpacesBetweenCjkCharactersAndAtLineBreaks) {
     t->text = c.text;
     t->wrap = c.wrap;
     Vec2 size = t->preferredSize();
+    if (!c.exact.empty()) {
+      std::vector<std::string> lines;
+      for (int i = 0; i < t->lineCount(); ++i) lines.emplace_back(t->lineText(i));
+      EXPECT_EQ(lines, c.exact) << c.what;
+    }
     if (c.lines > 0) {
       EXPECT_EQ(t->lineCount(), c.lines) << c.what;
     } else {
@@ -268,4 +284,21 @@ TEST(TextLayout, MissingFontsAndEmptyTextDrawNothingAndWarnOnce) {
   a->font = kKorean;
   a->text = "";
   EXPECT_EQ(a->preferredSize(), Vec2());
+}
+
+TEST(TextLayout, ABreakOfTheTextStaysAndInvisibleMarksTakeNoRoom) {
+  Harness h;
+  GameObject* canvas = MakeCanvas();
+  auto* t = MakeNode<Text>("breaks", canvas, {0.5f, 0.5f}, {0, 0}, {600, 600})->GetComponent<Text>();
+  t->font = kKorean;
+  t->fontSize = 40;
+  t->text = "Random\nTap to start";
+  t->preferredSize();
+  ASSERT_EQ(t->lineCount(), 2);
+  EXPECT_EQ(t->lineText(0), "Random");
+  EXPECT_EQ(t->lineText(1), "Tap to start");
+  t->text = "Tap";
+  const float plain = t->preferredSize().x;
+  t->text = "T\xE2\x80\x8B" "ap";  // a zero-width space inside
+  EXPECT_FLOAT_EQ(t->preferredSize().x, plain);
 }

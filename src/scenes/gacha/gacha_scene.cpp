@@ -16,6 +16,7 @@
 #include "scenes/select/character_select_ui.h"
 #include "ui/popups/message_popup.h"
 #include "ui/popups/short_of_coins.h"
+#include "ui/ui_text.h"
 
 using engine::GameObject;
 using engine::Text;
@@ -195,7 +196,8 @@ void GachaSceneDirector::TryAgain(std::function<void()> onCancel) {
     return;
   }
   const std::string message =
-      std::to_string(price) + String().Get("UI", "GACHA_TRY_AGAIN1") + String().Get("UI", "GACHA_TRY_AGAIN2");
+      ui::JoinedText(ui::JoinedText(std::to_string(price), String().Get("UI", "GACHA_TRY_AGAIN1")),
+                     String().Get("UI", "GACHA_TRY_AGAIN2"));
   MessagePopup::YesOrNo(message, [] { engine::SceneManager::LoadScene(kGachaSceneName); }, std::move(onCancel));
 }
 
@@ -241,7 +243,8 @@ void BuildGachaScene() {
 
   Text* result = MakeText(screen, "ResultLabel", canvas, kTop, {0, -168}, {640, 76}, {52, ui::kGold, true, 3});
   MakeSpeechBalloon(screen, kTop, {0, -300}, {600, 170});
-  Text* countDown = MakeText(screen, "CountDownLabel", canvas, ui::kCentre, {0, 80}, {300, 260}, {150, ui::kGold, true, 4});
+  // Above the figure, where the balloon comes after the count: the digits never cover its face.
+  Text* countDown = MakeText(screen, "CountDownLabel", canvas, kTop, {0, -330}, {300, 220}, {150, ui::kGold, true, 4});
   ui->CountDownLabel = countDown->handle<Text>();
 
   ui->SelectedCharacterName =

@@ -59,7 +59,7 @@ void BuildHud(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {
   engine::Image* coinIcon = MakeImage("CoinSprite", T(root), {0, 1}, {62, -64}, {64, 64}, "Sprites/UI/Icons#coin");
   engine::Text* coins = MakeLabel("CoinLabel", T(root), {0, 1}, {210, -64}, {200, 70}, {kHudNumber.fontSize, kGold, true, 4, engine::TextAnchor::MiddleLeft}, loc, "", "0");
   engine::Text* best = MakeLabel("BestFloorLabel", T(root), {1, 1}, {-272, -46}, {300, 40}, kHudRecord, loc);
-  engine::Text* average = MakeLabel("AverageFloorLabel", T(root), {1, 1}, {-272, -84}, {300, 36}, {28, kLightInk, false, 3, engine::TextAnchor::MiddleRight}, loc);
+  engine::Text* average = MakeLabel("AverageFloorLabel", T(root), {1, 1}, {-272, -86}, {300, 40}, {28, kLightInk, false, 3, engine::TextAnchor::MiddleRight}, loc);
   GameObject* pause = MakeButton("PauseButton", T(root), {1, 1}, {-64, -64}, {88, 96}, "blue_round", "pause", Bind(&ui, &InGameUI::OnPause), {0, 4}, 56);
 
   engine::Text* notifying = MakeLabel("NotifyingLabel", T(root), kCentre, {0, 322}, {640, kMessageBandHeight}, WorldMessageStyle(44), loc);
@@ -108,6 +108,8 @@ void BuildReadyScreen(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {
   GameObject* root = MakeFill("ReadyUI", canvas);
   engine::Image* title = MakeImage("TitleImage", T(root), kCentre, {0, 330}, {600, 186}, "Sprites/UI/Title");
   engine::Text* start = MakeLabel("StartToTouchLabel", T(root), kCentre, {0, -78}, {640, kMessageBandHeight}, WorldMessageStyle(50), loc, "START_AFTER_TOUCH");
+  // One line, shrunk to fit where a language's words run long: a second line would reach the floor below.
+  start->wrap = false;
   GameObject* character = MenuButton("CharacterButton", T(root), kBottom, {-210, 190}, "blue_round", "character", Bind(&ui, &InGameUI::OnSelectCharacter), loc, "UI_CHARACTERS");
   GameObject* setting = MenuButton("SettingButton", T(root), kBottom, {210, 190}, "blue_round", "settings", Bind(&ui, &InGameUI::OnSetting), loc, "UI_SETTING");
   // No game service in this edition: the two buttons stay in the design but out of sight.
@@ -155,7 +157,7 @@ void BuildGameOverScreen(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc)
   GameObject* coinGroup = MakeFill("CoinsNeeded", T(newCharacter));
   MakeLabel("Caption", T(coinGroup), kCentre, {36, 26}, {380, 40}, {28, kLightInk, true, 3}, loc, "UI_COINS_NEEDED");
   MakeImage("CoinIcon", T(coinGroup), kCentre, {-20, -20}, {40, 40}, "Sprites/UI/Icons#coin");
-  engine::Text* coinsNeeded = MakeLabel("Count", T(coinGroup), kCentre, {70, -20}, {140, 44}, {34, kLightInk, true, 3, engine::TextAnchor::MiddleLeft}, loc);
+  engine::Text* coinsNeeded = MakeLabel("Count", T(coinGroup), kCentre, {84, -20}, {140, 44}, {34, kLightInk, true, 3, engine::TextAnchor::MiddleLeft}, loc);
 
   GameObject* gift = MakeButton("GiftButton", r, kCentre, {-140, -230}, {250, 136}, "orange_square", "gift", Bind(&ui, &InGameUI::OnGiftBox), {0, 22}, 56);
   // Names the button until the countdown writes over it.
@@ -254,7 +256,7 @@ void BuildSettingPopup(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {
 
   // The credits are long: tight lines, so they stand between the title and the version.
   engine::Text* staff = MakeLabel("StaffRoll", r, kCentre, {0, -22}, {560, 870}, {28, kInk, true}, loc);
-  staff->lineSpacing = 0.88f;
+  staff->lineSpacing = 0.84f;
   staff->gameObject().SetActive(false);
   engine::Text* version = MakeLabel("VersionLabel", r, kCentre, {0, -482}, {400, 36}, {28, kInk}, loc);
 

@@ -87,16 +87,17 @@ void MakeStartButton(Screen& screen, engine::Transform* parent, Vec2 anchor, Vec
   ui->ArrowImageObject = owned->handle();
 
   // Locked: the lock, the word and the price in coins, each on one line.
-  GameObject* lock = &ui::MakeImage("LockIcon", &button->transform(), kCentre, {-132, 4}, {48, 48},
+  GameObject* lock = &ui::MakeImage("LockIcon", &button->transform(), kCentre, {-140, 4}, {40, 40},
                                     "Sprites/UI/Badges#lock")->gameObject();
   ui->LockIconObject = lock->handle();
-  Text* price = MakeText(screen, "PriceLabel", &button->transform(), kCentre, {-20, 4}, {168, 76}, {32, ui::kLightInk, true});
+  // One row clear of the button's rim: lock -160..-120, word -116..44, coin 50..82, number 86..146.
+  Text* price = MakeText(screen, "PriceLabel", &button->transform(), kCentre, {-36, 4}, {160, 76}, {32, ui::kLightInk, true});
   price->wrap = false;
   ui->PriceLabel = price->handle<Text>();
-  Text* coins = MakeText(screen, "PriceCoinLabel", &button->transform(), kCentre, {137, 4}, {58, 60},
-                         {30, ui::kLightInk, true, 0, engine::TextAnchor::MiddleLeft});
+  Text* coins = MakeText(screen, "PriceCoinLabel", &button->transform(), kCentre, {116, 4}, {60, 60},
+                         {28, ui::kLightInk, true, 0, engine::TextAnchor::MiddleLeft});
   coins->wrap = false;
-  ui::MakeImage("CoinIcon", &coins->transform(), {0, 0.5f}, {-20, 0}, {36, 36}, "Sprites/UI/Icons#coin");
+  ui::MakeImage("CoinIcon", &coins->transform(), {0, 0.5f}, {-20, 0}, {32, 32}, "Sprites/UI/Icons#coin");
   ui->PriceCoinLabel = coins->handle<Text>();
   lock->SetActive(false);
   price->gameObject().SetActive(false);
@@ -121,8 +122,9 @@ void MakeCoinPopup(Screen& screen, BonusCoinPopup& popup, std::function<void()> 
   engine::Transform* r = &root->transform();
   MakePanel("Panel", r, kCentre, {0, 0}, {580, 500}, "panel");
   Text* message = MakeText(screen, "MessageLabel", r, kCentre, {0, 110}, {500, 180}, {36, ui::kInk, true});
-  ui::MakeImage("CoinIcon", r, kCentre, {-70, -22}, {64, 64}, "Sprites/UI/Icons#coin");
-  Text* count = MakeText(screen, "CoinCountLabel", r, kCentre, {40, -20}, {160, 80},
+  // A clear gap between the coin and its count, as on the game-over screen.
+  ui::MakeImage("CoinIcon", r, kCentre, {-64, -22}, {64, 64}, "Sprites/UI/Icons#coin");
+  Text* count = MakeText(screen, "CoinCountLabel", r, kCentre, {66, -20}, {160, 80},
                          {56, ui::kInk, true, 0, engine::TextAnchor::MiddleLeft});
   MakeButton(screen, "ConfirmButton", r, kCentre, {0, -170}, {260, 96}, "green_wide", "", "UI_OK", std::move(onConfirm));
   popup.RootObject = root->handle();

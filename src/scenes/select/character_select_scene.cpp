@@ -53,9 +53,10 @@ void CharacterSelectSceneDirector::OnPurchaseCompleted() {
   }
   // Coins are never spent without a yes: the question names the price, and the welcome follows the unlock.
   engine::Handle<CharacterSelectSceneDirector> self = handle<CharacterSelectSceneDirector>();
-  const std::string question = String().Get("UI", "MESSAGE_UNLOCK_CHARACTER1") + " " +
-                               ui::GroupedNumber(CharacterSelectUI::UnlockPrice()) +
-                               String().Get("UI", "MESSAGE_UNLOCK_CHARACTER2");
+  const std::string question =
+      ui::JoinedText(String().Get("UI", "MESSAGE_UNLOCK_CHARACTER1") + " " +
+                         ui::GroupedNumber(CharacterSelectUI::UnlockPrice()),
+                     String().Get("UI", "MESSAGE_UNLOCK_CHARACTER2"));
   MessagePopup::YesOrNo(
       question,
       [self] {

@@ -300,9 +300,9 @@ void InGameUI::OnNewCharacter() {
   Click();
   StringTable& strings = SceneDirector::String();
   if (GameSceneDirector::Current() && GameSceneDirector::IsEnableGacha()) {
-    const std::string message = strings.Get("UI", "MESSAGE_NEW_CHARACTER1") + " " +
-                                ui::GroupedNumber(GameData::BM::CoinForNewCharacter()) +
-                                strings.Get("UI", "MESSAGE_NEW_CHARACTER2");
+    const std::string message = ui::JoinedText(
+        strings.Get("UI", "MESSAGE_NEW_CHARACTER1") + " " + ui::GroupedNumber(GameData::BM::CoinForNewCharacter()),
+        strings.Get("UI", "MESSAGE_NEW_CHARACTER2"));
     MessagePopup::YesOrNo(message, [] {
       SoundManager::Instance().StopBGMWithFadeOut(0.5f);
       engine::SceneManager::LoadScene("Gacha");
