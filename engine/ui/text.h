@@ -49,8 +49,11 @@ class Text : public Graphic {
   static void SetDefaultFont(std::string resourcePath);
   static const std::string& DefaultFont();
 
-  // Size of the laid-out text in canvas units at the current screen scale (width: the widest line).
+  // Size of the laid-out text in canvas units at the current screen scale (width: the widest line),
+  // measured from glyph metrics: nothing is rasterised until the label is drawn.
   Vec2 preferredSize();
+  // Output pixels per canvas unit this label is drawn at: its canvas's, else the interface's.
+  float DrawnUnits() const;
   // Lines of the last layout (after wrapping), for tests and layout code.
   int lineCount() const { return static_cast<int>(lines_.size()); }
   std::string_view lineText(int index) const {
@@ -88,8 +91,9 @@ class Text : public Graphic {
   int PixelsAt(float units) const;
   int OutlineAt(float units) const;
   void Prepare(Painter& painter, float unitsToOutput);
-  // Output pixels per canvas unit this label is drawn at: its canvas's, else the interface's.
-  float DrawnUnits() const;
+  // Lays the text out for `unitsToOutput` and a rectangle `rectWidth` canvas units wide, from glyph
+  // metrics alone, unless it already is; false when there is nothing to draw.
+  bool Measure(float unitsToOutput, float rectWidth);
   // Renders the glyphs of `characters` and blends each once into the shared target, in the colours the
   // label draws them in.
   void WarmGlyphs(TTF_Font* font, int outline, std::string_view characters);
@@ -103,6 +107,8 @@ class Text : public Graphic {
   bool madeBold_ = false;
   float madeSpacing_ = 0;
   int madeOutline_ = 0;
+  // Whether the surface shows the text laid out; measuring alone leaves it as it was.
+  bool painted_ = false;
   Color madeColor_, madeOutlineColor_;
   // Made at least as big as the lines; the lines take its top-left rasterW_ x rasterH_.
   SDL_Surface* surface_ = nullptr;
