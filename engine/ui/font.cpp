@@ -140,14 +140,18 @@ int Fonts::Kerning(TTF_Font* font, uint32_t previous, uint32_t codePoint) {
 }
 
 void Fonts::WarmMetrics(TTF_Font* font, bool bold, std::string_view text, std::string_view around) {
-  const std::u32string mine = text::Utf8ToCodePoints(text), others = text::Utf8ToCodePoints(around);
-  for (char32_t c : others) GlyphMetrics(font, c, bold);
-  for (size_t i = 0; i < mine.size(); ++i) {
-    GlyphMetrics(font, mine[i], bold);
-    if (i > 0) Kerning(font, mine[i - 1], mine[i]);
-    for (char32_t c : others) {
-      Kerning(font, mine[i], c);
-      Kerning(font, c, mine[i]);
+  // Walked in place: a count shown in play warms its characters as it shows them, and that must not allocate.
+  for (size_t j = 0; j < around.size();) GlyphMetrics(font, text::NextCodePoint(around, j), bold);
+  char32_t previous = 0;
+  for (size_t i = 0; i < text.size();) {
+    const char32_t c = text::NextCodePoint(text, i);
+    GlyphMetrics(font, c, bold);
+    if (previous) Kerning(font, previous, c);
+    previous = c;
+    for (size_t j = 0; j < around.size();) {
+      const char32_t other = text::NextCodePoint(around, j);
+      Kerning(font, c, other);
+      Kerning(font, other, c);
     }
   }
 }

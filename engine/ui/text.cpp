@@ -354,11 +354,7 @@ SDL_Surface* Text::Rasterize(float unitsToOutput, float rectWidth) {
 void Text::PrewarmGlyphs(std::string_view characters) {
   const float units = DrawnUnits();
   const int pixels = PixelsAt(units), outline = OutlineAt(units);
-  if (TTF_Font* f = Fonts::Get(font, pixels)) {
-    WarmGlyphs(f, outline, characters);
-    // The label's own text beside them, as a count's unit sits beside its digits.
-    Fonts::WarmMetrics(f, bold, text, characters);
-  }
+  if (TTF_Font* f = Fonts::Get(font, pixels)) WarmGlyphs(f, outline, characters);
 }
 
 void Text::WarmGlyphs(TTF_Font* f, int outline, std::string_view characters) {

@@ -66,7 +66,7 @@ TEST(GlyphMetrics, MeasuringRendersNothingAndWarmedCountsLookNothingUp) {
   label->outlineWidth = 2;
   label->text = "Floor 1";
   h.Step();
-  label->PrewarmGlyphs("0123456789");  // as a count of floors is prepared
+  label->PrewarmGlyphs("Floor 0123456789");
   const int64_t glyphs = Fonts::glyphsRendered(), rasters = Text::rasterizations(), metrics = Fonts::metricsLoaded();
   Vec2 widest;
   for (int n = 0; n < 200; ++n) {
