@@ -6,7 +6,6 @@
 // can ask what played.
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 #include <unordered_map>
 
 #include "engine/app/subsystem.h"
+#include "engine/audio/played_log.h"
 #include "engine/math/vec.h"
 
 namespace engine {
@@ -26,16 +26,7 @@ class Audio : public Subsystem {
  public:
   static constexpr int kVoiceCount = 32;
 
-  struct Played {
-    std::string clip;    // resource path
-    std::string source;  // name of the playing object; empty for a sound played at a point
-    float volume;        // what the listener hears at the start, mute and distance included
-    bool loop;
-    bool oneShot;
-    bool positioned;
-    Vec3 position;
-    int frame;
-  };
+  using Played = PlayedLog::Played;
 
   Audio();
   ~Audio() override;
@@ -57,7 +48,7 @@ class Audio : public Subsystem {
   void SetDeviceAllowed(bool allowed) { deviceAllowed_ = allowed; }
 
   // The record of what played; kept on the headless backend, or when asked for.
-  const std::deque<Played>& played() const { return played_; }
+  const PlayedLog& played() const { return played_; }
   void ClearPlayed() { played_.clear(); }
   void SetRecording(bool record) { recording_ = record; }
   // Voices sounding now (started, not finished or stopped; paused ones count).
@@ -113,7 +104,7 @@ class Audio : public Subsystem {
   };
   // Looked up by string_view, so playing a cached clip allocates nothing.
   std::unordered_map<std::string, std::shared_ptr<AudioClip>, PathHash, std::equal_to<>> clips_;
-  std::deque<Played> played_;
+  PlayedLog played_;
   AudioListener* listener_ = nullptr;
   float listenerVolume_ = 1;
   bool deviceAllowed_;
