@@ -99,7 +99,11 @@ void TextFitter::Keep(const Key& key, int fontSize) {
 void TextFitter::Update() {
   engine::Text* label = GetComponent<engine::Text>();
   if (!label) return;
-  if (_fitted && label->text == _fittedText && label->font == _fittedFont && KeyNow(*label) == _fittedKey) return;
+  // Checked every frame, so only what is cheap to read: the text, the font and the box's own size (a
+  // rectangle resolved through its parents, and the canvas's scale, are read when the text changes).
+  const auto* rect = GetComponent<engine::RectTransform>();
+  const engine::Vec2 sizeDelta = rect ? rect->sizeDelta : engine::Vec2{};
+  if (_fitted && label->text == _fittedText && label->font == _fittedFont && sizeDelta == _fittedSizeDelta) return;
   Fit();
 }
 
@@ -111,7 +115,7 @@ void TextFitter::Fit() {
   ForgetOnStyleChange(*label);
   const Key key = KeyNow(*label);
   _fittedText = label->text;
-  _fittedKey = key;
+  _fittedSizeDelta = rect->sizeDelta;
   _fitted = true;
   for (size_t i = 0; i < _keptCount; ++i)
     if (_kept[i].key == key) {

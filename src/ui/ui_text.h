@@ -26,7 +26,7 @@ std::string HudFloorUnit();
 
 }  // namespace ui
 
-// Keeps a label's text inside its rectangle: when the text, font or box changes, the size steps down from
+// Keeps a label's text inside its rectangle: when the text, font or box's size changes, the size steps down from
 // the designed one until the laid-out text fits (never below MinFontSize). Text is measured from glyph
 // metrics, and the sizes found are kept per text and box, so a count that changes every floor costs one
 // measurement of its new text and no stepping while its width stays in the class it was fitted in.
@@ -72,7 +72,7 @@ class TextFitter : public engine::Behaviour {
   int64_t _steppedFits = 0;
   std::string _fittedText;
   std::string _fittedFont;
-  Key _fittedKey;
+  engine::Vec2 _fittedSizeDelta;
   bool _fittedBold = false;
   float _fittedOutline = 0, _fittedSpacing = 0;
   bool _fittedWrap = false;
