@@ -81,6 +81,7 @@ std::shared_ptr<AudioClip> Audio::LoadClip(std::string_view path) {
   std::string key(path);
   auto clip = std::make_shared<AudioClip>(key, *file, AudioClip::ProbeLength(*file));
   clips_.emplace(std::move(key), clip);
+  played_.KeepName(clip->resourcePath());
   return clip;
 }
 

@@ -51,6 +51,9 @@ class Audio : public Subsystem {
   const PlayedLog& played() const { return played_; }
   void ClearPlayed() { played_.clear(); }
   void SetRecording(bool record) { recording_ = record; }
+  // A name the record will hold (a clip's path, a playing object's), kept ahead so recording it in play
+  // allocates nothing; clips and sources keep theirs as they are made.
+  void KeepName(std::string_view name) { played_.KeepName(name); }
   // Voices sounding now (started, not finished or stopped; paused ones count).
   int activeVoiceCount() const;
 

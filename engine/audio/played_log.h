@@ -1,7 +1,8 @@
 #pragma once
 // The record of the sounds started, oldest first, for tests and scripted runs to ask what played. It keeps
 // the last `capacity` in one ring taken when the first is recorded, and names clips and sources by views of
-// names it keeps once each, so recording a sound in play allocates nothing once its names were seen.
+// names it keeps once each (ahead, as clips load and sources are made), so recording a sound in play
+// allocates nothing.
 #include <cstddef>
 #include <set>
 #include <string>
@@ -39,6 +40,7 @@ class PlayedLog {
     ring_[first_] = played;
     first_ = (first_ + 1) % capacity_;
   }
+  void KeepName(std::string_view name) { Keep(name); }
   void clear() {
     ring_.clear();
     first_ = 0;
