@@ -15,7 +15,9 @@
 #include "support_alloc/malloc_counting.h"
 
 #if defined(SKYRUNG_SANITIZER_OWNS_MALLOC)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own interface; GCC installs no header for it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                          void (*free_hook)(const volatile void*));
 #endif
 
 // GCC cannot tell that these replacements pair malloc with free themselves.
