@@ -116,7 +116,7 @@ Physics2D::Physics2D() : world_(std::make_unique<b2World>(b2Vec2(0, kGravity))) 
   // Box2D grows its broad-phase tree and move buffer, and its fixture blocks, by allocating as more
   // colliders are awake together than ever before; a climb reaches its most only floors in. Grown here,
   // once, by as many colliders as a tower ever has awake, and kept when they go.
-  constexpr int kMostAwakeColliders = 1024;
+  constexpr int kMostAwakeColliders = 512;
   b2BodyDef def;
   b2Body* room = world_->CreateBody(&def);
   b2PolygonShape box;
@@ -125,6 +125,9 @@ Physics2D::Physics2D() : world_(std::make_unique<b2World>(b2Vec2(0, kGravity))) 
     box.SetAsBox(0.5f, 0.5f, b2Vec2(static_cast<float>(i), 0), 0);
     room->CreateFixture(&box, 0);
   }
+  // A step of no time takes the new proxies out of the move buffer, which each would otherwise search
+  // whole as it goes; fixtures of one body never touch, so it makes no contact.
+  world_->Step(0, 1, 1);
   world_->DestroyBody(room);
 }
 
