@@ -1,13 +1,15 @@
 // Frames on the software renderer at 720 x 1280, each timed (median, mean and 99th percentile of each
 // run): the busy castle still drawn (world and interface), a label whose number changes every frame, the
 // scene "Game" idle on its ready screen, and frames of play as the bot climbs.
-// SDL's own heap use is counted through its memory hooks, since none of it passes operator new.
+// Allocations per frame are counted by every allocator (operator new, malloc and its kin: SDL's,
+// FreeType's), on the frame's thread, by the allocation tests' counter linked in.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,46 +25,32 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "frame_stats.h"
+#include "support_alloc/allocation_count.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-SDL_malloc_func g_malloc;
-SDL_calloc_func g_calloc;
-SDL_realloc_func g_realloc;
-SDL_free_func g_free;
-size_t g_sdlAllocations = 0;
-
-void* CountMalloc(size_t n) { return ++g_sdlAllocations, g_malloc(n); }
-void* CountCalloc(size_t n, size_t s) { return ++g_sdlAllocations, g_calloc(n, s); }
-void* CountRealloc(void* p, size_t n) { return ++g_sdlAllocations, g_realloc(p, n); }
-
-// The hooks forward to the functions SDL had, so memory from before them is freed by the same allocator.
-void CountSdlAllocations() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  SDL_GetMemoryFunctions(&g_malloc, &g_calloc, &g_realloc, &g_free);
-  SDL_SetMemoryFunctions(CountMalloc, CountCalloc, CountRealloc, g_free);
-}
-
-// Runs `frame` once per iteration after `warm` frames, reporting the frame times and SDL's allocations
-// per frame.
+// Runs `frame` once per iteration after `warm` frames, reporting the frame times and the allocations per
+// frame.
 template <class Frame>
 void TimeFrames(benchmark::State& state, int warm, Frame frame) {
   for (int i = 0; i < warm; ++i) frame();
   std::vector<double> ms;
   ms.reserve(1 << 16);
-  const size_t before = g_sdlAllocations;
+  size_t allocations = 0;
   for (auto _ : state) {
     const Clock::time_point begin = Clock::now();
-    frame();
+    {
+      AllocationCount count;
+      frame();
+      allocations += count.allocations();
+    }
     const Clock::time_point end = Clock::now();
     if (ms.size() < ms.capacity()) ms.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
   }
   const double frames = static_cast<double>(state.iterations());
-  state.counters["sdl_allocs_per_frame"] = frames > 0 ? static_cast<double>(g_sdlAllocations - before) / frames : 0;
+  state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / frames : 0;
   bench::ReportFrameStats(state, ms, "ms");
 }
 
@@ -76,7 +64,6 @@ struct OffscreenHarness {
 };
 
 void BM_ThemeCastleFrame(benchmark::State& state) {
-  CountSdlAllocations();
   RegisterGame();
   OffscreenHarness o;
   o.h.LoadScene("Theme/Castle");
@@ -92,7 +79,6 @@ void BM_ThemeCastleFrame(benchmark::State& state) {
 BENCHMARK(BM_ThemeCastleFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_LabelChangingEveryFrame(benchmark::State& state) {
-  CountSdlAllocations();
   OffscreenHarness o;
   engine::Text::SetDefaultFont("Fonts/BMHANNA_11yrs_ttf");
   engine::GameObject* canvas = engine::GameObject::Create("Canvas", nullptr, false);
@@ -116,7 +102,6 @@ BENCHMARK(BM_LabelChangingEveryFrame)->Unit(benchmark::kMicrosecond)->Repetition
 
 // The ready screen, idle: nothing is touched, so no play begins.
 void BM_GameEngineFrame(benchmark::State& state) {
-  CountSdlAllocations();
   RegisterGame();
   OffscreenHarness o;
   o.h.LoadScene("Game");
@@ -127,7 +112,6 @@ BENCHMARK(BM_GameEngineFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->Re
 // Whole frames of play, drawn: a harmless climb (hazards run but never end it) on the bot's finger, the
 // engine's frame timed from input to the finished picture, after the first floors' warm-up.
 void BM_PlayFrameDrawn(benchmark::State& state) {
-  CountSdlAllocations();
   RegisterGame();
   constexpr int kWarmUp = 150, kTimed = 900;
   std::unique_ptr<engine::OffscreenTarget> target = engine::OffscreenTarget::Create(720, 1280);
@@ -142,7 +126,7 @@ void BM_PlayFrameDrawn(benchmark::State& state) {
     o.maxSeconds = (kWarmUp + kTimed) / 30.0;
     engine::RenderSystem* render = nullptr;
     int frame = 0;
-    size_t before = 0;
+    std::optional<AllocationCount> count;
     Clock::time_point begin;
     autoplay::FrameHooks hooks;
     hooks.beforeFrame = [&] {
@@ -150,22 +134,24 @@ void BM_PlayFrameDrawn(benchmark::State& state) {
         render = &engine::Engine::Get().GetSubsystem<engine::RenderSystem>();
         render->SetTarget(target->renderer());
       }
-      if (frame == kWarmUp) before = g_sdlAllocations;
+      if (frame >= kWarmUp) count.emplace();
       begin = Clock::now();
     };
     hooks.afterFrame = [&](int f) {
       const Clock::time_point end = Clock::now();
+      if (count) allocations += count->allocations();
+      count.reset();
       if (frame++ >= kWarmUp) ms.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
       floor = f;
     };
     ms.clear();
+    allocations = 0;
     autoplay::PlayRun(o, hooks);
-    allocations = g_sdlAllocations - before;
     state.SetIterationTime(bench::ReportFrameStats(state, ms, "ms").median * 1e-3);
   }
   state.counters["floor_reached"] = floor;
   state.counters["frames_timed"] = static_cast<double>(ms.size());
-  state.counters["sdl_allocs_per_frame"] = ms.empty() ? 0 : static_cast<double>(allocations) / static_cast<double>(ms.size());
+  state.counters["allocs_per_frame"] = ms.empty() ? 0 : static_cast<double>(allocations) / static_cast<double>(ms.size());
 }
 BENCHMARK(BM_PlayFrameDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 

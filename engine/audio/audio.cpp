@@ -33,7 +33,8 @@ MixFormat& Format() {
 
 }  // namespace
 
-Audio::Audio() : deviceAllowed_(!Application::isHeadless()), recording_(Application::isHeadless()) {}
+Audio::Audio()
+    : played_(kPlayedKept), deviceAllowed_(!Application::isHeadless()), recording_(Application::isHeadless()) {}
 
 Audio::~Audio() {
   if (deviceOpen_) {
@@ -86,6 +87,7 @@ std::shared_ptr<AudioClip> Audio::LoadClip(std::string_view path) {
   std::string key(path);
   auto clip = std::make_shared<AudioClip>(key, *file, AudioClip::ProbeLength(*file));
   clips_.emplace(std::move(key), clip);
+  played_.KeepName(clip->resourcePath());
   return clip;
 }
 
@@ -178,9 +180,8 @@ Audio::VoiceId Audio::Start(AudioSource* owner, const std::shared_ptr<AudioClip>
   }
 
   if (!recording_) return v.id;
-  if (played_.size() >= kPlayedKept) played_.pop_front();
-  played_.push_back({clip->resourcePath(), owner ? owner->gameObject().name() : std::string(), Gain(v), loop, !main,
-                     positioned, where, engine::Time::frameCount()});
+  played_.Add({clip->resourcePath(), owner ? std::string_view(owner->gameObject().name()) : std::string_view(), Gain(v),
+                loop, !main, positioned, where, engine::Time::frameCount()});
   return v.id;
 }
 

@@ -7,7 +7,6 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +15,7 @@
 
 #include "engine/app/subsystem.h"
 #include "engine/audio/mix_limiter.h"
+#include "engine/audio/played_log.h"
 #include "engine/math/vec.h"
 
 namespace engine {
@@ -28,16 +28,7 @@ class Audio : public Subsystem {
  public:
   static constexpr int kVoiceCount = 32;
 
-  struct Played {
-    std::string clip;    // resource path
-    std::string source;  // name of the playing object; empty for a sound played at a point
-    float volume;        // what the listener hears at the start, mute and distance included
-    bool loop;
-    bool oneShot;
-    bool positioned;
-    Vec3 position;
-    int frame;
-  };
+  using Played = PlayedLog::Played;
 
   Audio();
   ~Audio() override;
@@ -63,9 +54,12 @@ class Audio : public Subsystem {
   MixLimiter::Stats mixStats() const;
 
   // The record of what played; kept on the headless backend, or when asked for.
-  const std::deque<Played>& played() const { return played_; }
+  const PlayedLog& played() const { return played_; }
   void ClearPlayed() { played_.clear(); }
   void SetRecording(bool record) { recording_ = record; }
+  // A name the record will hold (a clip's path, a playing object's), kept ahead so recording it in play
+  // allocates nothing; clips and sources keep theirs as they are made.
+  void KeepName(std::string_view name) { played_.KeepName(name); }
   // Voices sounding now (started, not finished or stopped; paused ones count).
   int activeVoiceCount() const;
 
@@ -125,7 +119,7 @@ class Audio : public Subsystem {
   };
   // Looked up by string_view, so playing a cached clip allocates nothing.
   std::unordered_map<std::string, std::shared_ptr<AudioClip>, PathHash, std::equal_to<>> clips_;
-  std::deque<Played> played_;
+  PlayedLog played_;
   AudioListener* listener_ = nullptr;
   float listenerVolume_ = 1;
   bool deviceAllowed_;

@@ -4,6 +4,7 @@
 
 #include "engine/app/engine.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/scene/game_object.h"
 
 namespace engine {
 namespace {
@@ -17,6 +18,11 @@ Audio* LiveAudio() {
 
 AudioSource::~AudioSource() {
   if (Audio* a = LiveAudio()) a->StopAll(this);
+}
+
+// The sound log names what played by this object's name; kept as the object is made, not in play.
+void AudioSource::Awake() {
+  if (Audio* a = LiveAudio()) a->KeepName(gameObject().name());
 }
 
 void AudioSource::OnDisable() { Stop(); }

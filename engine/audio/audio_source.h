@@ -14,6 +14,7 @@ class AudioClip;
 class AudioSource : public Component {
  public:
   ~AudioSource() override;
+  void Awake() override;
 
   const std::shared_ptr<AudioClip>& clip() const { return clip_; }
   // A new clip stops what the channel was playing.

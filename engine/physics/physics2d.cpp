@@ -113,6 +113,22 @@ Physics2D::Physics2D() : world_(std::make_unique<b2World>(b2Vec2(0, kGravity))) 
   world_->SetAllowSleeping(false);
   colliders_.reserve(256);
   bodies_.reserve(32);
+  // Box2D grows its broad-phase tree and move buffer, and its fixture blocks, by allocating as more
+  // colliders are awake together than ever before; a climb reaches its most only floors in. Grown here,
+  // once, by as many colliders as a tower ever has awake, and kept when they go.
+  constexpr int kMostAwakeColliders = 512;
+  b2BodyDef def;
+  b2Body* room = world_->CreateBody(&def);
+  b2PolygonShape box;
+  box.SetAsBox(0.5f, 0.5f);
+  for (int i = 0; i < kMostAwakeColliders; ++i) {
+    box.SetAsBox(0.5f, 0.5f, b2Vec2(static_cast<float>(i), 0), 0);
+    room->CreateFixture(&box, 0);
+  }
+  // A step of no time takes the new proxies out of the move buffer, which each would otherwise search
+  // whole as it goes; fixtures of one body never touch, so it makes no contact.
+  world_->Step(0, 1, 1);
+  world_->DestroyBody(room);
 }
 
 Physics2D::~Physics2D() {

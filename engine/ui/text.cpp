@@ -89,6 +89,8 @@ Scratch& ScratchSurface() {
   return scratch;
 }
 
+constexpr std::string_view kDigits = "0123456789";
+
 }  // namespace
 
 Text::Text() {
@@ -141,9 +143,12 @@ void Text::Prepare(Painter& painter, float units) {
   const int pixels = PixelsAt(units), outline = OutlineAt(units);
   TTF_Font* f = Fonts::Get(font, pixels);
   if (!f) return;
-  WarmGlyphs(f, outline, "0123456789");
+  WarmGlyphs(f, outline, kDigits);
+  Fonts::WarmMetrics(f, bold, text, kDigits);
   Rect r;
   if (auto* rt = GetComponent<RectTransform>()) r = rt->rect();
+  r.width = std::fmax(r.width, roomFor_.x);
+  r.height = std::fmax(r.height, roomFor_.y);
   const float line = static_cast<float>(TTF_FontHeight(f));
   const float lines = std::fmax(line, static_cast<float>(kMostReservedLines * TTF_FontLineSkip(f)));
   // fmax and fmin also turn a rectangle's NaN into a bound.
@@ -186,16 +191,18 @@ int Text::PlaceLine(TTF_Font* f, size_t begin, size_t end, int x, int y, int out
     const uint32_t cp = Decode(text, i, len);
     i += len;
     if (cp == '\r' || IsInvisible(cp)) continue;
-    if (previous) pen += TTF_GetFontKerningSizeGlyphs32(f, previous, cp);
+    if (previous) pen += Fonts::Kerning(f, previous, cp);
     previous = cp;
-    SDL_Surface* glyph = Fonts::Glyph(f, cp, bold, 0, Tints(fill));
-    if (glyph && draw) {
-      if (outline > 0)
-        if (SDL_Surface* back = Fonts::Glyph(f, cp, bold, outline, Tints(outlineColor))) Blit(back, x + pen, y, outlineColor);
-      Blit(glyph, x + pen + outline, y + outline, fill);
-    }
-    if (glyph) right = std::max(right, pen + glyph->w);
-    pen += AdvanceOf(f, cp);
+    // Measured from the metrics alone; only drawing renders the glyphs.
+    const Fonts::Metrics& m = Fonts::GlyphMetrics(f, cp, bold);
+    if (draw)
+      if (SDL_Surface* glyph = Fonts::Glyph(f, cp, bold, 0, Tints(fill))) {
+        if (outline > 0)
+          if (SDL_Surface* back = Fonts::Glyph(f, cp, bold, outline, Tints(outlineColor))) Blit(back, x + pen, y, outlineColor);
+        Blit(glyph, x + pen + outline, y + outline, fill);
+      }
+    if (m.width > 0) right = std::max(right, pen + m.width);
+    pen += m.advance;
   }
   return std::max(pen, right);
 }
@@ -211,20 +218,16 @@ void Text::Blit(SDL_Surface* glyph, int x, int y, Color tint) {
   SDL_BlitSurface(glyph, nullptr, target, &dst);
 }
 
-SDL_Surface* Text::Rasterize(float unitsToOutput, float rectWidth) {
+bool Text::Measure(float unitsToOutput, float rectWidth) {
   const int pixels = PixelsAt(unitsToOutput), outline = OutlineAt(unitsToOutput);
   const int wrapPixels =
       wrap && rectWidth > 0 ? static_cast<int>(std::floor(rectWidth * unitsToOutput)) + 1 - 2 * outline : -1;
-  const Color fill{color.r, color.g, color.b, 1};
   if (madePixels_ == pixels && madeWrap_ == wrapPixels && madeBold_ == bold && madeSpacing_ == lineSpacing &&
-      madeOutline_ == outline && (outline == 0 || (madeColor_ == fill && madeOutlineColor_ == outlineColor)) &&
-      madeText_ == text && madeFont_ == font)
-    return rasterW_ > 0 ? surface_ : nullptr;
+      madeOutline_ == outline && madeText_ == text && madeFont_ == font)
+    return rasterW_ > 0;
   // The open font is kept while its name and size stay, so a changing text looks nothing up.
   const bool sameFont = madeFont_ == font && madePixels_ == pixels;
   madeOutline_ = outline;
-  madeColor_ = fill;
-  madeOutlineColor_ = outlineColor;
   madeText_ = text;
   madeFont_ = font;
   madePixels_ = pixels;
@@ -232,41 +235,54 @@ SDL_Surface* Text::Rasterize(float unitsToOutput, float rectWidth) {
   madeBold_ = bold;
   madeSpacing_ = lineSpacing;
   surfaceUnits_ = unitsToOutput > 0 ? unitsToOutput : 1.f;
-  ++version_;
+  painted_ = false;
   rasterW_ = rasterH_ = 0;
   lines_.clear();
-  if (text.empty()) return nullptr;
+  if (text.empty()) return false;
   if (!sameFont || !font_) font_ = Fonts::Get(font, pixels);
   TTF_Font* f = font_;
-  if (!f) return nullptr;
-  ++g_rasterizations;
-  // Fonts are shared between labels, and advances depend on the style.
-  TTF_SetFontStyle(f, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-  layout_.Lay(f, text, wrapPixels, lines_);
-
-  // Glyphs without an outline are blended white and tinted when drawn; outlined ones carry their colours.
-  const Color ink = outline > 0 ? fill : Color::White();
+  if (!f) return false;
+  layout_.Lay(f, text, wrapPixels, bold, lines_);
   widths_.assign(lines_.size(), 0);
   int width = 0;
   for (size_t k = 0; k < lines_.size(); ++k) {
-    widths_[k] = PlaceLine(f, lines_[k].begin, lines_[k].end, 0, 0, 0, ink, false);
+    widths_[k] = PlaceLine(f, lines_[k].begin, lines_[k].end, 0, 0, 0, Color::White(), false);
     width = std::max(width, widths_[k]);
   }
   const float skip = static_cast<float>(TTF_FontLineSkip(f)) * lineSpacing;
-  int height = static_cast<int>(std::ceil(skip * static_cast<float>(lines_.size() - 1))) + TTF_FontHeight(f);
-  if (width <= 0 || height <= 0) return nullptr;
-  width += 2 * outline;
-  height += 2 * outline;
-  if (!Reserve(width, height)) return nullptr;
-  SDL_Surface* scratch = ScratchSurface().Fit(width, height);
-  if (!scratch) return nullptr;
-  rasterW_ = width;
-  rasterH_ = height;
+  const int height = static_cast<int>(std::ceil(skip * static_cast<float>(lines_.size() - 1))) + TTF_FontHeight(f);
+  if (width <= 0 || height <= 0) return false;
+  rasterW_ = width + 2 * outline;
+  rasterH_ = height + 2 * outline;
+  return true;
+}
+
+SDL_Surface* Text::Rasterize(float unitsToOutput, float rectWidth) {
+  const bool laid = Measure(unitsToOutput, rectWidth);
+  const Color fill{color.r, color.g, color.b, 1};
+  if (painted_ && (madeOutline_ == 0 || (madeColor_ == fill && madeOutlineColor_ == outlineColor)))
+    return laid ? surface_ : nullptr;
+  painted_ = true;
+  madeColor_ = fill;
+  madeOutlineColor_ = outlineColor;
+  ++version_;
+  if (!laid) return nullptr;
+  ++g_rasterizations;
+  const int outline = madeOutline_, width = rasterW_, height = rasterH_;
+  TTF_Font* f = font_;
+  SDL_Surface* scratch = Reserve(width, height) ? ScratchSurface().Fit(width, height) : nullptr;
+  if (!scratch) {
+    rasterW_ = rasterH_ = 0;
+    return nullptr;
+  }
+  // Glyphs without an outline are blended white and tinted when drawn; outlined ones carry their colours.
+  const Color ink = outline > 0 ? fill : Color::White();
   // Transparent in the colour the glyphs' edges fade to, so blending them in does not darken the edges.
   const SDL_Color under = ToSdl(outline > 0 ? outlineColor : Color::White());
   SDL_Rect used{0, 0, width, height};
   SDL_SetClipRect(scratch, nullptr);
   SDL_FillRect(scratch, &used, SDL_MapRGBA(scratch->format, under.r, under.g, under.b, 0));
+  const float skip = static_cast<float>(TTF_FontLineSkip(f)) * lineSpacing;
   const int column = static_cast<int>(alignment) % 3;
   for (size_t k = 0; k < lines_.size(); ++k) {
     if (lines_[k].begin == lines_[k].end) continue;
@@ -289,6 +305,7 @@ void Text::PrewarmGlyphs(std::string_view characters) {
 }
 
 void Text::WarmGlyphs(TTF_Font* f, int outline, std::string_view characters) {
+  Fonts::WarmMetrics(f, bold, characters, kDigits);
   const std::string chars(characters);
   const Color ink = outline > 0 ? Color{color.r, color.g, color.b, 1} : Color::White();
   for (size_t i = 0; i < chars.size();) {
@@ -318,8 +335,7 @@ Vec2 Text::preferredSize() {
   const float units = DrawnUnits();
   float width = 0;
   if (auto* rt = GetComponent<RectTransform>()) width = rt->rect().width;
-  SDL_Surface* s = Rasterize(units, width);
-  return s ? Vec2{rasterW_ / surfaceUnits_, rasterH_ / surfaceUnits_} : Vec2{};
+  return Measure(units, width) ? Vec2{rasterW_ / surfaceUnits_, rasterH_ / surfaceUnits_} : Vec2{};
 }
 
 Rect Text::LinesRect(const Rect& r) const {

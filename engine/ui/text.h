@@ -51,8 +51,14 @@ class Text : public Graphic {
   static void SetDefaultFont(std::string resourcePath);
   static const std::string& DefaultFont();
 
-  // Size of the laid-out text in canvas units at the current screen scale (width: the widest line).
+  // Size of the laid-out text in canvas units at the current screen scale (width: the widest line),
+  // measured from glyph metrics: nothing is rasterised until the label is drawn.
   Vec2 preferredSize();
+  // Keeps room for the text laid out in a box of `size` canvas units, for a label whose box grows in play:
+  // the room is made when the label is prepared, so drawing in the bigger box allocates nothing.
+  void KeepRoomFor(Vec2 size) { roomFor_ = size; }
+  // Output pixels per canvas unit this label is drawn at: its canvas's, else the interface's.
+  float DrawnUnits() const;
   // Lines of the last layout (after wrapping), for tests and layout code.
   int lineCount() const { return static_cast<int>(lines_.size()); }
   // Where a line lies in the text, in bytes.
@@ -91,8 +97,9 @@ class Text : public Graphic {
   int PixelsAt(float units) const;
   int OutlineAt(float units) const;
   void Prepare(Painter& painter, float unitsToOutput);
-  // Output pixels per canvas unit this label is drawn at: its canvas's, else the interface's.
-  float DrawnUnits() const;
+  // Lays the text out for `unitsToOutput` and a rectangle `rectWidth` canvas units wide, from glyph
+  // metrics alone, unless it already is; false when there is nothing to draw.
+  bool Measure(float unitsToOutput, float rectWidth);
   // Renders the glyphs of `characters` and blends each once into the shared target, in the colours the
   // label draws them in.
   void WarmGlyphs(TTF_Font* font, int outline, std::string_view characters);
@@ -106,6 +113,9 @@ class Text : public Graphic {
   bool madeBold_ = false;
   float madeSpacing_ = 0;
   int madeOutline_ = 0;
+  // Whether the surface shows the text laid out; measuring alone leaves it as it was.
+  bool painted_ = false;
+  Vec2 roomFor_{};
   Color madeColor_, madeOutlineColor_;
   // Made at least as big as the lines; the lines take its top-left rasterW_ x rasterH_.
   SDL_Surface* surface_ = nullptr;

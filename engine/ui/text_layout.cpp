@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/io/text_encoding.h"
+#include "engine/ui/font.h"
 
 namespace engine {
 namespace {
@@ -64,11 +65,10 @@ bool IsTrailingSpace(uint32_t cp) { return cp == ' ' || cp == '\n' || cp == '\r'
 
 bool IsInvisible(uint32_t cp) { return cp == 0x200B || cp == 0x200C || cp == 0x200D || cp == 0x2060 || cp == 0xFEFF; }
 
-int AdvanceOf(TTF_Font* f, uint32_t cp) {
+int AdvanceOf(TTF_Font* f, uint32_t cp, bool bold) {
   if (IsInvisible(cp) || cp == '\r' || cp == '\n') return 0;
-  int minx, maxx, miny, maxy, advance = 0;
-  if (TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return 0;
-  return advance;
+  // From the metrics kept with the font: laying out loads nothing.
+  return Fonts::GlyphMetrics(f, cp, bold).advance;
 }
 
 void FindBreaks(std::string_view text, std::vector<BreakKind>& out) {
@@ -104,13 +104,14 @@ LineLayout::LineLayout() {
   units_.reserve(16);
 }
 
-void LineLayout::Split(TTF_Font* f, std::string_view text, size_t begin, size_t end, BreakKind least, int wrap) {
+void LineLayout::Split(TTF_Font* f, std::string_view text, size_t begin, size_t end, BreakKind least, int wrap,
+                       bool bold) {
   size_t start = begin;
   int width = 0, spaces = 0;
   size_t content = begin;
   for (size_t i = begin; i < end;) {
     const uint32_t cp = text::NextCodePoint(text, i);
-    const int advance = AdvanceOf(f, cp);
+    const int advance = AdvanceOf(f, cp, bold);
     if (IsTrailingSpace(cp)) {
       spaces += advance;
     } else {
@@ -122,7 +123,7 @@ void LineLayout::Split(TTF_Font* f, std::string_view text, size_t begin, size_t 
     if (kind < least && i < end) continue;
     if (least != BreakKind::None && wrap > 0 && width > wrap) {
       // Too wide for any line: it breaks where only long words do, and at last anywhere.
-      Split(f, text, start, i, least == BreakKind::Preferred ? BreakKind::Emergency : BreakKind::None, wrap);
+      Split(f, text, start, i, least == BreakKind::Preferred ? BreakKind::Emergency : BreakKind::None, wrap, bold);
     } else {
       units_.push_back({start, std::max(start, content), i, width, spaces, breaks_[i - 1] == BreakKind::Mandatory});
     }
@@ -150,12 +151,12 @@ int LineLayout::Fill(size_t first, size_t last, int width, std::vector<TextLine>
   return count;
 }
 
-void LineLayout::Lay(TTF_Font* f, std::string_view text, int wrapPixels, std::vector<TextLine>& lines) {
+void LineLayout::Lay(TTF_Font* f, std::string_view text, int wrapPixels, bool bold, std::vector<TextLine>& lines) {
   lines.clear();
   units_.clear();
   if (text.empty()) return;
   FindBreaks(text, breaks_);
-  Split(f, text, 0, text.size(), BreakKind::Preferred, wrapPixels);
+  Split(f, text, 0, text.size(), BreakKind::Preferred, wrapPixels, bold);
   size_t first = 0;
   for (size_t u = 0; u < units_.size(); ++u) {
     if (!units_[u].mandatoryAfter && u + 1 < units_.size()) continue;

@@ -32,15 +32,15 @@ bool IsAlphanumeric(uint32_t codePoint);
 // Code points that take no room and draw nothing (zero-width space, joiners, a byte-order mark).
 bool IsInvisible(uint32_t codePoint);
 
-// The advance of a code point in `font`, 0 for invisible ones.
-int AdvanceOf(TTF_Font* font, uint32_t codePoint);
+// The advance of a code point in `font` (bold or not), 0 for invisible ones.
+int AdvanceOf(TTF_Font* font, uint32_t codePoint, bool bold);
 
 class LineLayout {
  public:
   LineLayout();
   // Lines of `text` in `font`, each at most `wrapPixels` wide when that is positive (a single code point
   // wider than it still takes a line); '\n' always breaks.
-  void Lay(TTF_Font* font, std::string_view text, int wrapPixels, std::vector<TextLine>& lines);
+  void Lay(TTF_Font* font, std::string_view text, int wrapPixels, bool bold, std::vector<TextLine>& lines);
 
  private:
   struct Unit {
@@ -50,7 +50,7 @@ class LineLayout {
   };
   // Splits [begin, end) into units at breaks of at least `least`, appending them.
   // One too wide for `wrap` is split again at the next weaker kind.
-  void Split(TTF_Font* font, std::string_view text, size_t begin, size_t end, BreakKind least, int wrap);
+  void Split(TTF_Font* font, std::string_view text, size_t begin, size_t end, BreakKind least, int wrap, bool bold);
   int Fill(size_t first, size_t last, int width, std::vector<TextLine>* lines) const;
 
   std::vector<BreakKind> breaks_;

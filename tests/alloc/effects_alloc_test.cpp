@@ -13,7 +13,7 @@
 #include "engine/ui/font.h"
 #include "engine/ui/text.h"
 #include "support_alloc/allocation_count.h"
-#include "support_alloc/sdl_allocation_count.h"
+#include "support_alloc/allocation_count.h"
 
 namespace {
 
@@ -54,7 +54,6 @@ TEST(EffectAllocations, FlightSizedTweensAllocateNothingOnceWarm) {
 }
 
 TEST(EffectAllocations, LabelsSharingGlyphsChangeTextWithoutAllocating) {
-  CountSdlAllocations();
   engine::Harness h;
   engine::Text* labels[2];
   for (engine::Text*& label : labels) {

@@ -78,7 +78,8 @@ TEST(PlaySaveAllocations, StartingTheGiftCheckOfAGameOverAllocatesNothing) {
       AllocationCount count;
       user.CheckTimeToRewardCoin([&answered](int64_t, const std::string&) { answered = true; },
                                  [&answered] { answered = true; });
-      allocations += count.allocations();
+      // libcurl allocates for every transfer it starts (one a game over); ours allocates nothing around it.
+      allocations += count.newAllocations();
     }
     ASSERT_TRUE(user.IsRequestingTime());
     EXPECT_TRUE(testsupport::WaitFor([&] {

@@ -145,12 +145,14 @@ TEST(TextOnDenseOutput, DigitsWarmedAndSizesMeasuredAreTheOnesDrawn) {
   Text* label = AddLabel(&canvas->transform(), {600, 80}, "Floor 1", 3, Color::White());
   harness.Step();
   const int64_t glyphs = Fonts::glyphsRendered();
+  const int64_t rasterised = Text::rasterizations();
   label->text = "Floor 9876543210";
   const Vec2 size = label->preferredSize();
-  const int64_t rasterised = Text::rasterizations();
+  EXPECT_EQ(Text::rasterizations(), rasterised) << "measuring rasterises nothing";
   harness.Step();
   EXPECT_EQ(Fonts::glyphsRendered(), glyphs) << "the digits were warmed at another size";
-  EXPECT_EQ(Text::rasterizations(), rasterised) << "measured at one size, drawn at another";
+  EXPECT_EQ(Text::rasterizations(), rasterised + 1) << "measured at one size, drawn at another";
+  EXPECT_EQ(label->preferredSize(), size) << "drawn as measured";
   EXPECT_GT(size.x, 100.f);
   render.SetTarget(nullptr);
 }
