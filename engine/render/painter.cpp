@@ -121,16 +121,20 @@ Painter::~Painter() {
     if (entry.texture) SDL_DestroyTexture(entry.texture);
 }
 
+// SDL answers with the size of the target being drawn on, which is the world's grid until a waiting
+// world lands on the output: the output's own size is the one read while nothing else was the target.
+void Painter::ReadOutputSize() const {
+  if (!SDL_GetRenderTarget(renderer_)) SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
+}
+
 int Painter::outputWidth() const {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  return w;
+  ReadOutputSize();
+  return outputWidth_;
 }
 
 int Painter::outputHeight() const {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  return h;
+  ReadOutputSize();
+  return outputHeight_;
 }
 
 void Painter::Clear(Color c) {
@@ -151,6 +155,7 @@ void Painter::SetDeferred(bool on) {
 }
 
 void Painter::Prime(const Unprimed& u) {
+  ShowWorld();
   const Command k = PrimeCommand(u);
   // Out of sight, so not part of the picture: a frame that only sets up copies is no new frame.
   if (!deferred_) return Run(k);
@@ -168,6 +173,11 @@ Painter::Command Painter::PrimeCommand(const Unprimed& u) {
 }
 
 void Painter::Issue(const Command& k) {
+  ShowWorld();
+  Record(k);
+}
+
+void Painter::Record(const Command& k) {
   if (!deferred_) return Run(k);
   commands_.push_back(k);
   // FNV-1a over the command's fields (never its padding).
@@ -314,6 +324,7 @@ bool Painter::RunScaledAcrossEdge(const Command& k) {
 }
 
 bool Painter::FinishFrame() {
+  ShowWorld();
   if (!deferred_) return true;
   const bool same = shown_ && hash_ == shownHash_;
   if (!same)
@@ -330,9 +341,16 @@ void Painter::FillRect(const Rect& r, Color c) {
   Command k{};
   k.kind = Command::kFill;
   k.rgba[0] = ToByte(c.r), k.rgba[1] = ToByte(c.g), k.rgba[2] = ToByte(c.b), k.rgba[3] = ToByte(c.a);
+  ++drawCalls_;
+  if (worldWaiting_ && r.x <= 0 && r.y <= 0 && r.x + r.width >= static_cast<float>(outputWidth()) &&
+      r.y + r.height >= static_cast<float>(outputHeight())) {
+    // Still drawing into the grid: the fill covers all of its visible part.
+    k.fdst = {static_cast<float>(kArtMargin), static_cast<float>(kArtMargin), static_cast<float>(artWidth_),
+              static_cast<float>(artHeight_)};
+    return Record(k);
+  }
   k.fdst = {r.x, r.y, r.width, r.height};
   Issue(k);
-  ++drawCalls_;
 }
 
 float Painter::DissolveNoise(int x, int y) {
@@ -614,6 +632,7 @@ void Painter::CopyWorld(SDL_Texture* t, Color c, const SDL_Rect& src, const SDL_
 }
 
 bool Painter::BeginWorld(int gridWidth, int gridHeight) {
+  ShowWorld();
   inWorld_ = true;
   onArtGrid_ = false;
   // The interface's copies of a sheet are set up the same way, on the output, each copied as it will be
@@ -648,12 +667,18 @@ void Painter::EndWorld() {
   inWorld_ = false;
   if (!onArtGrid_) return;
   onArtGrid_ = false;
+  worldWaiting_ = true;
+  ++drawCalls_;
+}
+
+void Painter::ShowWorld() {
+  if (!worldWaiting_) return;
+  worldWaiting_ = false;
   Command k{};
   k.kind = Command::kTarget;
-  Issue(k);
+  Record(k);
   k = CopyCommand(Command::kCopy, artGrid_, Color::White(), SDL_Rect{kArtMargin, kArtMargin, artWidth_, artHeight_}, 0);
-  Issue(k);  // no destination: the whole output
-  ++drawCalls_;
+  Record(k);  // no destination: the whole output
 }
 
 void Painter::DrawSprite(const Sprite& s, const Material* m, Color color, const ScreenQuad& quad) {

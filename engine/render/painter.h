@@ -77,7 +77,11 @@ class Painter {
   // visible part over the whole output, nearest-neighbour. True when drawing goes into the grid; false
   // without a size or when the renderer cannot make the target (then the world draws on the output).
   bool BeginWorld(int gridWidth, int gridHeight);
+  // The grid's copy onto the output waits for the next thing drawn there, so that a fill over the whole
+  // output straight after the world (a screen's dim) is blended on the grid's fewer pixels instead,
+  // which comes out the same once scaled up. ShowWorld makes it land now.
   void EndWorld();
+  void ShowWorld();
   bool onArtGrid() const { return onArtGrid_; }
 
   // Deferred, the frame's drawing is only noted until FinishFrame, which draws it when it differs from
@@ -121,7 +125,9 @@ class Painter {
   // refilled texture had.
   struct Command;
   static Command CopyCommand(int kind, SDL_Texture* texture, Color color, const SDL_Rect& src, uint64_t stamp);
+  // Issue puts a waiting world on the output first; Record notes or draws the command where it stands.
   void Issue(const Command& command);
+  void Record(const Command& command);
   void Run(const Command& command);
   // `unscaled`: the same picture set up for unscaled copies, for a scaled world copy that its cut at the
   // grid's edge leaves unscaled.
@@ -150,6 +156,8 @@ class Painter {
   static int Passes(const Material* material, Color color, Pass out[2]);
 
   SDL_Renderer* renderer_;
+  void ReadOutputSize() const;
+  mutable int outputWidth_ = 0, outputHeight_ = 0;
   // SDL's software renderer, which needs a scaled copy across a target's edge done in two steps.
   bool software_ = false;
   SDL_Texture* target_ = nullptr;
@@ -185,7 +193,7 @@ class Painter {
   // The sheet texture made for the copy being drawn, until that copy is issued.
   SDL_Texture* fresh_ = nullptr;
   int artWidth_ = 0, artHeight_ = 0;  // the visible part
-  bool inWorld_ = false, onArtGrid_ = false;
+  bool inWorld_ = false, onArtGrid_ = false, worldWaiting_ = false;
   int drawCalls_ = 0;
   int64_t surfaceTexturesMade_ = 0;
   static constexpr uint64_t kHashStart = 0xCBF29CE484222325ull;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/backend/headless/harness.h"
 #include "engine/render/camera.h"
@@ -12,6 +13,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "render_fixture.h"
@@ -122,6 +124,42 @@ TEST_F(ArtGrid, InterfaceTextIsDrawnAtTheOutputsOwnResolution) {
       if (Pixel(x + 1, y) != p || Pixel(x, y + 1) != p || Pixel(x + 1, y + 1) != p) ++mixed;
     }
   EXPECT_GT(mixed, 20);
+}
+
+// A dim over the whole screen straight after the world is blended on the grid; after anything of the
+// interface it is blended on the output, over that too. Both pictures are the same where they show the same.
+TEST_F(ArtGrid, AScreensDimLooksTheSameWhetherTheWorldOrTheInterfaceIsUnderIt) {
+  AddSprite("whole", {0, 0, 0});
+  GameObject* canvas = GameObject::Create("Canvas", nullptr, false);
+  canvas->AddComponent<Canvas>();
+  canvas->SetActive(true);
+  // 40 x 40 units in the bottom-left corner: 20 x 20 output pixels.
+  GameObject* speck = GameObject::Create("Speck", &canvas->transform(), false);
+  auto* at = speck->AddComponent<RectTransform>();
+  at->SetAnchors({0, 0}, {0, 0});
+  at->sizeDelta = {40, 40};
+  at->SetAnchoredPosition({20, 20});
+  speck->AddComponent<Image>();
+  GameObject* dim = GameObject::Create("Dim", &canvas->transform(), false);
+  dim->AddComponent<RectTransform>()->Stretch();
+  dim->AddComponent<Image>()->color = {0.02f, 0.02f, 0.06f, 0.55f};
+  dim->SetActive(true);
+  harness_.Step();
+  std::vector<uint32_t> onWorld(static_cast<size_t>(kW) * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) onWorld[static_cast<size_t>(y) * kW + x] = Pixel(x, y);
+  EXPECT_NE(onWorld[static_cast<size_t>(kH / 2) * kW + kW / 2], kRed) << "the sprite is dimmed";
+
+  speck->SetActive(true);
+  harness_.Step();
+  int differing = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if ((x >= 20 || y < kH - 20) && Pixel(x, y) != onWorld[static_cast<size_t>(y) * kW + x]) ++differing;
+  EXPECT_EQ(differing, 0);
+  const uint32_t underDim = Pixel(10, kH - 10);
+  EXPECT_NE(underDim, 0xFFFFFFFFu) << "the dim lies over the interface drawn before it";
+  EXPECT_NEAR(static_cast<int>(underDim >> 24), 255 * 45 / 100, 4);
 }
 
 TEST_F(ArtGrid, ScaledSpritesAcrossTheEdgesAreCutAndNoCopyMakesSdlAllocate) {
