@@ -29,7 +29,11 @@ constexpr int kPrescaleShift = 11, kMaxPrescale = 7;
 constexpr int kEdge = 1 << 14;
 // The copy drawn onto the world's grid rather than the output, for the same reason.
 constexpr int kWorld = 1 << 16;
-constexpr int kFlags = kMirrored | kScaled | kColoured | kFaded | (kMaxPrescale << kPrescaleShift) | kEdge | kWorld;
+// The copy a nine-slice's pieces are drawn from into its layer: unblended, so the layer holds the art's
+// own texels, and kept apart from the copies drawn on the output.
+constexpr int kLayer = 1 << 17;
+constexpr int kFlags =
+    kMirrored | kScaled | kColoured | kFaded | (kMaxPrescale << kPrescaleShift) | kEdge | kWorld | kLayer;
 constexpr int kTints[] = {kColoured, kFaded, kColoured | kFaded};
 // With SDL's software renderer, sheets up to this many pixels (sprites, icons, small panels) get their
 // tinted, faded, scaled and glowing copies made with them; larger ones (backdrops) when first drawn so.
@@ -98,6 +102,7 @@ Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
   // Room for a scene's sheets with all their copies and its labels' textures, so that one more made in
   // play does not rehash.
   cache_.reserve(1024);
+  slices_.reserve(128);
   unprimed_.reserve(512);
   unprimedOutput_.reserve(256);
   SDL_RendererInfo info;
@@ -119,6 +124,8 @@ Painter::~Painter() {
   if (artGrid_) SDL_DestroyTexture(artGrid_);
   for (auto& [key, entry] : cache_)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
+  for (auto& [owner, layer] : slices_)
+    if (layer.texture) SDL_DestroyTexture(layer.texture);
 }
 
 // SDL answers with the size of the target being drawn on, which is the world's grid until a waiting
@@ -201,7 +208,7 @@ void Painter::Run(const Command& k) {
   switch (k.kind) {
     case Command::kClear:
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer_, k.rgba[0], k.rgba[1], k.rgba[2], 255);
+      SDL_SetRenderDrawColor(renderer_, k.rgba[0], k.rgba[1], k.rgba[2], k.rgba[3]);
       SDL_RenderClear(renderer_);
       return;
     case Command::kFill:
@@ -424,7 +431,7 @@ SDL_Texture* Painter::SheetTexture(const SpriteSheet& sheet, int variant) {
   fresh_ = e.texture;
   if (e.texture) {
     SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(e.texture, variant & kLayer ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   }
   return e.texture;
 }
@@ -466,6 +473,10 @@ void Painter::Prepare(const SpriteSheet& sheet) {
 }
 
 void Painter::Forget(const void* owner) {
+  if (auto it = slices_.find(owner); it != slices_.end()) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    slices_.erase(it);
+  }
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (it->first.owner == owner) {
       std::erase_if(unprimed_, [t = it->second.texture](const Unprimed& u) { return u.texture == t; });
@@ -723,8 +734,19 @@ void Painter::DrawSprite(const Sprite& s, const Material* m, Color color, const 
   }
 }
 
-void Painter::DrawSliced(const Sprite& s, const Material* m, Color color, const Rect& r, float scale) {
+void Painter::DrawSliced(const Sprite& s, const Material* m, Color color, const Rect& r, float scale, const void* owner) {
   if (!s.sheet) return;
+  Pass passes[2];
+  const int n = Passes(m, color, passes);
+  // Only a plain panel: a tinted or faded copy of the layer would need a set-up of its own in SDL's
+  // software renderer, and panels tint or fade only while they come and go.
+  if (owner && !inWorld_ && n == 1 && passes[0].variant == kPlain && TintOf(passes[0].color) == 0 &&
+      DrawSliceLayer(s, r, scale, owner))
+    return;
+  for (int p = 0; p < n; ++p) DrawSlicePieces(s, passes[p], r, scale, 0);
+}
+
+void Painter::DrawSlicePieces(const Sprite& s, const Pass& pass, const Rect& r, float scale, int kind) {
   // Borders in PNG pixels, and in output pixels shrunk to fit a rectangle smaller than the corners.
   const int l = s.border[0], b = s.border[1], rt = s.border[2], t = s.border[3];
   float fl = l * scale, fr = rt * scale, fb = b * scale, ft = t * scale;
@@ -742,23 +764,65 @@ void Painter::DrawSliced(const Sprite& s, const Material* m, Color color, const 
   const int sys[4] = {s.y, s.y + t, s.y + s.h - b, s.y + s.h};
   const float dxs[4] = {r.x, r.x + fl, r.x + r.width - fr, r.x + r.width};
   const float dys[4] = {r.y, r.y + ft, r.y + r.height - fb, r.y + r.height};
-  Pass passes[2];
-  int n = Passes(m, color, passes);
-  for (int p = 0; p < n; ++p) {
-    const Color& c = passes[p].color;
-    const int tint = TintOf(c);
-    for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 3; ++i) {
-        const int sw = sxs[i + 1] - sxs[i], sh = sys[j + 1] - sys[j];
-        const Rect d{dxs[i], dys[j], dxs[i + 1] - dxs[i], dys[j + 1] - dys[j]};
-        // Each piece keeps to copies of one kind, as sprites do: stretched sides and unstretched corners
-        // from different copies of the sheet, tinted ones from another, pieces across the edge from another.
-        const SDL_FRect fd{d.x, d.y, d.width, d.height};
-        const bool scaled = Scales(fd, sw, sh), edge = CrossesEdgeScaled(fd, sw, sh);
-        const int kind = (scaled ? kScaled : 0) | (edge ? kEdge : tint) | Destination(onArtGrid_);
-        CopyRect(SheetTexture(*s.sheet, passes[p].variant | kind), sxs[i], sys[j], sw, sh, c, d);
-      }
+  const Color& c = pass.color;
+  const int tint = TintOf(c);
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      const int sw = sxs[i + 1] - sxs[i], sh = sys[j + 1] - sys[j];
+      const Rect d{dxs[i], dys[j], dxs[i + 1] - dxs[i], dys[j + 1] - dys[j]};
+      // Each piece keeps to copies of one kind, as sprites do: stretched sides and unstretched corners
+      // from different copies of the sheet, tinted ones from another, pieces across the edge from another.
+      const SDL_FRect fd{d.x, d.y, d.width, d.height};
+      const bool scaled = Scales(fd, sw, sh), edge = !kind && CrossesEdgeScaled(fd, sw, sh);
+      const int copy = kind ? kind | (scaled ? kScaled : 0)
+                            : (scaled ? kScaled : 0) | (edge ? kEdge : tint) | Destination(onArtGrid_);
+      CopyRect(SheetTexture(*s.sheet, pass.variant | copy), sxs[i], sys[j], sw, sh, c, d);
+    }
+}
+
+bool Painter::DrawSliceLayer(const Sprite& s, const Rect& r, float scale, const void* owner) {
+  // Whole output pixels to the layer's corner; within it the panel keeps the fraction of a pixel it
+  // starts at on the output, so SDL makes the same pixels of each piece there.
+  const float ox = std::floor(r.x), oy = std::floor(r.y);
+  const SliceLook look{&s, r.x - ox, r.y - oy, r.width, r.height, scale};
+  SliceLayer& layer = slices_[owner];
+  const bool held = layer.texture && layer.shown == look;
+  if (!held) {
+    // A panel on the move (a pop, a slide) is drawn in pieces until it keeps its look for a frame.
+    const bool still = layer.asked == look;
+    layer.asked = look;
+    if (!still) return false;
+    const int w = static_cast<int>(std::ceil(look.x + r.width)) + 1, h = static_cast<int>(std::ceil(look.y + r.height)) + 1;
+    if (!layer.texture || layer.width < w || layer.height < h) {
+      if (layer.texture) SDL_DestroyTexture(layer.texture);
+      layer.width = std::max(w, layer.width);
+      layer.height = std::max(h, layer.height);
+      layer.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, layer.width, layer.height);
+      if (!layer.texture) return false;
+      SDL_SetTextureScaleMode(layer.texture, SDL_ScaleModeNearest);
+      SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_BLEND);
+    }
+    layer.shown = look;
+    layer.stamp = ++stamps_;
+    // The pieces tile the panel without overlapping, so copied unblended into a clear layer they hold
+    // the texels that blending them one by one onto the output would have used.
+    Command k{};
+    k.kind = Command::kTarget;
+    k.texture = layer.texture;
+    Issue(k);
+    k = Command{};
+    k.kind = Command::kClear;
+    Record(k);
+    DrawSlicePieces(s, {kPlain, Color::White()}, {look.x, look.y, r.width, r.height}, scale, kLayer);
+    k = Command{};
+    k.kind = Command::kTarget;
+    Record(k);
   }
+  Command k = CopyCommand(Command::kCopy, layer.texture, Color::White(), SDL_Rect{0, 0, layer.width, layer.height}, layer.stamp);
+  k.dst = {static_cast<int>(ox), static_cast<int>(oy), layer.width, layer.height};
+  Issue(k);
+  ++drawCalls_;
+  return true;
 }
 
 void Painter::MakeSurfaceTextures(const void* owner, int width, int height, int drawnVariant, uint32_t version,

@@ -54,7 +54,10 @@ class Painter {
   void DrawSprite(const Sprite& sprite, const Material* material, Color color, const ScreenQuad& quad);
   // Nine-slice: corners keep their size (scaled by `borderScale` output pixels per PNG pixel), edges and
   // centre stretch to fill `rect`.
-  void DrawSliced(const Sprite& sprite, const Material* material, Color color, const Rect& rect, float borderScale);
+  // With an `owner`, a panel drawn plain and the same for two frames running is drawn once into a layer
+  // of its own and copied from there in one piece while it stays so (a still panel, the HUD's bars).
+  void DrawSliced(const Sprite& sprite, const Material* material, Color color, const Rect& rect, float borderScale,
+                  const void* owner = nullptr);
   // The top-left `width` x `height` of a surface owned by someone else (a text's rasterised lines). Its
   // texture is refilled when `version` changes and made again only when the surface's own size changes,
   // so text that keeps changing within the same surface makes no texture.
@@ -187,6 +190,24 @@ class Painter {
   // the copy.
   static SDL_Surface* WithClearMargin(SDL_Surface* copy);
   std::unordered_map<Key, Entry, KeyHash> cache_;
+  // A nine-slice's look: its sprite, its place within its layer (the fraction of a pixel it starts at,
+  // which decides where SDL's copies begin) and its size.
+  struct SliceLook {
+    const Sprite* sprite = nullptr;
+    float x = 0, y = 0, width = 0, height = 0, scale = 0;
+    bool operator==(const SliceLook&) const = default;
+  };
+  struct SliceLayer {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    SliceLook shown, asked;
+    uint64_t stamp = 0;
+  };
+  std::unordered_map<const void*, SliceLayer> slices_;
+  // The nine pieces of `sprite` over `r`, from the sheet's copies of `kind` (0: as each piece needs).
+  void DrawSlicePieces(const Sprite& sprite, const Pass& pass, const Rect& r, float scale, int kind);
+  // True when the layer holds the look and was copied.
+  bool DrawSliceLayer(const Sprite& sprite, const Rect& r, float scale, const void* owner);
   // A copy in world pixels: snapped, skipped when out of sight, cut to the grid when scaled.
   void CopyWorld(SDL_Texture* texture, Color color, const SDL_Rect& src, const SDL_FRect& dst, SDL_Texture* unscaled);
   SDL_Texture* artGrid_ = nullptr;
