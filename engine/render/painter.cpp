@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
@@ -157,6 +158,8 @@ void Painter::SetDeferred(bool on) {
   deferred_ = on;
   commands_.clear();
   commands_.reserve(4096);
+  shownCommands_.clear();
+  shownCommands_.reserve(4096);
   hash_ = kHashStart;
   shown_ = false;
 }
@@ -164,9 +167,11 @@ void Painter::SetDeferred(bool on) {
 void Painter::Prime(const Unprimed& u) {
   ShowWorld();
   const Command k = PrimeCommand(u);
-  // Out of sight, so not part of the picture: a frame that only sets up copies is no new frame.
+  // Out of sight, so not part of the picture: a frame that only sets up copies is no new frame. It is
+  // drawn whole, though: a set-up copy cut away by a partial redraw would set nothing up.
   if (!deferred_) return Run(k);
   commands_.push_back(k);
+  primed_ = true;
 }
 
 Painter::Command Painter::PrimeCommand(const Unprimed& u) {
@@ -334,13 +339,99 @@ bool Painter::FinishFrame() {
   ShowWorld();
   if (!deferred_) return true;
   const bool same = shown_ && hash_ == shownHash_;
-  if (!same)
-    for (const Command& k : commands_) Run(k);
+  if (!same) {
+    SDL_Rect damage;
+    if (shown_ && Damage(damage)) {
+      // Only what changed is drawn again: the rest of the output still holds the same picture.
+      ++framesDrawnInPart_;
+      SDL_RenderSetClipRect(renderer_, &damage);
+      for (const Command& k : commands_) {
+        Run(k);
+        if (k.kind == Command::kTarget && !k.texture) SDL_RenderSetClipRect(renderer_, &damage);
+      }
+      SDL_RenderSetClipRect(renderer_, nullptr);
+    } else {
+      for (const Command& k : commands_) Run(k);
+    }
+  }
   shownHash_ = hash_;
   shown_ = true;
+  std::swap(commands_, shownCommands_);
   commands_.clear();
+  primed_ = false;
   hash_ = kHashStart;
   return !same;
+}
+
+bool Painter::SameCommand(const Command& a, const Command& b) {
+  auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  return a.kind == b.kind && a.texture == b.texture && a.stamp == b.stamp && same(a.rgba, b.rgba) && same(a.src, b.src) &&
+         same(a.dst, b.dst) && same(a.fdst, b.fdst) && same(a.angle, b.angle) && same(a.centre, b.centre) && a.flip == b.flip;
+}
+
+bool Painter::Damage(SDL_Rect& out) const {
+  if (primed_ || commands_.size() != shownCommands_.size()) return false;
+  const float ow = static_cast<float>(outputWidth()), oh = static_cast<float>(outputHeight());
+  float x0 = ow, y0 = oh, x1 = 0, y1 = 0;
+  // Where a command draws, on the output: a copy onto the grid lands where the grid is scaled to.
+  auto add = [&](const Command& k, bool onGrid) {
+    SDL_FRect r{0, 0, 0, 0};
+    if (k.kind == Command::kFill || k.kind == Command::kCopyF) {
+      r = k.fdst;
+    } else if (k.kind == Command::kCopy) {
+      r = k.dst.w > 0 ? SDL_FRect{static_cast<float>(k.dst.x), static_cast<float>(k.dst.y), static_cast<float>(k.dst.w),
+                                  static_cast<float>(k.dst.h)}
+                      : SDL_FRect{0, 0, onGrid ? static_cast<float>(artWidth_ + 2 * kArtMargin) : ow,
+                                  onGrid ? static_cast<float>(artHeight_ + 2 * kArtMargin) : oh};
+    } else {  // turned: all it can reach about its centre
+      const float cx = k.fdst.x + k.centre.x, cy = k.fdst.y + k.centre.y;
+      const float dx = std::max(k.centre.x, k.fdst.w - k.centre.x), dy = std::max(k.centre.y, k.fdst.h - k.centre.y);
+      const float reach = std::hypot(dx, dy);
+      r = {cx - reach, cy - reach, 2 * reach, 2 * reach};
+    }
+    if (onGrid) {
+      const float sx = ow / static_cast<float>(artWidth_), sy = oh / static_cast<float>(artHeight_);
+      r = {(r.x - kArtMargin) * sx, (r.y - kArtMargin) * sy, r.w * sx, r.h * sy};
+    }
+    // A pixel of slack round it for SDL's roundings.
+    x0 = std::min(x0, r.x - 1);
+    y0 = std::min(y0, r.y - 1);
+    x1 = std::max(x1, r.x + r.w + 1);
+    y1 = std::max(y1, r.y + r.h + 1);
+  };
+  const SDL_Texture* target = nullptr;
+  for (size_t i = 0; i < commands_.size(); ++i) {
+    const Command &a = shownCommands_[i], &b = commands_[i];
+    if (a.kind != b.kind) return false;
+    if (a.kind == Command::kTarget) {
+      if (a.texture != b.texture) return false;
+      target = a.texture;
+      continue;
+    }
+    // SDL clears a whole target, whatever the clip.
+    if (a.kind == Command::kClear && !target) return false;
+    if (SameCommand(a, b)) continue;
+    if (a.kind == Command::kClear && target == artGrid_) return false;
+    // Drawing into a layer shows through the layer's copy, which changes with it.
+    if (target && target != artGrid_) continue;
+    add(a, target != nullptr);
+    add(b, target != nullptr);
+  }
+  // SDL cuts a clipped copy of the scaled grid at whole grid pixels only when the cut falls on one: the
+  // part drawn again keeps to whole grid pixels, which a grid scaled by a fraction has none of.
+  int kx = 1, ky = 1;
+  if (artGrid_ && artWidth_ > 0 && artHeight_ > 0) {
+    kx = static_cast<int>(ow) / artWidth_;
+    ky = static_cast<int>(oh) / artHeight_;
+    if (kx < 1 || ky < 1 || kx * artWidth_ != static_cast<int>(ow) || ky * artHeight_ != static_cast<int>(oh)) return false;
+  }
+  const int left = static_cast<int>(std::floor(std::max(x0, 0.f))) / kx * kx;
+  const int top = static_cast<int>(std::floor(std::max(y0, 0.f))) / ky * ky;
+  const int right = (static_cast<int>(std::ceil(std::min(x1, ow))) + kx - 1) / kx * kx;
+  const int bottom = (static_cast<int>(std::ceil(std::min(y1, oh))) + ky - 1) / ky * ky;
+  out = {left, top, right - left, bottom - top};
+  // Nothing to draw again would be a frame like the last, which the hash tells first.
+  return out.w > 0 && out.h > 0;
 }
 
 void Painter::FillRect(const Rect& r, Color c) {

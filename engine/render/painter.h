@@ -95,6 +95,8 @@ class Painter {
   bool FinishFrame();
   // The window lost its picture (uncovered, resized): the next frame draws whatever it holds.
   void Invalidate() { shown_ = false; }
+  // Frames drawn again only where they changed, so far.
+  int64_t framesDrawnInPart() const { return framesDrawnInPart_; }
 
   int drawCalls() const { return drawCalls_; }
   void ResetDrawCalls() { drawCalls_ = 0; }
@@ -220,6 +222,14 @@ class Painter {
   static constexpr uint64_t kHashStart = 0xCBF29CE484222325ull;
   bool deferred_ = false, shown_ = false;
   std::vector<Command> commands_;
+  // The commands of the picture on screen, and whether this frame set up copies (drawn whole then).
+  std::vector<Command> shownCommands_;
+  bool primed_ = false;
+  int64_t framesDrawnInPart_ = 0;
+  static bool SameCommand(const Command& a, const Command& b);
+  // The part of the output where this frame's commands differ from the shown picture's; false when the
+  // whole output must be drawn again.
+  bool Damage(SDL_Rect& out) const;
   uint64_t hash_ = kHashStart, shownHash_ = 0, stamps_ = 0;
 };
 

@@ -162,6 +162,53 @@ TEST_F(ArtGrid, AScreensDimLooksTheSameWhetherTheWorldOrTheInterfaceIsUnderIt) {
   EXPECT_NEAR(static_cast<int>(underDim >> 24), 255 * 45 / 100, 4);
 }
 
+// A window's frame that changed in one place is drawn again there only, and comes out as the whole
+// frame drawn afresh would.
+TEST_F(ArtGrid, AFrameThatChangedInOnePlaceIsDrawnAgainThereOnly) {
+  Painter& painter = *render().painter();
+  painter.SetDeferred(true);
+  AddSprite("whole", {-2, 0, 0});
+  SpriteRenderer* moving = AddSprite("whole", {2, 0, 0});
+  GameObject* canvas = GameObject::Create("Canvas", nullptr, false);
+  canvas->AddComponent<Canvas>();
+  canvas->SetActive(true);
+  GameObject* g = GameObject::Create("Label", &canvas->transform(), false);
+  g->AddComponent<RectTransform>()->sizeDelta = {300, 100};
+  auto* label = g->AddComponent<Text>();
+  label->text = "12";
+  label->fontSize = 60;
+  g->SetActive(true);
+  // The second frame sets up the label's textures made in the first.
+  for (int i = 0; i < 2; ++i) {
+    harness_.Step();
+    painter.FinishFrame();
+  }
+
+  // A mark far from anything that changes: only a frame drawn whole paints over it.
+  SDL_Renderer* renderer = painter.renderer();
+  SDL_SetRenderDrawColor(renderer, 0, 255, 0, 255);
+  SDL_RenderDrawPoint(renderer, kW - 1, 0);
+  const uint32_t mark = Pixel(kW - 1, 0);
+  moving->transform().SetPosition({2 + 1 / 25.f, 0, 0});
+  label->text = "13";
+  harness_.Step();
+  ASSERT_TRUE(painter.FinishFrame());
+  EXPECT_EQ(Pixel(kW - 1, 0), mark) << "drawn again where nothing changed";
+  std::vector<uint32_t> partial(static_cast<size_t>(kW) * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) partial[static_cast<size_t>(y) * kW + x] = Pixel(x, y);
+
+  painter.Invalidate();
+  harness_.Step();
+  ASSERT_TRUE(painter.FinishFrame());
+  EXPECT_NE(Pixel(kW - 1, 0), mark);
+  int differing = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if ((x != kW - 1 || y != 0) && Pixel(x, y) != partial[static_cast<size_t>(y) * kW + x]) ++differing;
+  EXPECT_EQ(differing, 0) << "pixels unlike the frame drawn whole";
+}
+
 TEST_F(ArtGrid, ScaledSpritesAcrossTheEdgesAreCutAndNoCopyMakesSdlAllocate) {
   SdlAllocations::Install();
   // Scaled up three times and pushed over each edge, the first mirrored; the last past the grid's margin.
