@@ -56,6 +56,22 @@ class ArtGrid : public ::testing::Test {
     g->SetActive(true);
     return r;
   }
+  GameObject* AddCanvas() {
+    GameObject* canvas = GameObject::Create("Canvas", nullptr, false);
+    canvas->AddComponent<Canvas>();
+    canvas->SetActive(true);
+    return canvas;
+  }
+  // A 60-unit label on a canvas of its own.
+  Text* AddLabel(const char* text, Vec2 size) {
+    GameObject* g = GameObject::Create("Label", &AddCanvas()->transform(), false);
+    g->AddComponent<RectTransform>()->sizeDelta = size;
+    auto* label = g->AddComponent<Text>();
+    label->text = text;
+    label->fontSize = 60;
+    g->SetActive(true);
+    return label;
+  }
   uint32_t Pixel(int x, int y) { return target_->Pixel(x, y); }
   // The first output column in row `y` from the left that is `color`, or -1.
   int FirstColumn(int y, uint32_t color) {
@@ -106,15 +122,7 @@ TEST_F(ArtGrid, ThingsAtRestKeepTheirSpacingWhileTheCameraGlides) {
 }
 
 TEST_F(ArtGrid, InterfaceTextIsDrawnAtTheOutputsOwnResolution) {
-  GameObject* canvas = GameObject::Create("Canvas", nullptr, false);
-  canvas->AddComponent<Canvas>();
-  canvas->SetActive(true);
-  GameObject* g = GameObject::Create("Label", &canvas->transform(), false);
-  g->AddComponent<RectTransform>()->sizeDelta = {700, 200};
-  auto* label = g->AddComponent<Text>();
-  label->text = "Skyrung 1234567890";
-  label->fontSize = 60;
-  g->SetActive(true);
+  AddLabel("Skyrung 1234567890", {700, 200});
   harness_.Step();
   // Glyph edges are smoothed per output pixel: somewhere a 2 x 2 block is not one colour.
   int mixed = 0;
@@ -130,9 +138,7 @@ TEST_F(ArtGrid, InterfaceTextIsDrawnAtTheOutputsOwnResolution) {
 // interface it is blended on the output, over that too. Both pictures are the same where they show the same.
 TEST_F(ArtGrid, AScreensDimLooksTheSameWhetherTheWorldOrTheInterfaceIsUnderIt) {
   AddSprite("whole", {0, 0, 0});
-  GameObject* canvas = GameObject::Create("Canvas", nullptr, false);
-  canvas->AddComponent<Canvas>();
-  canvas->SetActive(true);
+  GameObject* canvas = AddCanvas();
   // 40 x 40 units in the bottom-left corner: 20 x 20 output pixels.
   GameObject* speck = GameObject::Create("Speck", &canvas->transform(), false);
   auto* at = speck->AddComponent<RectTransform>();
@@ -169,15 +175,7 @@ TEST_F(ArtGrid, AFrameThatChangedInOnePlaceIsDrawnAgainThereOnly) {
   painter.SetDeferred(true);
   AddSprite("whole", {-2, 0, 0});
   SpriteRenderer* moving = AddSprite("whole", {2, 0, 0});
-  GameObject* canvas = GameObject::Create("Canvas", nullptr, false);
-  canvas->AddComponent<Canvas>();
-  canvas->SetActive(true);
-  GameObject* g = GameObject::Create("Label", &canvas->transform(), false);
-  g->AddComponent<RectTransform>()->sizeDelta = {300, 100};
-  auto* label = g->AddComponent<Text>();
-  label->text = "12";
-  label->fontSize = 60;
-  g->SetActive(true);
+  Text* label = AddLabel("12", {300, 100});
   // The second frame sets up the label's textures made in the first.
   for (int i = 0; i < 2; ++i) {
     harness_.Step();
