@@ -830,9 +830,10 @@ void Painter::DrawSliced(const Sprite& s, const Material* m, Color color, const 
   Pass passes[2];
   const int n = Passes(m, color, passes);
   // Only a plain panel: a tinted or faded copy of the layer would need a set-up of its own in SDL's
-  // software renderer, and panels tint or fade only while they come and go.
-  if (owner && !inWorld_ && n == 1 && passes[0].variant == kPlain && TintOf(passes[0].color) == 0 &&
-      DrawSliceLayer(s, r, scale, owner))
+  // software renderer, and panels tint or fade only while they come and go. Left of or above the output
+  // SDL truncates its pieces' corners towards zero, which the layer's whole-pixel shift would not repeat.
+  if (owner && !inWorld_ && n == 1 && passes[0].variant == kPlain && TintOf(passes[0].color) == 0 && r.x >= 0 &&
+      r.y >= 0 && DrawSliceLayer(s, r, scale, owner))
     return;
   for (int p = 0; p < n; ++p) DrawSlicePieces(s, passes[p], r, scale, 0);
 }
