@@ -73,6 +73,7 @@ void BM_ThemeCastleFrame(benchmark::State& state) {
   TimeFrames(state, 3, [&] {
     o.render.Render();
     ui.Render();
+    o.render.AfterRender();
     benchmark::DoNotOptimize(o.target->Pixel(360, 640));
   });
 }

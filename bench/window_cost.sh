@@ -1,9 +1,10 @@
 #!/bin/sh
 # What a real window costs, under Xvfb: the bot playing "Game" in a window for 20 s (CPU of one core, peak
-# resident memory), and the time from exec to the first present of the ready screen (11 fresh processes:
-# median, mean and the slowest); with the audio SDL finds and again with SDL's dummy device, which opens
-# and mixes where there is no sound. Each figure is held to its target with pass or FAIL (the start by its
-# slowest, since every launch is one a player waits for).
+# resident memory), the ready screen left idle in a window for as long (CPU, held to at most play's), and
+# the time from exec to the first present of the ready screen (11 fresh processes: median, mean and the
+# slowest); with the audio SDL finds and again with SDL's dummy device, which opens and mixes where there
+# is no sound. Each figure is held to its target with pass or FAIL (the start by its slowest, since every
+# launch is one a player waits for).
 #   bench/window_cost.sh [BUILD_FOLDER]     (default: build; the folder's skyrung is measured)
 # Without Xvfb it says so and exits 0.
 set -e
@@ -73,6 +74,20 @@ for line in sys.stdin:
 [ -n "$seed" ] || { echo "window cost: no run of 40 lasts $((seconds + 10)) s" >&2; exit 1; }
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# The share of a core process $1 takes over the next $seconds.
+cpu_over() {
+  before=$(cpu_ticks "$1")
+  sleep "$seconds"
+  after=$(cpu_ticks "$1")
+  awk -v d=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * d / hz / s }'
+}
+
+# A player's save past the first-run lesson, so "Game" opens on its ready screen; each idle window gets a
+# fresh copy of it.
+mkdir "$out/played"
+SKYRUNG_DATA_DIR="$out/played" "$game" --scene Game --headless --seconds 14 --report /dev/null --input \
+  "0.5 tap; 1.5 tap; 3.0 press; 4.5 release; 6.5 tap; 8.0 right; 9.0 left; 10.0 left; 11.0 down; 12.0 tap" \
+  >/dev/null 2>&1 || { echo "window cost: cannot play the lesson through for the ready screen" >&2; exit 1; }
 
 # (a) and (b) with the audio SDL finds (or $SDL_AUDIODRIVER), printed under LABEL.
 measure() {
@@ -89,9 +104,7 @@ measure() {
   done
   # Start-up is measured apart: the play begins after it.
   sleep 2
-  before=$(cpu_ticks "$game_pid")
-  sleep "$seconds"
-  after=$(cpu_ticks "$game_pid")
+  cpu=$(cpu_over "$game_pid")
   # SDL turns SIGTERM into a quit, which ends the runs as closing the window does.
   kill -TERM "$game_pid"
   wait "$time_pid" || true
@@ -101,9 +114,18 @@ measure() {
     cat "$out/play.err" >&2
     exit 1
   fi
-  cpu=$(awk -v d=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$seconds" \
-    'BEGIN { printf "%.1f", 100 * d / hz / s }')
   rss=$(awk -F': ' '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }' "$out/time.txt")
+
+  # The ready screen nobody touches: its line blinks, the rest of it keeps still.
+  rm -rf "$out/idle" && cp -r "$out/played" "$out/idle"
+  SKYRUNG_DATA_DIR="$out/idle" "$game" --scene Game >/dev/null 2>"$out/idle.err" &
+  game_pid=$!
+  sleep 2
+  kill -0 "$game_pid" 2>/dev/null || { echo "window cost: the ready screen's window did not open" >&2; cat "$out/idle.err" >&2; exit 1; }
+  idle=$(cpu_over "$game_pid")
+  kill -TERM "$game_pid"
+  wait "$game_pid" || true
+  game_pid=
 
   # The launcher reads CLOCK_MONOTONIC just before it becomes the game; the game writes the same clock at
   # its first present, which in the bot's window is the ready screen.
@@ -138,10 +160,12 @@ os.execv(sys.argv[1], sys.argv[1:])
   mean=$(awk '{ t += $1 } END { printf "%.1f", t / NR }' "$out/starts.txt")
   slowest=$(sort -n "$out/starts.txt" | tail -n 1)
   cpu_verdict=$(verdict "$cpu" "$cpu_target")
+  idle_verdict=$(verdict "$idle" "$cpu")
   rss_verdict=$(verdict "$rss" "$rss_target")
   start_verdict=$(verdict "$slowest" "$start_target")
   printf '  %-22s %5s %% of a core %-4s  %5s MB peak %-4s  %5s ms median, %5s mean, %5s slowest to the first present %s\n' \
     "$label" "$cpu" "$cpu_verdict" "$rss" "$rss_verdict" "$start" "$mean" "$slowest" "$start_verdict"
+  printf '  %-22s %5s %% of a core idle on the ready screen %s\n' "" "$idle" "$idle_verdict"
 }
 
 # pass when VALUE is at most TARGET.
@@ -149,7 +173,8 @@ verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v + 0 <= t + 0) ? "pass" : "
 
 echo "window cost of the bot's window under Xvfb ($game, seed $seed): CPU over $seconds s of play, peak"
 echo "resident memory, exec to the first present of the ready screen ($starts fresh processes)"
-echo "  targets:               at most $cpu_target %, $rss_target MB peak, $start_target ms to the first present of the slowest start"
+echo "  targets:               at most $cpu_target %, $rss_target MB peak, $start_target ms to the first present of the slowest start;"
+echo "                         the idle ready screen at most play's CPU"
 measure "audio ${SDL_AUDIODRIVER:-as SDL finds it}:"
 # A machine without sound fails to open a device and mixes nothing; the dummy device opens and mixes.
 if [ "${SDL_AUDIODRIVER:-}" != dummy ]; then

@@ -104,6 +104,7 @@ void Engine::Frame(float unscaledDeltaSeconds) {
 
   RunPhase([](Subsystem& s) { s.BeforeRender(); });
   RunPhase([](Subsystem& s) { s.Render(); });
+  RunPhase([](Subsystem& s) { s.AfterRender(); });
   backend_->Present();
 }
 

@@ -20,6 +20,8 @@ class Subsystem {
   virtual void BeforeRender() {}
   // After end-of-frame destruction.
   virtual void Render() {}
+  // Once every subsystem has drawn, before the frame is presented: drawing that waited lands now.
+  virtual void AfterRender() {}
   // Before the objects of the active scene are destroyed for a scene change.
   virtual void BeforeSceneUnload() {}
   // After the new scene was built.

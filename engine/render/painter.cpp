@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
@@ -29,7 +30,11 @@ constexpr int kPrescaleShift = 11, kMaxPrescale = 7;
 constexpr int kEdge = 1 << 14;
 // The copy drawn onto the world's grid rather than the output, for the same reason.
 constexpr int kWorld = 1 << 16;
-constexpr int kFlags = kMirrored | kScaled | kColoured | kFaded | (kMaxPrescale << kPrescaleShift) | kEdge | kWorld;
+// The copy a nine-slice's pieces are drawn from into its layer: unblended, so the layer holds the art's
+// own texels, and kept apart from the copies drawn on the output.
+constexpr int kLayer = 1 << 17;
+constexpr int kFlags =
+    kMirrored | kScaled | kColoured | kFaded | (kMaxPrescale << kPrescaleShift) | kEdge | kWorld | kLayer;
 constexpr int kTints[] = {kColoured, kFaded, kColoured | kFaded};
 // With SDL's software renderer, sheets up to this many pixels (sprites, icons, small panels) get their
 // tinted, faded, scaled and glowing copies made with them; larger ones (backdrops) when first drawn so.
@@ -98,6 +103,7 @@ Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
   // Room for a scene's sheets with all their copies and its labels' textures, so that one more made in
   // play does not rehash.
   cache_.reserve(1024);
+  slices_.reserve(128);
   unprimed_.reserve(512);
   unprimedOutput_.reserve(256);
   SDL_RendererInfo info;
@@ -119,18 +125,24 @@ Painter::~Painter() {
   if (artGrid_) SDL_DestroyTexture(artGrid_);
   for (auto& [key, entry] : cache_)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
+  for (auto& [owner, layer] : slices_)
+    if (layer.texture) SDL_DestroyTexture(layer.texture);
+}
+
+// SDL answers with the size of the target being drawn on, which is the world's grid until a waiting
+// world lands on the output: the output's own size is the one read while nothing else was the target.
+void Painter::ReadOutputSize() const {
+  if (!SDL_GetRenderTarget(renderer_)) SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
 }
 
 int Painter::outputWidth() const {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  return w;
+  ReadOutputSize();
+  return outputWidth_;
 }
 
 int Painter::outputHeight() const {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  return h;
+  ReadOutputSize();
+  return outputHeight_;
 }
 
 void Painter::Clear(Color c) {
@@ -146,15 +158,20 @@ void Painter::SetDeferred(bool on) {
   deferred_ = on;
   commands_.clear();
   commands_.reserve(4096);
+  shownCommands_.clear();
+  shownCommands_.reserve(4096);
   hash_ = kHashStart;
   shown_ = false;
 }
 
 void Painter::Prime(const Unprimed& u) {
+  ShowWorld();
   const Command k = PrimeCommand(u);
-  // Out of sight, so not part of the picture: a frame that only sets up copies is no new frame.
+  // Out of sight, so not part of the picture: a frame that only sets up copies is no new frame. It is
+  // drawn whole, though: a set-up copy cut away by a partial redraw would set nothing up.
   if (!deferred_) return Run(k);
   commands_.push_back(k);
+  primed_ = true;
 }
 
 Painter::Command Painter::PrimeCommand(const Unprimed& u) {
@@ -168,6 +185,11 @@ Painter::Command Painter::PrimeCommand(const Unprimed& u) {
 }
 
 void Painter::Issue(const Command& k) {
+  ShowWorld();
+  Record(k);
+}
+
+void Painter::Record(const Command& k) {
   if (!deferred_) return Run(k);
   commands_.push_back(k);
   // FNV-1a over the command's fields (never its padding).
@@ -191,7 +213,7 @@ void Painter::Run(const Command& k) {
   switch (k.kind) {
     case Command::kClear:
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer_, k.rgba[0], k.rgba[1], k.rgba[2], 255);
+      SDL_SetRenderDrawColor(renderer_, k.rgba[0], k.rgba[1], k.rgba[2], k.rgba[3]);
       SDL_RenderClear(renderer_);
       return;
     case Command::kFill:
@@ -314,15 +336,102 @@ bool Painter::RunScaledAcrossEdge(const Command& k) {
 }
 
 bool Painter::FinishFrame() {
+  ShowWorld();
   if (!deferred_) return true;
   const bool same = shown_ && hash_ == shownHash_;
-  if (!same)
-    for (const Command& k : commands_) Run(k);
+  if (!same) {
+    SDL_Rect damage;
+    if (shown_ && Damage(damage)) {
+      // Only what changed is drawn again: the rest of the output still holds the same picture.
+      ++framesDrawnInPart_;
+      SDL_RenderSetClipRect(renderer_, &damage);
+      for (const Command& k : commands_) {
+        Run(k);
+        if (k.kind == Command::kTarget && !k.texture) SDL_RenderSetClipRect(renderer_, &damage);
+      }
+      SDL_RenderSetClipRect(renderer_, nullptr);
+    } else {
+      for (const Command& k : commands_) Run(k);
+    }
+  }
   shownHash_ = hash_;
   shown_ = true;
+  std::swap(commands_, shownCommands_);
   commands_.clear();
+  primed_ = false;
   hash_ = kHashStart;
   return !same;
+}
+
+bool Painter::SameCommand(const Command& a, const Command& b) {
+  auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  return a.kind == b.kind && a.texture == b.texture && a.stamp == b.stamp && same(a.rgba, b.rgba) && same(a.src, b.src) &&
+         same(a.dst, b.dst) && same(a.fdst, b.fdst) && same(a.angle, b.angle) && same(a.centre, b.centre) && a.flip == b.flip;
+}
+
+bool Painter::Damage(SDL_Rect& out) const {
+  if (primed_ || commands_.size() != shownCommands_.size()) return false;
+  const float ow = static_cast<float>(outputWidth()), oh = static_cast<float>(outputHeight());
+  float x0 = ow, y0 = oh, x1 = 0, y1 = 0;
+  // Where a command draws, on the output: a copy onto the grid lands where the grid is scaled to.
+  auto add = [&](const Command& k, bool onGrid) {
+    SDL_FRect r{0, 0, 0, 0};
+    if (k.kind == Command::kFill || k.kind == Command::kCopyF) {
+      r = k.fdst;
+    } else if (k.kind == Command::kCopy) {
+      r = k.dst.w > 0 ? SDL_FRect{static_cast<float>(k.dst.x), static_cast<float>(k.dst.y), static_cast<float>(k.dst.w),
+                                  static_cast<float>(k.dst.h)}
+                      : SDL_FRect{0, 0, onGrid ? static_cast<float>(artWidth_ + 2 * kArtMargin) : ow,
+                                  onGrid ? static_cast<float>(artHeight_ + 2 * kArtMargin) : oh};
+    } else {  // turned: all it can reach about its centre
+      const float cx = k.fdst.x + k.centre.x, cy = k.fdst.y + k.centre.y;
+      const float dx = std::max(k.centre.x, k.fdst.w - k.centre.x), dy = std::max(k.centre.y, k.fdst.h - k.centre.y);
+      const float reach = std::hypot(dx, dy);
+      r = {cx - reach, cy - reach, 2 * reach, 2 * reach};
+    }
+    if (onGrid) {
+      const float sx = ow / static_cast<float>(artWidth_), sy = oh / static_cast<float>(artHeight_);
+      r = {(r.x - kArtMargin) * sx, (r.y - kArtMargin) * sy, r.w * sx, r.h * sy};
+    }
+    // A pixel of slack round it for SDL's roundings.
+    x0 = std::min(x0, r.x - 1);
+    y0 = std::min(y0, r.y - 1);
+    x1 = std::max(x1, r.x + r.w + 1);
+    y1 = std::max(y1, r.y + r.h + 1);
+  };
+  const SDL_Texture* target = nullptr;
+  for (size_t i = 0; i < commands_.size(); ++i) {
+    const Command &a = shownCommands_[i], &b = commands_[i];
+    if (a.kind != b.kind) return false;
+    if (a.kind == Command::kTarget) {
+      if (a.texture != b.texture) return false;
+      target = a.texture;
+      continue;
+    }
+    // SDL clears a whole target, whatever the clip.
+    if (a.kind == Command::kClear && !target) return false;
+    if (SameCommand(a, b)) continue;
+    if (a.kind == Command::kClear && target == artGrid_) return false;
+    // Drawing into a layer shows through the layer's copy, which changes with it.
+    if (target && target != artGrid_) continue;
+    add(a, target != nullptr);
+    add(b, target != nullptr);
+  }
+  // SDL cuts a clipped copy of the scaled grid at whole grid pixels only when the cut falls on one: the
+  // part drawn again keeps to whole grid pixels, which a grid scaled by a fraction has none of.
+  int kx = 1, ky = 1;
+  if (artGrid_ && artWidth_ > 0 && artHeight_ > 0) {
+    kx = static_cast<int>(ow) / artWidth_;
+    ky = static_cast<int>(oh) / artHeight_;
+    if (kx < 1 || ky < 1 || kx * artWidth_ != static_cast<int>(ow) || ky * artHeight_ != static_cast<int>(oh)) return false;
+  }
+  const int left = static_cast<int>(std::floor(std::max(x0, 0.f))) / kx * kx;
+  const int top = static_cast<int>(std::floor(std::max(y0, 0.f))) / ky * ky;
+  const int right = (static_cast<int>(std::ceil(std::min(x1, ow))) + kx - 1) / kx * kx;
+  const int bottom = (static_cast<int>(std::ceil(std::min(y1, oh))) + ky - 1) / ky * ky;
+  out = {left, top, right - left, bottom - top};
+  // Nothing to draw again would be a frame like the last, which the hash tells first.
+  return out.w > 0 && out.h > 0;
 }
 
 void Painter::FillRect(const Rect& r, Color c) {
@@ -330,9 +439,16 @@ void Painter::FillRect(const Rect& r, Color c) {
   Command k{};
   k.kind = Command::kFill;
   k.rgba[0] = ToByte(c.r), k.rgba[1] = ToByte(c.g), k.rgba[2] = ToByte(c.b), k.rgba[3] = ToByte(c.a);
+  ++drawCalls_;
+  if (worldWaiting_ && r.x <= 0 && r.y <= 0 && r.x + r.width >= static_cast<float>(outputWidth()) &&
+      r.y + r.height >= static_cast<float>(outputHeight())) {
+    // Still drawing into the grid: the fill covers all of its visible part.
+    k.fdst = {static_cast<float>(kArtMargin), static_cast<float>(kArtMargin), static_cast<float>(artWidth_),
+              static_cast<float>(artHeight_)};
+    return Record(k);
+  }
   k.fdst = {r.x, r.y, r.width, r.height};
   Issue(k);
-  ++drawCalls_;
 }
 
 float Painter::DissolveNoise(int x, int y) {
@@ -406,7 +522,7 @@ SDL_Texture* Painter::SheetTexture(const SpriteSheet& sheet, int variant) {
   fresh_ = e.texture;
   if (e.texture) {
     SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(e.texture, variant & kLayer ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   }
   return e.texture;
 }
@@ -448,6 +564,10 @@ void Painter::Prepare(const SpriteSheet& sheet) {
 }
 
 void Painter::Forget(const void* owner) {
+  if (auto it = slices_.find(owner); it != slices_.end()) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    slices_.erase(it);
+  }
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (it->first.owner == owner) {
       std::erase_if(unprimed_, [t = it->second.texture](const Unprimed& u) { return u.texture == t; });
@@ -614,6 +734,7 @@ void Painter::CopyWorld(SDL_Texture* t, Color c, const SDL_Rect& src, const SDL_
 }
 
 bool Painter::BeginWorld(int gridWidth, int gridHeight) {
+  ShowWorld();
   inWorld_ = true;
   onArtGrid_ = false;
   // The interface's copies of a sheet are set up the same way, on the output, each copied as it will be
@@ -648,12 +769,18 @@ void Painter::EndWorld() {
   inWorld_ = false;
   if (!onArtGrid_) return;
   onArtGrid_ = false;
+  worldWaiting_ = true;
+  ++drawCalls_;
+}
+
+void Painter::ShowWorld() {
+  if (!worldWaiting_) return;
+  worldWaiting_ = false;
   Command k{};
   k.kind = Command::kTarget;
-  Issue(k);
+  Record(k);
   k = CopyCommand(Command::kCopy, artGrid_, Color::White(), SDL_Rect{kArtMargin, kArtMargin, artWidth_, artHeight_}, 0);
-  Issue(k);  // no destination: the whole output
-  ++drawCalls_;
+  Record(k);  // no destination: the whole output
 }
 
 void Painter::DrawSprite(const Sprite& s, const Material* m, Color color, const ScreenQuad& quad) {
@@ -698,8 +825,20 @@ void Painter::DrawSprite(const Sprite& s, const Material* m, Color color, const 
   }
 }
 
-void Painter::DrawSliced(const Sprite& s, const Material* m, Color color, const Rect& r, float scale) {
+void Painter::DrawSliced(const Sprite& s, const Material* m, Color color, const Rect& r, float scale, const void* owner) {
   if (!s.sheet) return;
+  Pass passes[2];
+  const int n = Passes(m, color, passes);
+  // Only a plain panel: a tinted or faded copy of the layer would need a set-up of its own in SDL's
+  // software renderer, and panels tint or fade only while they come and go. Left of or above the output
+  // SDL truncates its pieces' corners towards zero, which the layer's whole-pixel shift would not repeat.
+  if (owner && !inWorld_ && n == 1 && passes[0].variant == kPlain && TintOf(passes[0].color) == 0 && r.x >= 0 &&
+      r.y >= 0 && DrawSliceLayer(s, r, scale, owner))
+    return;
+  for (int p = 0; p < n; ++p) DrawSlicePieces(s, passes[p], r, scale, 0);
+}
+
+void Painter::DrawSlicePieces(const Sprite& s, const Pass& pass, const Rect& r, float scale, int kind) {
   // Borders in PNG pixels, and in output pixels shrunk to fit a rectangle smaller than the corners.
   const int l = s.border[0], b = s.border[1], rt = s.border[2], t = s.border[3];
   float fl = l * scale, fr = rt * scale, fb = b * scale, ft = t * scale;
@@ -719,23 +858,65 @@ void Painter::DrawSliced(const Sprite& s, const Material* m, Color color, const 
   // neighbour's could leave a line of the background between them, or overlap by one.
   const float dxs[4] = {std::round(r.x), std::round(r.x + fl), std::round(r.x + r.width - fr), std::round(r.x + r.width)};
   const float dys[4] = {std::round(r.y), std::round(r.y + ft), std::round(r.y + r.height - fb), std::round(r.y + r.height)};
-  Pass passes[2];
-  int n = Passes(m, color, passes);
-  for (int p = 0; p < n; ++p) {
-    const Color& c = passes[p].color;
-    const int tint = TintOf(c);
-    for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 3; ++i) {
-        const int sw = sxs[i + 1] - sxs[i], sh = sys[j + 1] - sys[j];
-        const Rect d{dxs[i], dys[j], dxs[i + 1] - dxs[i], dys[j + 1] - dys[j]};
-        // Each piece keeps to copies of one kind, as sprites do: stretched sides and unstretched corners
-        // from different copies of the sheet, tinted ones from another, pieces across the edge from another.
-        const SDL_FRect fd{d.x, d.y, d.width, d.height};
-        const bool scaled = Scales(fd, sw, sh), edge = CrossesEdgeScaled(fd, sw, sh);
-        const int kind = (scaled ? kScaled : 0) | (edge ? kEdge : tint) | Destination(onArtGrid_);
-        CopyRect(SheetTexture(*s.sheet, passes[p].variant | kind), sxs[i], sys[j], sw, sh, c, d);
-      }
+  const Color& c = pass.color;
+  const int tint = TintOf(c);
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      const int sw = sxs[i + 1] - sxs[i], sh = sys[j + 1] - sys[j];
+      const Rect d{dxs[i], dys[j], dxs[i + 1] - dxs[i], dys[j + 1] - dys[j]};
+      // Each piece keeps to copies of one kind, as sprites do: stretched sides and unstretched corners
+      // from different copies of the sheet, tinted ones from another, pieces across the edge from another.
+      const SDL_FRect fd{d.x, d.y, d.width, d.height};
+      const bool scaled = Scales(fd, sw, sh), edge = !kind && CrossesEdgeScaled(fd, sw, sh);
+      const int copy = kind ? kind | (scaled ? kScaled : 0)
+                            : (scaled ? kScaled : 0) | (edge ? kEdge : tint) | Destination(onArtGrid_);
+      CopyRect(SheetTexture(*s.sheet, pass.variant | copy), sxs[i], sys[j], sw, sh, c, d);
+    }
+}
+
+bool Painter::DrawSliceLayer(const Sprite& s, const Rect& r, float scale, const void* owner) {
+  // Whole output pixels to the layer's corner; within it the panel keeps the fraction of a pixel it
+  // starts at on the output, so SDL makes the same pixels of each piece there.
+  const float ox = std::floor(r.x), oy = std::floor(r.y);
+  const SliceLook look{&s, r.x - ox, r.y - oy, r.width, r.height, scale};
+  SliceLayer& layer = slices_[owner];
+  const bool held = layer.texture && layer.shown == look;
+  if (!held) {
+    // A panel on the move (a pop, a slide) is drawn in pieces until it keeps its look for a frame.
+    const bool still = layer.asked == look;
+    layer.asked = look;
+    if (!still) return false;
+    const int w = static_cast<int>(std::ceil(look.x + r.width)) + 1, h = static_cast<int>(std::ceil(look.y + r.height)) + 1;
+    if (!layer.texture || layer.width < w || layer.height < h) {
+      if (layer.texture) SDL_DestroyTexture(layer.texture);
+      layer.width = std::max(w, layer.width);
+      layer.height = std::max(h, layer.height);
+      layer.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, layer.width, layer.height);
+      if (!layer.texture) return false;
+      SDL_SetTextureScaleMode(layer.texture, SDL_ScaleModeNearest);
+      SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_BLEND);
+    }
+    layer.shown = look;
+    layer.stamp = ++stamps_;
+    // The pieces tile the panel without overlapping, so copied unblended into a clear layer they hold
+    // the texels that blending them one by one onto the output would have used.
+    Command k{};
+    k.kind = Command::kTarget;
+    k.texture = layer.texture;
+    Issue(k);
+    k = Command{};
+    k.kind = Command::kClear;
+    Record(k);
+    DrawSlicePieces(s, {kPlain, Color::White()}, {look.x, look.y, r.width, r.height}, scale, kLayer);
+    k = Command{};
+    k.kind = Command::kTarget;
+    Record(k);
   }
+  Command k = CopyCommand(Command::kCopy, layer.texture, Color::White(), SDL_Rect{0, 0, layer.width, layer.height}, layer.stamp);
+  k.dst = {static_cast<int>(ox), static_cast<int>(oy), layer.width, layer.height};
+  Issue(k);
+  ++drawCalls_;
+  return true;
 }
 
 void Painter::MakeSurfaceTextures(const void* owner, int width, int height, int drawnVariant, uint32_t version,

@@ -54,7 +54,10 @@ class Painter {
   void DrawSprite(const Sprite& sprite, const Material* material, Color color, const ScreenQuad& quad);
   // Nine-slice: corners keep their size (scaled by `borderScale` output pixels per PNG pixel), edges and
   // centre stretch to fill `rect`.
-  void DrawSliced(const Sprite& sprite, const Material* material, Color color, const Rect& rect, float borderScale);
+  // With an `owner`, a panel drawn plain and the same for two frames running is drawn once into a layer
+  // of its own and copied from there in one piece while it stays so (a still panel, the HUD's bars).
+  void DrawSliced(const Sprite& sprite, const Material* material, Color color, const Rect& rect, float borderScale,
+                  const void* owner = nullptr);
   // The top-left `width` x `height` of a surface owned by someone else (a text's rasterised lines). Its
   // texture is refilled when `version` changes and made again only when the surface's own size changes,
   // so text that keeps changing within the same surface makes no texture.
@@ -77,7 +80,11 @@ class Painter {
   // visible part over the whole output, nearest-neighbour. True when drawing goes into the grid; false
   // without a size or when the renderer cannot make the target (then the world draws on the output).
   bool BeginWorld(int gridWidth, int gridHeight);
+  // The grid's copy onto the output waits for the next thing drawn there, so that a fill over the whole
+  // output straight after the world (a screen's dim) is blended on the grid's fewer pixels instead,
+  // which comes out the same once scaled up. ShowWorld makes it land now.
   void EndWorld();
+  void ShowWorld();
   bool onArtGrid() const { return onArtGrid_; }
 
   // Deferred, the frame's drawing is only noted until FinishFrame, which draws it when it differs from
@@ -88,6 +95,8 @@ class Painter {
   bool FinishFrame();
   // The window lost its picture (uncovered, resized): the next frame draws whatever it holds.
   void Invalidate() { shown_ = false; }
+  // Frames drawn again only where they changed, so far.
+  int64_t framesDrawnInPart() const { return framesDrawnInPart_; }
 
   int drawCalls() const { return drawCalls_; }
   void ResetDrawCalls() { drawCalls_ = 0; }
@@ -121,7 +130,9 @@ class Painter {
   // refilled texture had.
   struct Command;
   static Command CopyCommand(int kind, SDL_Texture* texture, Color color, const SDL_Rect& src, uint64_t stamp);
+  // Issue puts a waiting world on the output first; Record notes or draws the command where it stands.
   void Issue(const Command& command);
+  void Record(const Command& command);
   void Run(const Command& command);
   // `unscaled`: the same picture set up for unscaled copies, for a scaled world copy that its cut at the
   // grid's edge leaves unscaled.
@@ -150,6 +161,8 @@ class Painter {
   static int Passes(const Material* material, Color color, Pass out[2]);
 
   SDL_Renderer* renderer_;
+  void ReadOutputSize() const;
+  mutable int outputWidth_ = 0, outputHeight_ = 0;
   // SDL's software renderer, which needs a scaled copy across a target's edge done in two steps.
   bool software_ = false;
   SDL_Texture* target_ = nullptr;
@@ -179,18 +192,44 @@ class Painter {
   // the copy.
   static SDL_Surface* WithClearMargin(SDL_Surface* copy);
   std::unordered_map<Key, Entry, KeyHash> cache_;
+  // A nine-slice's look: its sprite, its place within its layer (the fraction of a pixel it starts at,
+  // which decides where SDL's copies begin) and its size.
+  struct SliceLook {
+    const Sprite* sprite = nullptr;
+    float x = 0, y = 0, width = 0, height = 0, scale = 0;
+    bool operator==(const SliceLook&) const = default;
+  };
+  struct SliceLayer {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    SliceLook shown, asked;
+    uint64_t stamp = 0;
+  };
+  std::unordered_map<const void*, SliceLayer> slices_;
+  // The nine pieces of `sprite` over `r`, from the sheet's copies of `kind` (0: as each piece needs).
+  void DrawSlicePieces(const Sprite& sprite, const Pass& pass, const Rect& r, float scale, int kind);
+  // True when the layer holds the look and was copied.
+  bool DrawSliceLayer(const Sprite& sprite, const Rect& r, float scale, const void* owner);
   // A copy in world pixels: snapped, skipped when out of sight, cut to the grid when scaled.
   void CopyWorld(SDL_Texture* texture, Color color, const SDL_Rect& src, const SDL_FRect& dst, SDL_Texture* unscaled);
   SDL_Texture* artGrid_ = nullptr;
   // The sheet texture made for the copy being drawn, until that copy is issued.
   SDL_Texture* fresh_ = nullptr;
   int artWidth_ = 0, artHeight_ = 0;  // the visible part
-  bool inWorld_ = false, onArtGrid_ = false;
+  bool inWorld_ = false, onArtGrid_ = false, worldWaiting_ = false;
   int drawCalls_ = 0;
   int64_t surfaceTexturesMade_ = 0;
   static constexpr uint64_t kHashStart = 0xCBF29CE484222325ull;
   bool deferred_ = false, shown_ = false;
   std::vector<Command> commands_;
+  // The commands of the picture on screen, and whether this frame set up copies (drawn whole then).
+  std::vector<Command> shownCommands_;
+  bool primed_ = false;
+  int64_t framesDrawnInPart_ = 0;
+  static bool SameCommand(const Command& a, const Command& b);
+  // The part of the output where this frame's commands differ from the shown picture's; false when the
+  // whole output must be drawn again.
+  bool Damage(SDL_Rect& out) const;
   uint64_t hash_ = kHashStart, shownHash_ = 0, stamps_ = 0;
 };
 

@@ -120,6 +120,10 @@ void RenderSystem::Render() {
   ++framesDrawn_;
 }
 
+void RenderSystem::AfterRender() {
+  if (painter_) painter_->ShowWorld();
+}
+
 void RenderSystem::DrawCamera(Camera& camera, int width, int height, float originOffset) {
   const float hh = camera.orthographicSize > 0 ? camera.orthographicSize : 1.f;
   const float ppu = static_cast<float>(height) / (2.f * hh);

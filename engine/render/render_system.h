@@ -23,6 +23,7 @@ class RenderSystem : public Subsystem {
   ~RenderSystem() override;
   int order() const override { return 100; }
   void Render() override;
+  void AfterRender() override;
 
   // Draws on `renderer` from now on; nullptr detaches (and releases the textures made for the old one).
   void SetTarget(SDL_Renderer* renderer);

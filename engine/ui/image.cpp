@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/app/engine.h"
 #include "engine/render/painter.h"
+#include "engine/render/render_system.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/game_object.h"
 
@@ -43,12 +45,18 @@ void Image::DrawUi(Painter& painter, const UiDrawContext& ctx) {
     Vec2 topLeft = ctx.toOutput.Apply({r.x, r.y + r.height});
     // One PNG pixel is four canvas units.
     painter.DrawSliced(*sprite, material.get(), c, {topLeft.x, topLeft.y, r.width * ax.x, r.height * -ay.y},
-                       4.f * ax.x);
+                       4.f * ax.x, layered ? this : nullptr);
     return;
   }
   ScreenQuad q;
   if (QuadFromAxes(ctx.toOutput.Apply({r.x, r.y}), ax, ay, {r.width, r.height}, {0, 0}, q))
     painter.DrawSprite(*sprite, material.get(), c, q);
+}
+
+void Image::OnDestroy() {
+  if (Engine* e = Engine::Current())
+    if (auto* r = e->FindSubsystem<RenderSystem>())
+      if (Painter* p = r->painter()) p->Forget(this);
 }
 
 }  // namespace engine

@@ -18,6 +18,10 @@ class Image : public Graphic {
   Type type = Type::Simple;
   // Keeps the sprite's proportions inside the rectangle, centred.
   bool preserveAspect = false;
+  // A nine-slice that mostly keeps still (a bar of the HUD): drawn once into a layer of its own and
+  // copied from it while it keeps its look. Its shadow's half-clear texels may then round one step
+  // apart from the piecewise copy's, so panels that come and go are left to draw in pieces.
+  bool layered = false;
   std::shared_ptr<Material> material;
 
   void SetSprite(std::string_view reference);
@@ -25,6 +29,7 @@ class Image : public Graphic {
   void SetNativeSize();
 
   void DrawUi(Painter& painter, const UiDrawContext& context) override;
+  void OnDestroy() override;
 };
 
 }  // namespace engine

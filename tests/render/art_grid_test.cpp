@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/backend/headless/harness.h"
 #include "engine/render/camera.h"
@@ -12,6 +13,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "render_fixture.h"
@@ -53,6 +55,22 @@ class ArtGrid : public ::testing::Test {
     r->sprite = TestSheet()->Frame(frame);
     g->SetActive(true);
     return r;
+  }
+  GameObject* AddCanvas() {
+    GameObject* canvas = GameObject::Create("Canvas", nullptr, false);
+    canvas->AddComponent<Canvas>();
+    canvas->SetActive(true);
+    return canvas;
+  }
+  // A 60-unit label on a canvas of its own.
+  Text* AddLabel(const char* text, Vec2 size) {
+    GameObject* g = GameObject::Create("Label", &AddCanvas()->transform(), false);
+    g->AddComponent<RectTransform>()->sizeDelta = size;
+    auto* label = g->AddComponent<Text>();
+    label->text = text;
+    label->fontSize = 60;
+    g->SetActive(true);
+    return label;
   }
   uint32_t Pixel(int x, int y) { return target_->Pixel(x, y); }
   // The first output column in row `y` from the left that is `color`, or -1.
@@ -104,15 +122,7 @@ TEST_F(ArtGrid, ThingsAtRestKeepTheirSpacingWhileTheCameraGlides) {
 }
 
 TEST_F(ArtGrid, InterfaceTextIsDrawnAtTheOutputsOwnResolution) {
-  GameObject* canvas = GameObject::Create("Canvas", nullptr, false);
-  canvas->AddComponent<Canvas>();
-  canvas->SetActive(true);
-  GameObject* g = GameObject::Create("Label", &canvas->transform(), false);
-  g->AddComponent<RectTransform>()->sizeDelta = {700, 200};
-  auto* label = g->AddComponent<Text>();
-  label->text = "Skyrung 1234567890";
-  label->fontSize = 60;
-  g->SetActive(true);
+  AddLabel("Skyrung 1234567890", {700, 200});
   harness_.Step();
   // Glyph edges are smoothed per output pixel: somewhere a 2 x 2 block is not one colour.
   int mixed = 0;
@@ -122,6 +132,79 @@ TEST_F(ArtGrid, InterfaceTextIsDrawnAtTheOutputsOwnResolution) {
       if (Pixel(x + 1, y) != p || Pixel(x, y + 1) != p || Pixel(x + 1, y + 1) != p) ++mixed;
     }
   EXPECT_GT(mixed, 20);
+}
+
+// A dim over the whole screen straight after the world is blended on the grid; after anything of the
+// interface it is blended on the output, over that too. Both pictures are the same where they show the same.
+TEST_F(ArtGrid, AScreensDimLooksTheSameWhetherTheWorldOrTheInterfaceIsUnderIt) {
+  AddSprite("whole", {0, 0, 0});
+  GameObject* canvas = AddCanvas();
+  // 40 x 40 units in the bottom-left corner: 20 x 20 output pixels.
+  GameObject* speck = GameObject::Create("Speck", &canvas->transform(), false);
+  auto* at = speck->AddComponent<RectTransform>();
+  at->SetAnchors({0, 0}, {0, 0});
+  at->sizeDelta = {40, 40};
+  at->SetAnchoredPosition({20, 20});
+  speck->AddComponent<Image>();
+  GameObject* dim = GameObject::Create("Dim", &canvas->transform(), false);
+  dim->AddComponent<RectTransform>()->Stretch();
+  dim->AddComponent<Image>()->color = {0.02f, 0.02f, 0.06f, 0.55f};
+  dim->SetActive(true);
+  harness_.Step();
+  std::vector<uint32_t> onWorld(static_cast<size_t>(kW) * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) onWorld[static_cast<size_t>(y) * kW + x] = Pixel(x, y);
+  EXPECT_NE(onWorld[static_cast<size_t>(kH / 2) * kW + kW / 2], kRed) << "the sprite is dimmed";
+
+  speck->SetActive(true);
+  harness_.Step();
+  int differing = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if ((x >= 20 || y < kH - 20) && Pixel(x, y) != onWorld[static_cast<size_t>(y) * kW + x]) ++differing;
+  EXPECT_EQ(differing, 0);
+  const uint32_t underDim = Pixel(10, kH - 10);
+  EXPECT_NE(underDim, 0xFFFFFFFFu) << "the dim lies over the interface drawn before it";
+  EXPECT_NEAR(static_cast<int>(underDim >> 24), 255 * 45 / 100, 4);
+}
+
+// A window's frame that changed in one place is drawn again there only, and comes out as the whole
+// frame drawn afresh would.
+TEST_F(ArtGrid, AFrameThatChangedInOnePlaceIsDrawnAgainThereOnly) {
+  Painter& painter = *render().painter();
+  painter.SetDeferred(true);
+  AddSprite("whole", {-2, 0, 0});
+  SpriteRenderer* moving = AddSprite("whole", {2, 0, 0});
+  Text* label = AddLabel("12", {300, 100});
+  // The second frame sets up the label's textures made in the first.
+  for (int i = 0; i < 2; ++i) {
+    harness_.Step();
+    painter.FinishFrame();
+  }
+
+  // A mark far from anything that changes: only a frame drawn whole paints over it.
+  SDL_Renderer* renderer = painter.renderer();
+  SDL_SetRenderDrawColor(renderer, 0, 255, 0, 255);
+  SDL_RenderDrawPoint(renderer, kW - 1, 0);
+  const uint32_t mark = Pixel(kW - 1, 0);
+  moving->transform().SetPosition({2 + 1 / 25.f, 0, 0});
+  label->text = "13";
+  harness_.Step();
+  ASSERT_TRUE(painter.FinishFrame());
+  EXPECT_EQ(Pixel(kW - 1, 0), mark) << "drawn again where nothing changed";
+  std::vector<uint32_t> partial(static_cast<size_t>(kW) * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) partial[static_cast<size_t>(y) * kW + x] = Pixel(x, y);
+
+  painter.Invalidate();
+  harness_.Step();
+  ASSERT_TRUE(painter.FinishFrame());
+  EXPECT_NE(Pixel(kW - 1, 0), mark);
+  int differing = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if ((x != kW - 1 || y != 0) && Pixel(x, y) != partial[static_cast<size_t>(y) * kW + x]) ++differing;
+  EXPECT_EQ(differing, 0) << "pixels unlike the frame drawn whole";
 }
 
 TEST_F(ArtGrid, ScaledSpritesAcrossTheEdgesAreCutAndNoCopyMakesSdlAllocate) {

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/backend/headless/harness.h"
 #include "engine/render/offscreen_target.h"
+#include "engine/render/painter.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
@@ -73,6 +75,46 @@ TEST_F(ImageRender, SlicedImagesKeepTheirCornersAndStretchTheRest) {
   image->type = Image::Type::Simple;
   h.Step();
   EXPECT_EQ(target->Pixel(315, 640), kGreen) << "simple: the whole sprite stretched, 20 units per PNG pixel";
+}
+
+// A layered panel is drawn from its layer in one copy once it keeps still, and looks as its nine pieces
+// do, also in the frame it moves or changes size and in the one that draws its layer again.
+TEST_F(ImageRender, ALayeredPanelLooksAsItsPiecesDoStillOrMoving) {
+  GameObject* node = MakeNode<Image>("Panel", canvas, {0.5f, 0.5f}, {0, 0}, {120, 80});
+  auto* image = node->GetComponent<Image>();
+  image->sprite = SlicedSprite();
+  image->type = Image::Type::Sliced;
+  image->layered = true;
+  auto* rect = node->GetComponent<RectTransform>();
+  Painter& painter = *h.engine().GetSubsystem<RenderSystem>().painter();
+  auto picture = [&] {
+    std::vector<uint32_t> p(static_cast<size_t>(720) * 1280);
+    for (int y = 0; y < 1280; ++y)
+      for (int x = 0; x < 720; ++x) p[static_cast<size_t>(y) * 720 + x] = target->Pixel(x, y);
+    return p;
+  };
+  struct Look {
+    Vec2 position, size;
+  } looks[] = {{{0, 0}, {120, 80}}, {{10.5f, -3.25f}, {120, 80}}, {{10.5f, -3.25f}, {200, 44}}, {{-7, 100}, {36, 300}}};
+  for (const Look& look : looks) {
+    rect->SetAnchoredPosition(look.position);
+    rect->sizeDelta = look.size;
+    h.Step();
+    const std::vector<uint32_t> changed = picture();
+    h.Step();
+    const std::vector<uint32_t> drawnIntoLayer = picture();
+    h.Step();
+    const std::vector<uint32_t> still = picture();
+    const int layerCalls = painter.drawCalls();
+    image->layered = false;
+    h.Step();
+    const std::vector<uint32_t> pieces = picture();
+    EXPECT_EQ(layerCalls + 8, painter.drawCalls()) << look.position.x << ": one copy instead of nine";
+    image->layered = true;
+    EXPECT_TRUE(changed == pieces) << look.position.x << ": the frame it changed";
+    EXPECT_TRUE(drawnIntoLayer == pieces) << look.position.x << ": the frame its layer was drawn";
+    EXPECT_TRUE(still == pieces) << look.position.x << ": drawn from its layer";
+  }
 }
 
 TEST_F(ImageRender, PlainImagesFillTheirRectangleAndFadeWithTheirGroup) {

@@ -52,10 +52,11 @@ void BuildHud(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {
   // The floor badge hangs under the top bar once the run starts.
   // Tucked behind the top bar until then.
   GameObject* floorGroup = MakeRect("FloorGroup", T(root), kTop, {0, -66}, {220, 104});
-  MakeImage("Badge", T(floorGroup), kCentre, {0, 0}, {220, 104}, "Sprites/UI/Panels#panel_dark", true);
+  // The HUD's bars stay as they are for a whole run: each is drawn once into a layer.
+  MakeImage("Badge", T(floorGroup), kCentre, {0, 0}, {220, 104}, "Sprites/UI/Panels#panel_dark", true)->layered = true;
   engine::Text* floor = MakeLabel("FloorLabel", T(floorGroup), kCentre, {0, -10}, {200, 84}, {68, kLightInk, true, 4}, loc, "", "1");
 
-  MakeImage("TopBar", T(root), kTop, {0, -64}, {708, 116}, "Sprites/UI/Panels#panel_dark", true);
+  MakeImage("TopBar", T(root), kTop, {0, -64}, {708, 116}, "Sprites/UI/Panels#panel_dark", true)->layered = true;
   engine::Image* coinIcon = MakeImage("CoinSprite", T(root), {0, 1}, {62, -64}, {64, 64}, "Sprites/UI/Icons#coin");
   engine::Text* coins = MakeLabel("CoinLabel", T(root), {0, 1}, {210, -64}, {200, 70}, {kHudNumber.fontSize, kGold, true, 4, engine::TextAnchor::MiddleLeft}, loc, "", "0");
   engine::Text* best = MakeLabel("BestFloorLabel", T(root), {1, 1}, {-272, -46}, {300, 40}, kHudRecord, loc);
