@@ -102,12 +102,13 @@ Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
   unprimedOutput_.reserve(256);
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
-    // Room for a scaled copy as large as the output, made once rather than by each copy that needs it.
     software_ = true;
-    // Tinted copies across the edge are rarer and mostly a panel's pieces.
+    // Scaled copies across the edge are an icon or a panel's piece sliding in, far smaller than the
+    // output: the scratches start that big, and a larger copy grows its own.
+    constexpr int kScratchStart = 128;
     for (int tint : {0, kColoured, kFaded, kColoured | kFaded}) {
       Scratch& s = scratch_[ScratchOf(tint)];
-      GrowScratch(s, tint ? std::min(512, outputWidth()) : outputWidth(), tint ? std::min(512, outputHeight()) : outputHeight());
+      GrowScratch(s, kScratchStart, kScratchStart);
       if (s.texture) unprimedOutput_.push_back({s.texture, tint});
     }
   }
@@ -262,8 +263,10 @@ void Painter::RunTurned(const Command& k) {
 void Painter::GrowScratch(Scratch& s, int width, int height) {
   if (s.texture && s.width >= width && s.height >= height) return;
   if (s.texture) SDL_DestroyTexture(s.texture);
-  s.width = std::max(width, s.width);
-  s.height = std::max(height, s.height);
+  // In steps, so a copy a little larger than the last fits the one made for it.
+  constexpr int kStep = 64;
+  s.width = std::max((width + kStep - 1) / kStep * kStep, s.width);
+  s.height = std::max((height + kStep - 1) / kStep * kStep, s.height);
   // In the sheets' and labels' format, as SDL's own scratch surface would be: its blit to the target is
   // then the one SDL picks, to the last rounding.
   s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, s.width, s.height);
@@ -397,7 +400,26 @@ SDL_Surface* Painter::WithClearMargin(SDL_Surface* copy) {
 SDL_Texture* Painter::SheetTexture(const SpriteSheet& sheet, int variant) {
   Entry& e = cache_[Key{&sheet, variant}];
   if (e.texture || !sheet.surface()) return e.texture;
-  SDL_Surface* copy = MakeVariant(sheet.surface(), variant);
+  return MakeTexture(e, sheet.surface(), variant);
+}
+
+SDL_Texture* Painter::FrameTexture(const Sprite& sprite, int variant) {
+  Entry& e = cache_[Key{&sprite, variant}];
+  SDL_Surface* sheet = sprite.sheet ? sprite.sheet->surface() : nullptr;
+  if (e.texture || !sheet || sprite.w <= 0 || sprite.h <= 0 || sheet->format->BitsPerPixel < 8) return e.texture;
+  // The frame's pixels where they lie in the sheet, without copying them.
+  const int bytes = sheet->format->BytesPerPixel;
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
+      static_cast<uint8_t*>(sheet->pixels) + static_cast<ptrdiff_t>(sprite.y) * sheet->pitch + sprite.x * bytes,
+      sprite.w, sprite.h, sheet->format->BitsPerPixel, sheet->pitch, sheet->format->format);
+  if (!frame) return nullptr;
+  SDL_Texture* t = MakeTexture(e, frame, variant);
+  SDL_FreeSurface(frame);
+  return t;
+}
+
+SDL_Texture* Painter::MakeTexture(Entry& e, SDL_Surface* source, int variant) {
+  SDL_Surface* copy = MakeVariant(source, variant);
   if (!copy) return nullptr;
   if (software_) copy = WithClearMargin(copy);
   if (!copy) return nullptr;
@@ -694,7 +716,11 @@ void Painter::DrawSprite(const Sprite& s, const Material* m, Color color, const 
     SDL_Texture* unscaled = nullptr;
     if (scaled && inWorld_)
       if (auto it = cache_.find(Key{s.sheet, variant & ~kScaled}); it != cache_.end()) unscaled = it->second.texture;
-    Copy(SheetTexture(*s.sheet, variant), sx * k, s.y * k, s.w * k, s.h * k, c, q, 0, unscaled);
+    // Art drawn enlarged is one frame of its sheet (a button, an icon): only that frame is made so large.
+    if (k > 1)
+      Copy(FrameTexture(s, variant), 0, 0, s.w * k, s.h * k, c, q, 0, nullptr);
+    else
+      Copy(SheetTexture(*s.sheet, variant), sx, s.y, s.w, s.h, c, q, 0, unscaled);
   }
 }
 

@@ -117,6 +117,10 @@ class Painter {
     uint64_t stamp = 0;
   };
   SDL_Texture* SheetTexture(const SpriteSheet& sheet, int variant);
+  // The variant of one frame alone.
+  SDL_Texture* FrameTexture(const Sprite& sprite, int variant);
+  // Makes `e`'s texture: the variant of `source`.
+  SDL_Texture* MakeTexture(Entry& e, SDL_Surface* source, int variant);
   // One SDL call of the frame, drawn now or noted for FinishFrame. `stamp` tells apart the contents a
   // refilled texture had.
   struct Command;
