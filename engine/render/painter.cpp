@@ -433,14 +433,16 @@ SDL_Texture* Painter::MakeTexture(Entry& e, SDL_Surface* source, int variant) {
   return e.texture;
 }
 
-void Painter::Prepare(const SpriteSheet& sheet) {
+void Painter::Prepare(const SpriteSheet& sheet, ArtUse use) {
   // Only copies made now are set up: the sheets prepared before keep theirs.
   auto make = [&](std::vector<Unprimed>& where, int variant) {
     if (cache_.contains(Key{&sheet, variant})) return;
     if (SDL_Texture* t = SheetTexture(sheet, variant)) where.push_back({t, variant});
   };
   const int world = Destination(true);
-  for (int variant : {kPlain, kPlain | kMirrored}) make(unprimed_, variant | world);
+  const bool inWorld = use != ArtUse::Interface, inInterface = use != ArtUse::World;
+  if (inWorld)
+    for (int variant : {kPlain, kPlain | kMirrored}) make(unprimed_, variant | world);
   // The interface's copies: a nine-slice stretches its sides and, in a popup's pop and fade, is scaled and
   // tinted, so a panel first shown in play makes none; small art (icons) may do the same, and slide in
   // across the screen's edge.
@@ -448,15 +450,15 @@ void Painter::Prepare(const SpriteSheet& sheet) {
                                   [](const std::unique_ptr<Sprite>& f) { return f->sliced(); });
   const SDL_Surface* s = sheet.surface();
   const bool small = software_ && s && static_cast<int64_t>(s->w) * s->h <= kFamilyPixels;
-  if (sliced || small) {
+  if (inInterface && (sliced || small)) {
     for (int scaled : {0, kScaled}) {
       make(unprimedOutput_, kPlain | scaled);
       for (int tint : kTints) make(unprimedOutput_, kPlain | scaled | tint);
     }
   }
-  if (small) make(unprimedOutput_, kPlain | kScaled | kEdge);
+  if (inInterface && small) make(unprimedOutput_, kPlain | kScaled | kEdge);
   // The world's fades, tints, pops and glows, facing either way: a character glows while it pops.
-  if (small && !sliced) {
+  if (inWorld && small && !sliced) {
     for (int mirrored : {0, kMirrored}) {
       make(unprimed_, kPlain | kScaled | mirrored | world);
       for (int tint : kTints)

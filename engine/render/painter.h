@@ -92,8 +92,11 @@ class Painter {
   int drawCalls() const { return drawCalls_; }
   void ResetDrawCalls() { drawCalls_ = 0; }
   size_t textureCount() const { return cache_.size(); }
-  // Makes the sheet's textures as the world draws it, facing either way, before a frame needs them.
-  void Prepare(const SpriteSheet& sheet);
+  // Who draws a sheet: the world, the interface, or either.
+  enum class ArtUse { Either, World, Interface };
+  // Makes the sheet's textures as `use` draws it (the world facing either way, the interface scaled and
+  // faded), before a frame needs them; any other copy is made when first drawn.
+  void Prepare(const SpriteSheet& sheet, ArtUse use = ArtUse::Either);
 
   // Variant copies of a sheet: 0 as is, 1 white silhouette, 2 desaturated, 3 + k dissolved k steps.
   static SDL_Surface* MakeVariant(SDL_Surface* source, int variant);
