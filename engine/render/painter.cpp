@@ -768,7 +768,9 @@ void Painter::MakeSurfaceTextures(const void* owner, int width, int height, int 
                                   bool coloured) {
   const int c = coloured ? kColoured : 0;
   for (int variant : {c, kScaled | c, kFaded | c, kScaled | kFaded | c, kScaled | kEdge}) {
-    if ((variant & kEdge) && !software_) continue;
+    // A label seldom crosses the edge scaled: that copy is made when first drawn, and kept as big as the
+    // rest once made.
+    if ((variant & kEdge) && variant != drawnVariant && !cache_.contains(Key{owner, variant})) continue;
     MakeSurfaceTexture(Key{owner, variant}, width, height, variant == drawnVariant, version);
   }
 }
@@ -808,7 +810,7 @@ void Painter::DrawSurface(const void* owner, uint32_t version, SDL_Surface* surf
                           Color color, const ScreenQuad& quad) {
   if (!surface || width <= 0 || height <= 0 || width > surface->w || height > surface->h) return;
   // A label drawn both scaled and not, or opaque and faded, keeps a texture for each, as a sheet does, and
-  // all of them are made together: a popup's first pop or fade then makes nothing.
+  // those are made together: a popup's first pop or fade then makes nothing.
   const SDL_FRect dst = DestinationOf(quad);
   const bool scaled = Scales(dst, width, height);
   const bool edge = quad.angle == 0 && !quad.flipX && !quad.flipY && CrossesEdgeScaled(dst, width, height);

@@ -146,7 +146,8 @@ class Painter {
   // keeps one set-up per texture and destination, so each keeps its own copies.
   int Destination(bool onGrid) const;
   // (Re)makes the textures DrawSurface keeps for `owner`, `width` x `height`, in white or coloured:
-  // scaled or not, faded or not, and (software renderer) the one for scaled copies across the edge.
+  // scaled or not, faded or not, and (software renderer) the one for scaled copies across the edge once
+  // a copy has needed it.
   void MakeSurfaceTextures(const void* owner, int width, int height, int drawnVariant, uint32_t version, bool coloured);
   void MakeSurfaceTexture(const Key& key, int width, int height, bool drawnNow, uint32_t version);
   struct Pass {
