@@ -441,15 +441,17 @@ void Painter::Prepare(const SpriteSheet& sheet, ArtUse use) {
   };
   const int world = Destination(true);
   const bool inWorld = use != ArtUse::Interface, inInterface = use != ArtUse::World;
+  const SDL_Surface* s = sheet.surface();
+  const bool large = s && static_cast<int64_t>(s->w) * s->h > kFamilyPixels, small = software_ && s && !large;
+  // Backdrops are large and face one way: their mirrored copy waits for a mirrored draw.
   if (inWorld)
-    for (int variant : {kPlain, kPlain | kMirrored}) make(unprimed_, variant | world);
+    for (int variant : {kPlain, kPlain | kMirrored})
+      if (!(large && (variant & kMirrored))) make(unprimed_, variant | world);
   // The interface's copies: a nine-slice stretches its sides and, in a popup's pop and fade, is scaled and
   // tinted, so a panel first shown in play makes none; small art (icons) may do the same, and slide in
   // across the screen's edge.
   const bool sliced = std::any_of(sheet.frames().begin(), sheet.frames().end(),
                                   [](const std::unique_ptr<Sprite>& f) { return f->sliced(); });
-  const SDL_Surface* s = sheet.surface();
-  const bool small = software_ && s && static_cast<int64_t>(s->w) * s->h <= kFamilyPixels;
   if (inInterface && (sliced || small)) {
     for (int scaled : {0, kScaled}) {
       make(unprimedOutput_, kPlain | scaled);
