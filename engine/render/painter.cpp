@@ -449,14 +449,13 @@ void Painter::Prepare(const SpriteSheet& sheet, ArtUse use) {
       if (!(large && (variant & kMirrored))) make(unprimed_, variant | world);
   // The interface's copies: a nine-slice stretches its sides and, in a popup's pop and fade, is scaled and
   // tinted, so a panel first shown in play makes none; small art (icons) may do the same, and slide in
-  // across the screen's edge.
+  // across the screen's edge. Art pixels are several output pixels each, so the interface copies its art
+  // scaled (or enlarged whole): an unscaled copy is made when a window that small first draws one.
   const bool sliced = std::any_of(sheet.frames().begin(), sheet.frames().end(),
                                   [](const std::unique_ptr<Sprite>& f) { return f->sliced(); });
   if (inInterface && (sliced || small)) {
-    for (int scaled : {0, kScaled}) {
-      make(unprimedOutput_, kPlain | scaled);
-      for (int tint : kTints) make(unprimedOutput_, kPlain | scaled | tint);
-    }
+    make(unprimedOutput_, kPlain | kScaled);
+    for (int tint : kTints) make(unprimedOutput_, kPlain | kScaled | tint);
   }
   if (inInterface && small) make(unprimedOutput_, kPlain | kScaled | kEdge);
   // The world's fades, tints, pops and glows, facing either way: a character glows while it pops.
