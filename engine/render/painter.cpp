@@ -82,7 +82,7 @@ bool QuadFromAxes(Vec2 origin, Vec2 ax, Vec2 ay, Vec2 size, Vec2 pivot, ScreenQu
 
 // Complete before the constructor: the painter's vector of them is made there.
 struct Painter::Command {
-  enum : uint8_t { kClear, kFill, kTarget, kCopy, kCopyF, kCopyEx };
+  enum : uint8_t { kClear, kFill, kTarget, kCopy, kCopyF, kCopyEx, kUpload };
   uint8_t kind;
   uint8_t rgba[4];
   int flip;
@@ -92,6 +92,9 @@ struct Painter::Command {
   SDL_FRect fdst;
   float angle;
   SDL_FPoint centre;
+  // kUpload: the pixels refilling `src` of the texture.
+  const void* pixels;
+  int pitch;
 };
 
 Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -203,6 +206,9 @@ void Painter::Run(const Command& k) {
     case Command::kTarget:
       SDL_SetRenderTarget(renderer_, k.texture);
       target_ = k.texture;
+      return;
+    case Command::kUpload:
+      SDL_UpdateTexture(k.texture, &k.src, k.pixels, k.pitch);
       return;
     case Command::kCopy:
     case Command::kCopyF:
@@ -768,12 +774,24 @@ void Painter::DrawSliced(const Sprite& s, const Material* m, Color color, const 
 void Painter::MakeSurfaceTextures(const void* owner, int width, int height, int drawnVariant, uint32_t version,
                                   bool coloured) {
   const int c = coloured ? kColoured : 0;
-  for (int variant : {c, kScaled | c, kFaded | c, kScaled | kFaded | c, kScaled | kEdge}) {
+  for (int variant : {c, kScaled | kEdge}) {
     // A label seldom crosses the edge scaled: that copy is made when first drawn, and kept as big as the
     // rest once made.
     if ((variant & kEdge) && variant != drawnVariant && !cache_.contains(Key{owner, variant})) continue;
     MakeSurfaceTexture(Key{owner, variant}, width, height, variant == drawnVariant, version);
   }
+  for (int variant : {kScaled | c, kFaded | c, kScaled | kFaded | c}) Stage(variant, width, height, variant == drawnVariant);
+  cache_.try_emplace(Key{owner, kShown});
+}
+
+Painter::Entry& Painter::Stage(int variant, int width, int height, bool drawnNow) {
+  const Key key{this, variant};
+  Entry& stage = cache_[key];
+  int tw = 0, th = 0;
+  if (stage.texture) SDL_QueryTexture(stage.texture, nullptr, nullptr, &tw, &th);
+  if (!stage.texture || tw < width || th < height)
+    MakeSurfaceTexture(key, std::max(width, tw), std::max(height, th), drawnNow, 0);
+  return stage;
 }
 
 void Painter::MakeSurfaceTexture(const Key& key, int width, int height, bool drawnNow, uint32_t version) {
@@ -810,13 +828,16 @@ void Painter::ReserveSurface(const void* owner, int width, int height, bool colo
 void Painter::DrawSurface(const void* owner, uint32_t version, SDL_Surface* surface, int width, int height,
                           Color color, const ScreenQuad& quad) {
   if (!surface || width <= 0 || height <= 0 || width > surface->w || height > surface->h) return;
-  // A label drawn both scaled and not, or opaque and faded, keeps a texture for each, as a sheet does, and
-  // those are made together: a popup's first pop or fade then makes nothing.
+  // A label keeps its own texture for plain copies, and one for scaled copies across the edge once it has
+  // needed it. Scaled and faded copies, a popup's pop and fade, come from a stage the painter keeps for
+  // each such kind, refilled with the label's pixels as it is drawn: SDL sets up each texture for one
+  // kind of copy, and every label keeping one of each would hold its pixels four times over.
   const SDL_FRect dst = DestinationOf(quad);
   const bool scaled = Scales(dst, width, height);
   const bool edge = quad.angle == 0 && !quad.flipX && !quad.flipY && CrossesEdgeScaled(dst, width, height);
   // Across the edge it goes into the scratch untinted, as sheets' copies do.
   const Key key{owner, edge ? kScaled | kEdge : (scaled ? kScaled : 0) | TintOf(color)};
+  if (!edge && (key.variant & (kScaled | kFaded))) return DrawStaged(owner, version, surface, width, height, key.variant, color, quad);
   Entry* e = &cache_[key];
   if (!e->texture || e->version != version) {
     auto sized = [surface](const Entry* x) {
@@ -842,6 +863,27 @@ void Painter::DrawSurface(const void* owner, uint32_t version, SDL_Surface* surf
     e->stamp = ++stamps_;
   }
   Copy(e->texture, 0, 0, width, height, color, quad, e->stamp);
+}
+
+void Painter::DrawStaged(const void* owner, uint32_t version, SDL_Surface* surface, int width, int height, int variant,
+                         Color color, const ScreenQuad& quad) {
+  // What the label shows, told apart from what it showed before and from other labels.
+  Entry& shown = cache_[Key{owner, kShown}];
+  if (shown.stamp == 0 || shown.version != version) {
+    shown.version = version;
+    shown.stamp = ++stamps_;
+  }
+  SDL_Texture* stage = Stage(variant, surface->w, surface->h, true).texture;
+  if (!stage || surface->format->format != SDL_PIXELFORMAT_RGBA32) return;
+  Command k{};
+  k.kind = Command::kUpload;
+  k.texture = stage;
+  k.stamp = shown.stamp;
+  k.src = {0, 0, width, height};
+  k.pixels = surface->pixels;
+  k.pitch = surface->pitch;
+  Issue(k);
+  Copy(stage, 0, 0, width, height, color, quad, shown.stamp);
 }
 
 }  // namespace engine

@@ -150,6 +150,13 @@ class Painter {
   // a copy has needed it.
   void MakeSurfaceTextures(const void* owner, int width, int height, int drawnVariant, uint32_t version, bool coloured);
   void MakeSurfaceTexture(const Key& key, int width, int height, bool drawnNow, uint32_t version);
+  // The stage that labels' copies of `variant` are drawn from, at least `width` x `height`.
+  Entry& Stage(int variant, int width, int height, bool drawnNow);
+  // A label's copy through the stage of its kind.
+  void DrawStaged(const void* owner, uint32_t version, SDL_Surface* surface, int width, int height, int variant,
+                  Color color, const ScreenQuad& quad);
+  // The entry under a label that only stamps what it shows (no texture).
+  static constexpr int kShown = -1;
   struct Pass {
     int variant;
     Color color;
