@@ -87,7 +87,7 @@ bool QuadFromAxes(Vec2 origin, Vec2 ax, Vec2 ay, Vec2 size, Vec2 pivot, ScreenQu
 
 // Complete before the constructor: the painter's vector of them is made there.
 struct Painter::Command {
-  enum : uint8_t { kClear, kFill, kTarget, kCopy, kCopyF, kCopyEx };
+  enum : uint8_t { kClear, kFill, kTarget, kCopy, kCopyF, kCopyEx, kUpload };
   uint8_t kind;
   uint8_t rgba[4];
   int flip;
@@ -97,6 +97,9 @@ struct Painter::Command {
   SDL_FRect fdst;
   float angle;
   SDL_FPoint centre;
+  // kUpload: the pixels refilling `src` of the texture.
+  const void* pixels;
+  int pitch;
 };
 
 Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -108,12 +111,13 @@ Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
   unprimedOutput_.reserve(256);
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
-    // Room for a scaled copy as large as the output, made once rather than by each copy that needs it.
     software_ = true;
-    // Tinted copies across the edge are rarer and mostly a panel's pieces.
+    // Scaled copies across the edge are an icon or a panel's piece sliding in, far smaller than the
+    // output: the scratches start that big, and a larger copy grows its own.
+    constexpr int kScratchStart = 128;
     for (int tint : {0, kColoured, kFaded, kColoured | kFaded}) {
       Scratch& s = scratch_[ScratchOf(tint)];
-      GrowScratch(s, tint ? std::min(512, outputWidth()) : outputWidth(), tint ? std::min(512, outputHeight()) : outputHeight());
+      GrowScratch(s, kScratchStart, kScratchStart);
       if (s.texture) unprimedOutput_.push_back({s.texture, tint});
     }
   }
@@ -225,6 +229,9 @@ void Painter::Run(const Command& k) {
       SDL_SetRenderTarget(renderer_, k.texture);
       target_ = k.texture;
       return;
+    case Command::kUpload:
+      SDL_UpdateTexture(k.texture, &k.src, k.pixels, k.pitch);
+      return;
     case Command::kCopy:
     case Command::kCopyF:
     case Command::kCopyEx:
@@ -284,8 +291,10 @@ void Painter::RunTurned(const Command& k) {
 void Painter::GrowScratch(Scratch& s, int width, int height) {
   if (s.texture && s.width >= width && s.height >= height) return;
   if (s.texture) SDL_DestroyTexture(s.texture);
-  s.width = std::max(width, s.width);
-  s.height = std::max(height, s.height);
+  // In steps, so a copy a little larger than the last fits the one made for it.
+  constexpr int kStep = 64;
+  s.width = std::max((width + kStep - 1) / kStep * kStep, s.width);
+  s.height = std::max((height + kStep - 1) / kStep * kStep, s.height);
   // In the sheets' and labels' format, as SDL's own scratch surface would be: its blit to the target is
   // then the one SDL picks, to the last rounding.
   s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, s.width, s.height);
@@ -513,7 +522,26 @@ SDL_Surface* Painter::WithClearMargin(SDL_Surface* copy) {
 SDL_Texture* Painter::SheetTexture(const SpriteSheet& sheet, int variant) {
   Entry& e = cache_[Key{&sheet, variant}];
   if (e.texture || !sheet.surface()) return e.texture;
-  SDL_Surface* copy = MakeVariant(sheet.surface(), variant);
+  return MakeTexture(e, sheet.surface(), variant);
+}
+
+SDL_Texture* Painter::FrameTexture(const Sprite& sprite, int variant) {
+  Entry& e = cache_[Key{&sprite, variant}];
+  SDL_Surface* sheet = sprite.sheet ? sprite.sheet->surface() : nullptr;
+  if (e.texture || !sheet || sprite.w <= 0 || sprite.h <= 0 || sheet->format->BitsPerPixel < 8) return e.texture;
+  // The frame's pixels where they lie in the sheet, without copying them.
+  const int bytes = sheet->format->BytesPerPixel;
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
+      static_cast<uint8_t*>(sheet->pixels) + static_cast<ptrdiff_t>(sprite.y) * sheet->pitch + sprite.x * bytes,
+      sprite.w, sprite.h, sheet->format->BitsPerPixel, sheet->pitch, sheet->format->format);
+  if (!frame) return nullptr;
+  SDL_Texture* t = MakeTexture(e, frame, variant);
+  SDL_FreeSurface(frame);
+  return t;
+}
+
+SDL_Texture* Painter::MakeTexture(Entry& e, SDL_Surface* source, int variant) {
+  SDL_Surface* copy = MakeVariant(source, variant);
   if (!copy) return nullptr;
   if (software_) copy = WithClearMargin(copy);
   if (!copy) return nullptr;
@@ -527,30 +555,33 @@ SDL_Texture* Painter::SheetTexture(const SpriteSheet& sheet, int variant) {
   return e.texture;
 }
 
-void Painter::Prepare(const SpriteSheet& sheet) {
+void Painter::Prepare(const SpriteSheet& sheet, ArtUse use) {
   // Only copies made now are set up: the sheets prepared before keep theirs.
   auto make = [&](std::vector<Unprimed>& where, int variant) {
     if (cache_.contains(Key{&sheet, variant})) return;
     if (SDL_Texture* t = SheetTexture(sheet, variant)) where.push_back({t, variant});
   };
   const int world = Destination(true);
-  for (int variant : {kPlain, kPlain | kMirrored}) make(unprimed_, variant | world);
+  const bool inWorld = use != ArtUse::Interface, inInterface = use != ArtUse::World;
+  const SDL_Surface* s = sheet.surface();
+  const bool large = s && static_cast<int64_t>(s->w) * s->h > kFamilyPixels, small = software_ && s && !large;
+  // Backdrops are large and face one way: their mirrored copy waits for a mirrored draw.
+  if (inWorld)
+    for (int variant : {kPlain, kPlain | kMirrored})
+      if (!(large && (variant & kMirrored))) make(unprimed_, variant | world);
   // The interface's copies: a nine-slice stretches its sides and, in a popup's pop and fade, is scaled and
   // tinted, so a panel first shown in play makes none; small art (icons) may do the same, and slide in
-  // across the screen's edge.
+  // across the screen's edge. Art pixels are several output pixels each, so the interface copies its art
+  // scaled (or enlarged whole): an unscaled copy is made when a window that small first draws one.
   const bool sliced = std::any_of(sheet.frames().begin(), sheet.frames().end(),
                                   [](const std::unique_ptr<Sprite>& f) { return f->sliced(); });
-  const SDL_Surface* s = sheet.surface();
-  const bool small = software_ && s && static_cast<int64_t>(s->w) * s->h <= kFamilyPixels;
-  if (sliced || small) {
-    for (int scaled : {0, kScaled}) {
-      make(unprimedOutput_, kPlain | scaled);
-      for (int tint : kTints) make(unprimedOutput_, kPlain | scaled | tint);
-    }
+  if (inInterface && (sliced || small)) {
+    make(unprimedOutput_, kPlain | kScaled);
+    for (int tint : kTints) make(unprimedOutput_, kPlain | kScaled | tint);
   }
-  if (small) make(unprimedOutput_, kPlain | kScaled | kEdge);
+  if (inInterface && small) make(unprimedOutput_, kPlain | kScaled | kEdge);
   // The world's fades, tints, pops and glows, facing either way: a character glows while it pops.
-  if (small && !sliced) {
+  if (inWorld && small && !sliced) {
     for (int mirrored : {0, kMirrored}) {
       make(unprimed_, kPlain | kScaled | mirrored | world);
       for (int tint : kTints)
@@ -821,7 +852,11 @@ void Painter::DrawSprite(const Sprite& s, const Material* m, Color color, const 
     SDL_Texture* unscaled = nullptr;
     if (scaled && inWorld_)
       if (auto it = cache_.find(Key{s.sheet, variant & ~kScaled}); it != cache_.end()) unscaled = it->second.texture;
-    Copy(SheetTexture(*s.sheet, variant), sx * k, s.y * k, s.w * k, s.h * k, c, q, 0, unscaled);
+    // Art drawn enlarged is one frame of its sheet (a button, an icon): only that frame is made so large.
+    if (k > 1)
+      Copy(FrameTexture(s, variant), 0, 0, s.w * k, s.h * k, c, q, 0, nullptr);
+    else
+      Copy(SheetTexture(*s.sheet, variant), sx, s.y, s.w, s.h, c, q, 0, unscaled);
   }
 }
 
@@ -922,10 +957,24 @@ bool Painter::DrawSliceLayer(const Sprite& s, const Rect& r, float scale, const 
 void Painter::MakeSurfaceTextures(const void* owner, int width, int height, int drawnVariant, uint32_t version,
                                   bool coloured) {
   const int c = coloured ? kColoured : 0;
-  for (int variant : {c, kScaled | c, kFaded | c, kScaled | kFaded | c, kScaled | kEdge}) {
-    if ((variant & kEdge) && !software_) continue;
+  for (int variant : {c, kScaled | kEdge}) {
+    // A label seldom crosses the edge scaled: that copy is made when first drawn, and kept as big as the
+    // rest once made.
+    if ((variant & kEdge) && variant != drawnVariant && !cache_.contains(Key{owner, variant})) continue;
     MakeSurfaceTexture(Key{owner, variant}, width, height, variant == drawnVariant, version);
   }
+  for (int variant : {kScaled | c, kFaded | c, kScaled | kFaded | c}) Stage(variant, width, height, variant == drawnVariant);
+  cache_.try_emplace(Key{owner, kShown});
+}
+
+Painter::Entry& Painter::Stage(int variant, int width, int height, bool drawnNow) {
+  const Key key{this, variant};
+  Entry& stage = cache_[key];
+  int tw = 0, th = 0;
+  if (stage.texture) SDL_QueryTexture(stage.texture, nullptr, nullptr, &tw, &th);
+  if (!stage.texture || tw < width || th < height)
+    MakeSurfaceTexture(key, std::max(width, tw), std::max(height, th), drawnNow, 0);
+  return stage;
 }
 
 void Painter::MakeSurfaceTexture(const Key& key, int width, int height, bool drawnNow, uint32_t version) {
@@ -962,13 +1011,16 @@ void Painter::ReserveSurface(const void* owner, int width, int height, bool colo
 void Painter::DrawSurface(const void* owner, uint32_t version, SDL_Surface* surface, int width, int height,
                           Color color, const ScreenQuad& quad) {
   if (!surface || width <= 0 || height <= 0 || width > surface->w || height > surface->h) return;
-  // A label drawn both scaled and not, or opaque and faded, keeps a texture for each, as a sheet does, and
-  // all of them are made together: a popup's first pop or fade then makes nothing.
+  // A label keeps its own texture for plain copies, and one for scaled copies across the edge once it has
+  // needed it. Scaled and faded copies, a popup's pop and fade, come from a stage the painter keeps for
+  // each such kind, refilled with the label's pixels as it is drawn: SDL sets up each texture for one
+  // kind of copy, and every label keeping one of each would hold its pixels four times over.
   const SDL_FRect dst = DestinationOf(quad);
   const bool scaled = Scales(dst, width, height);
   const bool edge = quad.angle == 0 && !quad.flipX && !quad.flipY && CrossesEdgeScaled(dst, width, height);
   // Across the edge it goes into the scratch untinted, as sheets' copies do.
   const Key key{owner, edge ? kScaled | kEdge : (scaled ? kScaled : 0) | TintOf(color)};
+  if (!edge && (key.variant & (kScaled | kFaded))) return DrawStaged(owner, version, surface, width, height, key.variant, color, quad);
   Entry* e = &cache_[key];
   if (!e->texture || e->version != version) {
     auto sized = [surface](const Entry* x) {
@@ -994,6 +1046,27 @@ void Painter::DrawSurface(const void* owner, uint32_t version, SDL_Surface* surf
     e->stamp = ++stamps_;
   }
   Copy(e->texture, 0, 0, width, height, color, quad, e->stamp);
+}
+
+void Painter::DrawStaged(const void* owner, uint32_t version, SDL_Surface* surface, int width, int height, int variant,
+                         Color color, const ScreenQuad& quad) {
+  // What the label shows, told apart from what it showed before and from other labels.
+  Entry& shown = cache_[Key{owner, kShown}];
+  if (shown.stamp == 0 || shown.version != version) {
+    shown.version = version;
+    shown.stamp = ++stamps_;
+  }
+  SDL_Texture* stage = Stage(variant, surface->w, surface->h, true).texture;
+  if (!stage || surface->format->format != SDL_PIXELFORMAT_RGBA32) return;
+  Command k{};
+  k.kind = Command::kUpload;
+  k.texture = stage;
+  k.stamp = shown.stamp;
+  k.src = {0, 0, width, height};
+  k.pixels = surface->pixels;
+  k.pitch = surface->pitch;
+  Issue(k);
+  Copy(stage, 0, 0, width, height, color, quad, shown.stamp);
 }
 
 }  // namespace engine

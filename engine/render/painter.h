@@ -101,8 +101,11 @@ class Painter {
   int drawCalls() const { return drawCalls_; }
   void ResetDrawCalls() { drawCalls_ = 0; }
   size_t textureCount() const { return cache_.size(); }
-  // Makes the sheet's textures as the world draws it, facing either way, before a frame needs them.
-  void Prepare(const SpriteSheet& sheet);
+  // Who draws a sheet: the world, the interface, or either.
+  enum class ArtUse { Either, World, Interface };
+  // Makes the sheet's textures as `use` draws it (the world facing either way, the interface scaled and
+  // faded), before a frame needs them; any other copy is made when first drawn.
+  void Prepare(const SpriteSheet& sheet, ArtUse use = ArtUse::Either);
 
   // Variant copies of a sheet: 0 as is, 1 white silhouette, 2 desaturated, 3 + k dissolved k steps.
   static SDL_Surface* MakeVariant(SDL_Surface* source, int variant);
@@ -126,6 +129,10 @@ class Painter {
     uint64_t stamp = 0;
   };
   SDL_Texture* SheetTexture(const SpriteSheet& sheet, int variant);
+  // The variant of one frame alone.
+  SDL_Texture* FrameTexture(const Sprite& sprite, int variant);
+  // Makes `e`'s texture: the variant of `source`.
+  SDL_Texture* MakeTexture(Entry& e, SDL_Surface* source, int variant);
   // One SDL call of the frame, drawn now or noted for FinishFrame. `stamp` tells apart the contents a
   // refilled texture had.
   struct Command;
@@ -150,9 +157,17 @@ class Painter {
   // keeps one set-up per texture and destination, so each keeps its own copies.
   int Destination(bool onGrid) const;
   // (Re)makes the textures DrawSurface keeps for `owner`, `width` x `height`, in white or coloured:
-  // scaled or not, faded or not, and (software renderer) the one for scaled copies across the edge.
+  // scaled or not, faded or not, and (software renderer) the one for scaled copies across the edge once
+  // a copy has needed it.
   void MakeSurfaceTextures(const void* owner, int width, int height, int drawnVariant, uint32_t version, bool coloured);
   void MakeSurfaceTexture(const Key& key, int width, int height, bool drawnNow, uint32_t version);
+  // The stage that labels' copies of `variant` are drawn from, at least `width` x `height`.
+  Entry& Stage(int variant, int width, int height, bool drawnNow);
+  // A label's copy through the stage of its kind.
+  void DrawStaged(const void* owner, uint32_t version, SDL_Surface* surface, int width, int height, int variant,
+                  Color color, const ScreenQuad& quad);
+  // The entry under a label that only stamps what it shows (no texture).
+  static constexpr int kShown = -1;
   struct Pass {
     int variant;
     Color color;

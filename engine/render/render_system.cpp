@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
@@ -14,6 +15,17 @@
 #include "engine/util/pointer_list.h"
 
 namespace engine {
+namespace {
+
+std::string& InterfaceArtFolder() {
+  static std::string folder;
+  return folder;
+}
+
+}  // namespace
+
+void RenderSystem::SetInterfaceArtFolder(std::string folder) { InterfaceArtFolder() = std::move(folder); }
+
 RenderSystem::RenderSystem() {
   renderables_.reserve(1024);
   drawList_.reserve(1024);
@@ -81,7 +93,13 @@ void RenderSystem::Render() {
   // object first seen late in play, or first turned the other way, makes none in its frame.
   if (Sprites::SheetCount() != preparedSheets_) {
     preparedSheets_ = Sprites::SheetCount();
-    Sprites::ForEachSheet([this](const SpriteSheet& sheet) { painter_->Prepare(sheet); });
+    const std::string& ui = InterfaceArtFolder();
+    Sprites::ForEachSheet([&](const SpriteSheet& sheet) {
+      const Painter::ArtUse use = ui.empty()                        ? Painter::ArtUse::Either
+                                  : sheet.path().starts_with(ui) ? Painter::ArtUse::Interface
+                                                                 : Painter::ArtUse::World;
+      painter_->Prepare(sheet, use);
+    });
   }
   painter_->ResetDrawCalls();
   const int w = painter_->outputWidth(), h = painter_->outputHeight();

@@ -4,6 +4,7 @@
 // Without a target (headless tests) nothing is rasterised, but every component keeps its state.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/app/subsystem.h"
@@ -41,6 +42,10 @@ class RenderSystem : public Subsystem {
   void Remove(Camera* c);
   size_t renderableCount() const { return renderables_.size(); }
   const std::vector<Camera*>& cameras() const { return cameras_; }
+
+  // Sheets under this resource folder ("Sprites/UI/") are the interface's art and the rest the world's:
+  // each gets made ahead only the copies its side draws. Empty (the default): every sheet gets both.
+  static void SetInterfaceArtFolder(std::string folder);
 
   // Frames drawn on a target so far.
   int framesDrawn() const { return framesDrawn_; }

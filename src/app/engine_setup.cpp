@@ -6,6 +6,7 @@
 #include "engine/audio/audio.h"
 #include "engine/io/paths.h"
 #include "engine/net/http_request.h"
+#include "engine/render/render_system.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/scene/layers.h"
 #include "engine/ui/text.h"
@@ -24,6 +25,9 @@ void ConfigureEngineForGame() {
   engine::Layers::SetName(GameLayers::Item, "Item");
   engine::Layers::SetName(GameLayers::Effect, "Effect");
   engine::Layers::SetName(GameLayers::Wall, "Wall");
+
+  // Our interface draws only its own folder's art, and the world never draws it.
+  engine::RenderSystem::SetInterfaceArtFolder("Sprites/UI/");
 
   engine::SortingLayers::Define(
       {"Background", "Default", "Floor", "Item", "Object", "Player", "Effect", "Foreground", "UI"});
