@@ -74,8 +74,8 @@ struct RunningService {
 
 }  // namespace
 
-// More clients than the old worker pool had threads send a header line every three seconds, for ever. A
-// plain request is still answered within a second, and each trickler is cut off by its read deadline.
+// Forty clients send a header line every second, for ever, so no single read of theirs ever waits long. A
+// plain request is still answered within a second, and each trickler is cut off by its request's deadline.
 TEST(TimeServiceProgram, TricklingClientsCannotStarveTheOthers) {
   const int port = FreePort();
   ASSERT_GT(port, 0) << "no free port on loopback";
@@ -100,7 +100,7 @@ TEST(TimeServiceProgram, TricklingClientsCannotStarveTheOthers) {
   std::thread trickle([&] {
     while (trickling) {
       for (int fd : slow) ::send(fd, "X-Slow: 1\r\n", 11, MSG_NOSIGNAL | MSG_DONTWAIT);
-      for (int i = 0; i < 30 && trickling; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      for (int i = 0; i < 10 && trickling; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -111,12 +111,12 @@ TEST(TimeServiceProgram, TricklingClientsCannotStarveTheOthers) {
     EXPECT_TRUE(answer && answer->status == 200) << "round " << round << ": no answer while the tricklers hold on";
     EXPECT_LT(seconds, 1.0) << "round " << round << ": the answer took " << seconds << " s";
   }
-  // Each trickler's connection ends at its read deadline (a few seconds); a minute is generous under load.
+  // Each trickler's connection ends at its request's deadline (a few seconds); a minute is generous under load.
   int cut = 0;
+  const auto until = std::chrono::steady_clock::now() + testsupport::kSocketPatience;
   for (int fd : slow) {
     pollfd p{fd, POLLIN, 0};
     char buffer[512];
-    const auto until = std::chrono::steady_clock::now() + testsupport::kSocketPatience;
     while (std::chrono::steady_clock::now() < until) {
       if (::poll(&p, 1, 100) > 0 && ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) <= 0) {
         ++cut;
