@@ -42,18 +42,6 @@ int FreePort() {
   return ntohs(address.sin_port);
 }
 
-// A connection to loopback `port`, or -1.
-int Connect(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
-  if (fd >= 0) ::close(fd);
-  return -1;
-}
-
 // The service on `port` in the background, for the life of the test; its pid is ours to end.
 struct RunningService {
   testsupport::TempFolder folder{"skyrung-timeservice"};
@@ -90,7 +78,7 @@ TEST(TimeServiceProgram, TricklingClientsCannotStarveTheOthers) {
   constexpr int kTricklers = 40;
   std::vector<int> slow;
   for (int i = 0; i < kTricklers; ++i) {
-    const int fd = Connect(port);
+    const int fd = testsupport::ConnectLoopback(port);
     ASSERT_GE(fd, 0) << "trickler " << i << " could not connect";
     const std::string head = std::string("GET ") + TimeService::Path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     ASSERT_EQ(::send(fd, head.data(), head.size(), MSG_NOSIGNAL), static_cast<ssize_t>(head.size()));

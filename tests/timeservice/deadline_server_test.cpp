@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -22,17 +20,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int Connect(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
-  if (fd >= 0) ::close(fd);
-  return -1;
-}
 
 bool SendAll(int fd, const std::string& bytes) {
   return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
@@ -70,7 +57,7 @@ class SlowClientsTest : public ::testing::Test {
   // Clients that have sent part of a request and add a header line every 200 ms, for ever.
   void Trickle(int clients) {
     for (int i = 0; i < clients; ++i) {
-      const int fd = Connect(port);
+      const int fd = testsupport::ConnectLoopback(port);
       ASSERT_GE(fd, 0) << "trickler " << i << " could not connect";
       ASSERT_TRUE(SendAll(fd, kHead)) << "trickler " << i << " could not send";
       slow.push_back(fd);
@@ -130,7 +117,7 @@ TEST_F(SlowClientsTest, ATricklerIsCutAtItsDeadlineAndARequestInPiecesWithinItIs
   EXPECT_GE(lasted, deadline) << "cut before its deadline";
   EXPECT_EQ(got.find("200 OK"), std::string::npos) << "a request never finished was answered: " << got;
 
-  const int fd = Connect(port);
+  const int fd = testsupport::ConnectLoopback(port);
   ASSERT_GE(fd, 0) << "the client in pieces could not connect";
   ASSERT_TRUE(SendAll(fd, "GET /now HTTP/1.1\r\n"));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
