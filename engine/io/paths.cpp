@@ -370,12 +370,14 @@ fs::path Paths::CopyAside(const fs::path& file) {
 namespace {
 
 struct WriteQueueState {
-  // Every file ever queued; the rest of the state names them by their place here, so queueing a known
-  // file copies no path. A deque, so the writer may read a file's path while another one is added.
+  // The files queued and not forgotten; the rest of the state names them by their place here, so
+  // queueing a known file copies no path. A deque, so the writer may read a file's path while another
+  // one is added; a forgotten file's place is used again.
   struct File {
     fs::path path;
     // Its last job failed.
     bool failed = false;
+    bool forgotten = false;
   };
   struct Entry {
     size_t file;
@@ -408,11 +410,17 @@ WriteQueueState& QueueState() { return *StatePointer(); }
 // With the lock held.
 std::optional<size_t> FindFile(const WriteQueueState& s, const fs::path& file) {
   for (size_t i = 0; i < s.files.size(); ++i)
-    if (s.files[i].path == file) return i;
+    if (!s.files[i].forgotten && s.files[i].path == file) return i;
   return std::nullopt;
 }
 size_t AddFile(WriteQueueState& s, const fs::path& file) {
   if (std::optional<size_t> known = FindFile(s, file)) return *known;
+  for (size_t i = 0; i < s.files.size(); ++i) {
+    if (s.files[i].forgotten) {
+      s.files[i] = {file};
+      return i;
+    }
+  }
   s.files.push_back({file});
   return s.files.size() - 1;
 }
@@ -567,6 +575,16 @@ bool WriteQueue::LastSucceeded(const fs::path& file) {
   const std::optional<size_t> index = FindFile(s, file);
   // A write that never reached lasting storage did not succeed either.
   return (!index || !s.files[*index].failed) && StorageSync::LastSucceeded();
+}
+
+bool WriteQueue::Forget(const fs::path& file) {
+  WriteQueueState& s = QueueState();
+  std::lock_guard lock(s.mutex);
+  const std::optional<size_t> index = FindFile(s, file);
+  if (!index) return true;
+  if (Pending(s, *index)) return false;
+  s.files[*index] = {fs::path(), false, true};
+  return true;
 }
 
 void WriteQueue::SetTestHooks(TestHooks hooks) {

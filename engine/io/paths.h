@@ -77,6 +77,9 @@ class WriteQueue {
   static void FinishAll();
   // Without waiting: false when the last job of `file` that ran failed.
   static bool LastSucceeded(const std::filesystem::path& file);
+  // Drops what the queue keeps of `file`, for an owner that will queue no more of it; false, keeping it,
+  // while one of its jobs is queued or running. The file's place is taken by the next new file.
+  static bool Forget(const std::filesystem::path& file);
 
   // Tests only: `beforeJob` runs on the writer thread before each job, `beforeWait` on a thread about to
   // wait for a file's jobs; both are given the file (empty when waiting for all). Empty hooks are not called.

@@ -15,6 +15,9 @@ AdsControl::AdsControl() { ++s_liveObjects; }
 AdsControl::~AdsControl() {
   --s_liveObjects;
   if (_instance == this) _instance = nullptr;
+  // Its closed handler would stay with the platform for ever, and the handle in it keeps this object's
+  // memory: a process that makes an engine a run would keep one of each a run.
+  if (_interstitial != 0) AdsPlatform::Current().DestroyInterstitial(_interstitial);
 }
 
 void AdsControl::Awake() {

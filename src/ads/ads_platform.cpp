@@ -12,7 +12,8 @@ AdsPlatform*& Installed() {
 }  // namespace
 
 AdsPlatform& AdsPlatform::Current() {
-  static DesktopAdsPlatform desktop;
+  // Never destroyed: an ads object that an engine torn down at exit takes with it still reaches it.
+  static DesktopAdsPlatform& desktop = *new DesktopAdsPlatform;
   AdsPlatform* installed = Installed();
   return installed ? *installed : desktop;
 }
@@ -56,6 +57,11 @@ void DesktopAdsPlatform::LoadBanner(AdId banner) { Record("load banner " + std::
 void DesktopAdsPlatform::ShowBanner(AdId banner) { Record("show banner " + std::to_string(banner)); }
 void DesktopAdsPlatform::HideBanner(AdId banner) { Record("hide banner " + std::to_string(banner)); }
 void DesktopAdsPlatform::ShowRateMePrompt() { Record("rate me"); }
+
+void DesktopAdsPlatform::Record(std::string request) {
+  if (_requests.size() >= kRequestsKept) _requests.pop_front();
+  _requests.push_back(std::move(request));
+}
 
 int DesktopAdsPlatform::CountOf(const std::string& request) const {
   return static_cast<int>(std::count_if(_requests.begin(), _requests.end(),

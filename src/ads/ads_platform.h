@@ -2,6 +2,8 @@
 // The advertising SDK and the rate-me prompt as the game uses them, and nothing more. Phones would bind a
 // real SDK here; the desktop build shows nothing to the player and records what was asked, which is also
 // what the tests read.
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,8 +34,9 @@ class AdsPlatform {
   static void Install(AdsPlatform* platform);
 };
 
-// Nothing is shown; every call is written down as one line ("show interstitial 1", "load banner 2", ...).
-// A shown interstitial counts as closed by the player at once, as if they had dismissed it.
+// Nothing is shown; every call is written down as one line ("show interstitial 1", "load banner 2", ...),
+// the newest kRequestsKept of them, so a long session's record stays the same size. A shown interstitial
+// counts as closed by the player at once, as if they had dismissed it.
 class DesktopAdsPlatform : public AdsPlatform {
  public:
   AdId CreateInterstitial(const std::string& unitId) override;
@@ -47,17 +50,18 @@ class DesktopAdsPlatform : public AdsPlatform {
   void HideBanner(AdId banner) override;
   void ShowRateMePrompt() override;
 
-  const std::vector<std::string>& Requests() const { return _requests; }
+  static constexpr size_t kRequestsKept = 256;
+  const std::deque<std::string>& Requests() const { return _requests; }
   int CountOf(const std::string& request) const;
   void ClearRequests() { _requests.clear(); }
 
  private:
-  void Record(std::string request) { _requests.push_back(std::move(request)); }
+  void Record(std::string request);
   struct Closed {
     AdId id;
     std::function<void()> handler;
   };
-  std::vector<std::string> _requests;
+  std::deque<std::string> _requests;
   std::vector<Closed> _closedHandlers;
   AdId _nextId = 1;
 };

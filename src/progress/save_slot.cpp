@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <deque>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/io/file_lock.h"
 #include "engine/io/log.h"
@@ -22,14 +22,19 @@ namespace {
 constexpr size_t kTextRoom = 4096;
 }  // namespace
 
-SaveSlot& SaveSlot::For(const fs::path& main, std::string_view key) {
+std::shared_ptr<SaveSlot> SaveSlot::For(const fs::path& main, std::string_view key) {
   // Never destroyed, like the writer's queue, which may still run a job of any of them at exit.
   static std::mutex& mutex = *new std::mutex;
-  static std::deque<SaveSlot>& slots = *new std::deque<SaveSlot>;
+  static std::vector<std::shared_ptr<SaveSlot>>& slots = *new std::vector<std::shared_ptr<SaveSlot>>;
   std::lock_guard lock(mutex);
-  for (SaveSlot& slot : slots)
-    if (slot._main == main) return slot;
-  return slots.emplace_back(main, std::string(key));
+  // A slot only this list holds is no store's any more; once the queue has no job of its file, none can
+  // come, since a new store would ask here first.
+  std::erase_if(slots, [&](const std::shared_ptr<SaveSlot>& slot) {
+    return slot.use_count() == 1 && slot->_main != main && engine::WriteQueue::Forget(slot->_main);
+  });
+  for (const std::shared_ptr<SaveSlot>& slot : slots)
+    if (slot->_main == main) return slot;
+  return slots.emplace_back(std::make_shared<SaveSlot>(main, std::string(key)));
 }
 
 SaveSlot::SaveSlot(fs::path main, std::string key)

@@ -4,9 +4,11 @@
 // starts and does the cipher, the backup and the write itself. So the caller's part of a save allocates
 // nothing once the room has grown to the save's size.
 //
-// There is one slot per file for the whole process, shared by every store of that file and never
-// destroyed: a job queued by a store that has gone still finds its text.
+// There is one slot per file, shared by every store of that file. A slot outlives its stores until its
+// writes are done, so a job queued by a store that has gone still finds its text; after that the next
+// slot asked for frees it, so a process that moves between data folders keeps only the slots in use.
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -16,7 +18,7 @@ class KeyValueList;
 class SaveSlot {
  public:
   // The slot of `main`, made on first use; `key` enciphers it.
-  static SaveSlot& For(const std::filesystem::path& main, std::string_view key);
+  static std::shared_ptr<SaveSlot> For(const std::filesystem::path& main, std::string_view key);
   SaveSlot(std::filesystem::path main, std::string key);
   SaveSlot(const SaveSlot&) = delete;
   SaveSlot& operator=(const SaveSlot&) = delete;

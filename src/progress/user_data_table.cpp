@@ -35,7 +35,7 @@ UserDataTable::UserDataTable(std::string userID, bool encryptionFree)
 SaveSlot& UserDataTable::Slot() const {
   const uint64_t folder = engine::Paths::DataFolderChanges();
   if (!_slot || _slotFolder != folder) {
-    _slot = &SaveSlot::For(engine::Paths::PersistentDataPath().string() + "/" + UserDataFileName(), _key);
+    _slot = SaveSlot::For(engine::Paths::PersistentDataPath().string() + "/" + UserDataFileName(), _key);
     _slotFolder = folder;
   }
   return *_slot;

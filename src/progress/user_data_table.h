@@ -9,6 +9,7 @@
 // allocates nothing once the store has been saved at its size.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,7 +79,7 @@ class UserDataTable {
   bool _encryptionFree;
   std::string _userID;
   std::string _key;
-  mutable SaveSlot* _slot = nullptr;
+  mutable std::shared_ptr<SaveSlot> _slot;
   mutable uint64_t _slotFolder = 0;
   bool _loadedSave = false;
   KeyValueList _table;

@@ -58,4 +58,25 @@ TEST_F(AdsControlTest, TheAdsObjectSurvivesScenesAndASecondOneGoes) {
   EXPECT_EQ(AdsControl::Instance(), first);
 }
 
+// An engine a run (the bot's runs, the soak) makes an ads object a run; none may stay with the platform.
+TEST_F(AdsControlTest, AnAdsObjectThatGoesTakesItsInterstitialAlong) {
+  AdsControl* control = Place();
+  const AdsPlatform::AdId interstitial = control->interstitial();
+  engine::GameObject::Destroy(&control->gameObject());
+  h.Step();
+  ASSERT_EQ(AdsControl::Instance(), nullptr);
+  EXPECT_EQ(ads.CountOf("destroy interstitial " + std::to_string(interstitial)), 1);
+  // Its closed handler went with it: showing the old one afterwards makes no new interstitial.
+  ads.ShowInterstitial(interstitial);
+  EXPECT_EQ(ads.CountOf("create interstitial"), 1);
+}
+
+TEST(DesktopAdsPlatform, KeepsTheNewestRequestsOnly) {
+  DesktopAdsPlatform ads;
+  for (int i = 1; i <= static_cast<int>(2 * DesktopAdsPlatform::kRequestsKept) + 5; ++i) ads.LoadBanner(i);
+  EXPECT_EQ(ads.Requests().size(), DesktopAdsPlatform::kRequestsKept);
+  EXPECT_EQ(ads.Requests().back(), "load banner " + std::to_string(2 * DesktopAdsPlatform::kRequestsKept + 5));
+  EXPECT_EQ(ads.Requests().front(), "load banner " + std::to_string(DesktopAdsPlatform::kRequestsKept + 6));
+}
+
 }  // namespace

@@ -42,18 +42,6 @@ int FreePort() {
   return ntohs(address.sin_port);
 }
 
-// A connection to loopback `port`, or -1.
-int Connect(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
-  if (fd >= 0) ::close(fd);
-  return -1;
-}
-
 // The service on `port` in the background, for the life of the test; its pid is ours to end.
 struct RunningService {
   testsupport::TempFolder folder{"skyrung-timeservice"};
@@ -74,8 +62,8 @@ struct RunningService {
 
 }  // namespace
 
-// More clients than the old worker pool had threads send a header line every three seconds, for ever. A
-// plain request is still answered within a second, and each trickler is cut off by its read deadline.
+// Forty clients send a header line every second, for ever, so no single read of theirs ever waits long. A
+// plain request is still answered within a second, and each trickler is cut off by its request's deadline.
 TEST(TimeServiceProgram, TricklingClientsCannotStarveTheOthers) {
   const int port = FreePort();
   ASSERT_GT(port, 0) << "no free port on loopback";
@@ -90,7 +78,7 @@ TEST(TimeServiceProgram, TricklingClientsCannotStarveTheOthers) {
   constexpr int kTricklers = 40;
   std::vector<int> slow;
   for (int i = 0; i < kTricklers; ++i) {
-    const int fd = Connect(port);
+    const int fd = testsupport::ConnectLoopback(port);
     ASSERT_GE(fd, 0) << "trickler " << i << " could not connect";
     const std::string head = std::string("GET ") + TimeService::Path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     ASSERT_EQ(::send(fd, head.data(), head.size(), MSG_NOSIGNAL), static_cast<ssize_t>(head.size()));
@@ -100,7 +88,7 @@ TEST(TimeServiceProgram, TricklingClientsCannotStarveTheOthers) {
   std::thread trickle([&] {
     while (trickling) {
       for (int fd : slow) ::send(fd, "X-Slow: 1\r\n", 11, MSG_NOSIGNAL | MSG_DONTWAIT);
-      for (int i = 0; i < 30 && trickling; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      for (int i = 0; i < 10 && trickling; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -111,12 +99,12 @@ TEST(TimeServiceProgram, TricklingClientsCannotStarveTheOthers) {
     EXPECT_TRUE(answer && answer->status == 200) << "round " << round << ": no answer while the tricklers hold on";
     EXPECT_LT(seconds, 1.0) << "round " << round << ": the answer took " << seconds << " s";
   }
-  // Each trickler's connection ends at its read deadline (a few seconds); a minute is generous under load.
+  // Each trickler's connection ends at its request's deadline (a few seconds); a minute is generous under load.
   int cut = 0;
+  const auto until = std::chrono::steady_clock::now() + testsupport::kSocketPatience;
   for (int fd : slow) {
     pollfd p{fd, POLLIN, 0};
     char buffer[512];
-    const auto until = std::chrono::steady_clock::now() + testsupport::kSocketPatience;
     while (std::chrono::steady_clock::now() < until) {
       if (::poll(&p, 1, 100) > 0 && ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) <= 0) {
         ++cut;

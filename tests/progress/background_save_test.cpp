@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,6 +25,9 @@
 #include "engine/io/resources.h"
 #include "engine/io/text_encoding.h"
 #include "progress/user_data.h"
+#include "progress/encrypt_helper.h"
+#include "progress/key_value_list.h"
+#include "progress/save_slot.h"
 #include "progress/user_data_table.h"
 #include "scene/scene_director.h"
 #include "support/play_scene_fixture.h"
@@ -204,6 +208,33 @@ TEST_F(BackgroundSaveTest, SavesInARowLandInOrderWithTheNewestOnTopOfAValidBacku
     EXPECT_EQ(writer.Jobs(), 2) << "the saves queued behind a running write became one write of the newest";
     EXPECT_EQ(backupCoin(store), 1) << "the write before the last is the backup";
   }
+}
+
+// A process that moves between data folders (the bot makes one a run) asks for a slot per folder: a slot
+// no store holds stays while its write is queued, which still lands, is found again for its own file, and
+// goes once its writes are done and another slot is asked for.
+TEST_F(BackgroundSaveTest, ASlotNoStoreHoldsStaysForItsWriteAndThenGoes) {
+  const fs::path first = h.dataFolder() / "UserData_First.txt";
+  const std::string key = EncryptHelper::GenerateDesKeyByString("First");
+  KeyValueList list;
+  list.SetText("COIN", "7");
+  HeldWriter writer;
+  writer.Close();
+  std::weak_ptr<SaveSlot> watched;
+  {
+    const std::shared_ptr<SaveSlot> slot = SaveSlot::For(first, key);
+    watched = slot;
+    ASSERT_TRUE(slot->Save(list));
+  }
+  writer.AwaitJobs(1);
+  SaveSlot::For(h.dataFolder() / "UserData_Second.txt", key);
+  EXPECT_FALSE(watched.expired()) << "a slot went while its write was held on the writer";
+  EXPECT_EQ(SaveSlot::For(first, key), watched.lock()) << "its own file found another slot";
+  writer.Open();
+  ASSERT_TRUE(WriteQueue::Finish(first));
+  EXPECT_EQ(CoinOnDisk(first, "First"), 7) << "the write of a slot whose store went";
+  SaveSlot::For(h.dataFolder() / "UserData_Third.txt", key);
+  EXPECT_TRUE(watched.expired()) << "a slot no store holds stayed after its writes";
 }
 
 TEST_F(BackgroundSaveTest, AFailedWriteIsLoggedByTheWriterAndReportedWithoutACrash) {

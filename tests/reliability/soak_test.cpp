@@ -1,9 +1,12 @@
-// Soak: many scripted runs of the play scene and many scene reloads in one process. Resident memory stays
-// flat once the first runs have warmed the caches; the sanitizer build runs the same with leak checking.
+// Soak: many scripted runs of the play scene, many scene reloads and many of the bot's runs, each on a
+// data folder of its own, in one process. Resident memory stays flat once the first runs have warmed the
+// caches; the sanitizer build runs the same with leak checking.
 //
-// SKYRUNG_SOAK_RUNS=N asks for N scripted runs and as many reload rounds (a short form by default).
+// SKYRUNG_SOAK_RUNS=N asks for N scripted runs, as many reload rounds and as many bot runs (a short form by
+// default; thousands of bot runs take a few minutes).
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,7 +14,9 @@
 #include <random>
 #include <string>
 
+#include "app/game_registry.h"
 #include "app/scripted_play.h"
+#include "autoplay/autoplay_run.h"
 #include "engine/app/random.h"
 #include "scenes/dev/dev_scene.h"
 #include "scenes/game/game_scene.h"
@@ -31,10 +36,11 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
-int Runs() {
+// The runs asked for, or the short form's `plain` (a few under a sanitizer, which is slow).
+int Runs(int plain = 60, int sanitized = 20) {
   const char* env = std::getenv("SKYRUNG_SOAK_RUNS");
   int n = env ? std::atoi(env) : 0;
-  return n > 0 ? n : (kSanitized ? 20 : 60);
+  return n > 0 ? n : (kSanitized ? sanitized : plain);
 }
 
 double ResidentMegabytes() {
@@ -42,6 +48,13 @@ double ResidentMegabytes() {
   long pages = 0, resident = 0;
   statm >> pages >> resident;
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The heap's bytes in use: unlike resident memory it moves by the byte, so a short soak sees a few
+// kilobytes a run kept.
+double HeapKilobytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / 1024.0;
 }
 
 // A player's taps and swipes, a few tenths of a second apart so no two gestures overlap.
@@ -109,4 +122,30 @@ TEST(Soak, ManySceneReloadsKeepMemoryFlat) {
   if (!kSanitized) {
     EXPECT_LT(ResidentMegabytes() - settled, kFlatMegabytes) << "after " << rounds << " reload rounds";
   }
+}
+
+// The bot's runs, each on a fresh data folder as `--autoplay` plays them. Nothing a run leaves behind may
+// add up: not the save's way to its folder's file, not the writer's record of it.
+TEST(Soak, ManyAutoplayRunsKeepMemoryFlat) {
+  RegisterGame();
+  const int runs = Runs(30, 3);
+  const int warmUp = 5;
+  double settledResident = 0, settledHeap = 0;
+  for (int i = 0; i < runs + warmUp; ++i) {
+    autoplay::RunOptions options;
+    options.seed = static_cast<uint32_t>(1 + i);
+    const autoplay::RunResult result = autoplay::PlayRun(options);
+    ASSERT_GT(result.seconds, 0) << "run " << i << " never came to play";
+    if (i == warmUp - 1) {
+      settledResident = ResidentMegabytes();
+      settledHeap = HeapKilobytes();
+    }
+  }
+  if (kSanitized) return;
+  // Per run, beside a constant for what the allocator keeps in its pools: a run once kept about 10 KB.
+  const double heapGrowth = HeapKilobytes() - settledHeap;
+  EXPECT_LT(heapGrowth, 64 + 1.0 * runs) << "the heap grew " << heapGrowth / runs << " KB a run over " << runs << " runs";
+  const double residentGrowth = (ResidentMegabytes() - settledResident) * 1024.0;
+  EXPECT_LT(residentGrowth, 2048 + 2.0 * runs)
+      << "resident memory grew " << residentGrowth / runs << " KB a run over " << runs << " runs";
 }

@@ -59,6 +59,18 @@ inline int BindLoopback(bool listen, int& port) {
   return fd;
 }
 
+// A client socket connected to loopback `port`, or -1.
+inline int ConnectLoopback(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+  if (fd >= 0) ::close(fd);
+  return -1;
+}
+
 // A loopback port that refuses connections for as long as this lives: bound, so no other server can take
 // it meanwhile, but not listening.
 class ClosedPort {

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "deadline_server.h"
 #include "page_files.h"
 #include "support_engine/loopback.h"
 #include "support_engine/shell.h"
@@ -97,7 +98,8 @@ TEST_F(PageFilesTest, TypesAndTheGzipCopy) {
 }
 
 TEST_F(PageFilesTest, AServerAnswersWithTheFilesAndRefusesTheRest) {
-  httplib::Server server;
+  // The service's own server, whose connections read and write through their deadlines.
+  DeadlineServer server(testsupport::kSocketPatience);
   page_files::Serve(server, page);
   const int port = server.bind_to_any_port("127.0.0.1");
   ASSERT_GT(port, 0) << "cannot listen on loopback";

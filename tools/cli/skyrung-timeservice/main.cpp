@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  // A read that waits two seconds ends its connection; clients that trickle never hold the others up.
-  DeadlineServer server(std::chrono::seconds(2));
+  // A request has four seconds from its connection to its last byte; a browser's takes milliseconds.
+  DeadlineServer server(std::chrono::seconds(4));
   server.Get(TimeService::Path, [](const httplib::Request&, httplib::Response& response) {
     double unixSeconds =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
