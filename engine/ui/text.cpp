@@ -91,6 +91,13 @@ Scratch& ScratchSurface() {
 
 constexpr std::string_view kDigits = "0123456789";
 
+// Pixels from the top of the first of `lines` lines to the bottom of the last (0 for none).
+int LaidHeight(TTF_Font* f, float spacing, int lines) {
+  if (lines <= 0) return 0;
+  const float skip = static_cast<float>(TTF_FontLineSkip(f)) * spacing;
+  return static_cast<int>(std::ceil(skip * static_cast<float>(lines - 1))) + TTF_FontHeight(f);
+}
+
 }  // namespace
 
 Text::Text() {
@@ -147,13 +154,12 @@ void Text::Prepare(Painter& painter, float units) {
   Fonts::WarmMetrics(f, bold, text, kDigits);
   Rect r;
   if (auto* rt = GetComponent<RectTransform>()) r = rt->rect();
-  r.width = std::fmax(r.width, roomFor_.x);
-  r.height = std::fmax(r.height, roomFor_.y);
   const float line = static_cast<float>(TTF_FontHeight(f));
   const float lines = std::fmax(line, static_cast<float>(kMostReservedLines * TTF_FontLineSkip(f)));
   // fmax and fmin also turn a rectangle's NaN into a bound.
   const int w = static_cast<int>(std::ceil(std::fmin(std::fmax(r.width * units, 1.f), kMostReservedWidth))) + 2 * outline;
-  const int h = static_cast<int>(std::ceil(std::fmin(std::fmax(r.height * units, line), lines))) + 2 * outline;
+  const int h = std::max(static_cast<int>(std::ceil(std::fmin(std::fmax(r.height * units, line), lines))),
+                         LaidHeight(f, lineSpacing, roomLines_)) + 2 * outline;
   if (!Reserve(w, h) || !ScratchSurface().Fit(w, h)) return;
   Rasterize(units, r.width);
   // An outlined raster carries its colours and is drawn white; a plain one is drawn in the label's colour.
@@ -249,8 +255,7 @@ bool Text::Measure(float unitsToOutput, float rectWidth) {
     widths_[k] = PlaceLine(f, lines_[k].begin, lines_[k].end, 0, 0, 0, Color::White(), false);
     width = std::max(width, widths_[k]);
   }
-  const float skip = static_cast<float>(TTF_FontLineSkip(f)) * lineSpacing;
-  const int height = static_cast<int>(std::ceil(skip * static_cast<float>(lines_.size() - 1))) + TTF_FontHeight(f);
+  const int height = LaidHeight(f, lineSpacing, static_cast<int>(lines_.size()));
   if (width <= 0 || height <= 0) return false;
   rasterW_ = width + 2 * outline;
   rasterH_ = height + 2 * outline;

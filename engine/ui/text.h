@@ -54,9 +54,9 @@ class Text : public Graphic {
   // Size of the laid-out text in canvas units at the current screen scale (width: the widest line),
   // measured from glyph metrics: nothing is rasterised until the label is drawn.
   Vec2 preferredSize();
-  // Keeps room for the text laid out in a box of `size` canvas units, for a label whose box grows in play:
-  // the room is made when the label is prepared, so drawing in the bigger box allocates nothing.
-  void KeepRoomFor(Vec2 size) { roomFor_ = size; }
+  // Keeps room for `lines` lines as wide as the box, for a label whose message in play may run longer than
+  // the box it starts with: the room is made when the label is prepared, so drawing it allocates nothing.
+  void KeepRoomForLines(int lines) { roomLines_ = lines; }
   // Output pixels per canvas unit this label is drawn at: its canvas's, else the interface's.
   float DrawnUnits() const;
   // Lines of the last layout (after wrapping), for tests and layout code.
@@ -115,7 +115,7 @@ class Text : public Graphic {
   int madeOutline_ = 0;
   // Whether the surface shows the text laid out; measuring alone leaves it as it was.
   bool painted_ = false;
-  Vec2 roomFor_{};
+  int roomLines_ = 0;
   Color madeColor_, madeOutlineColor_;
   // Made at least as big as the lines; the lines take its top-left rasterW_ x rasterH_.
   SDL_Surface* surface_ = nullptr;

@@ -64,7 +64,8 @@ void BuildHud(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc) {
   GameObject* pause = MakeButton("PauseButton", T(root), {1, 1}, {-64, -64}, {88, 96}, "blue_round", "pause", Bind(&ui, &InGameUI::OnPause), {0, 4}, 56);
 
   engine::Text* notifying = MakeLabel("NotifyingLabel", T(root), kCentre, {0, 322}, {640, kMessageBandHeight}, WorldMessageStyle(44), loc);
-  notifying->KeepRoomFor({640, HUD::kTallNotifyingHeight});
+  // The stage-clear message runs to five lines.
+  notifying->KeepRoomForLines(5);
   notifying->gameObject().SetActive(false);
   GameObject* resume = MakeButton("ResumeButton", T(root), kCentre, {0, -20}, {168, 186}, "green_round", "play", Bind(&ui, &InGameUI::OnResume), {0, 6}, 96);
   MakeLabel("Label", T(resume), kCentre, {0, -140}, {400, 60}, kButtonCaption, loc, "UI_RESUME");

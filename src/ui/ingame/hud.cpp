@@ -20,6 +20,8 @@ void SetText(const engine::Handle<T>& label, const std::string& text) {
 }
 // Big enough to read at a glance over the dim, whatever the tower behind it.
 constexpr int kCountdownFontSize = 200;
+// The label's height for the countdown and a long message; the message line is kept lower, between floors.
+constexpr float kTallNotifyingHeight = 240;
 float LocalY(const engine::GameObject* object) { return object ? object->transform().localPosition().y : 0; }
 }  // namespace
 

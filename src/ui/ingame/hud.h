@@ -11,9 +11,6 @@
 
 class HUD {
  public:
-  // The message label's height for the countdown and a long message; the message line is kept lower,
-  // between floors.
-  static constexpr float kTallNotifyingHeight = 240;
   engine::Handle<engine::GameObject> RootObject;
   engine::Handle<engine::GameObject> FloorGroupObject;
   engine::Handle<engine::Image> Dim;
