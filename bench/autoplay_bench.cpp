@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/game_registry.h"
-#include "autoplay/autoplay_run.h"
+#include "tooling/autoplay/autoplay_run.h"
 #include "engine/backend/headless/harness.h"
 #include "frame_stats.h"
-#include "scene/game_scene_director.h"
+#include "play/directors/game_scene_director.h"
 
 namespace {
 

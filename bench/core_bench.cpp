@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "core/delegation_worker.h"
-#include "core/noti_center.h"
-#include "core/notifications.h"
-#include "pool/object_pool.h"
+#include "foundation/jobs/delegation_worker.h"
+#include "services/bus/noti_center.h"
+#include "services/bus/notifications.h"
+#include "foundation/pool/object_pool.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/prefab_registry.h"

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "datatable/game_info_table_factory.h"
+#include "data/tables/game_info_table_factory.h"
 #include "datatable/test_resources.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/io/log.h"
 #include "frame_stats.h"
-#include "progress/user_data_table.h"
+#include "data/save/user_data_table.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/game_registry.h"
-#include "autoplay/autoplay_run.h"
+#include "tooling/autoplay/autoplay_run.h"
 #include "engine/app/engine.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/render/offscreen_target.h"

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/game_registry.h"
-#include "app/scripted_play.h"
+#include "tooling/scripted_play/scripted_play.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/scene/scene_manager.h"
 #include "frame_stats.h"
-#include "scenes/dev/dev_scene.h"
+#include "tooling/dev/dev_scene.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <vector>
 
-#include "app/game_layers.h"
+#include "world/game_layers.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"

@@ -17,9 +17,9 @@
 #include "engine/backend/headless/harness.h"
 #include "engine/scene/game_object.h"
 #include "frame_stats.h"
-#include "gamedata/game_data.h"
-#include "levelgen/level_controller.h"
-#include "scene/game_scene_director.h"
+#include "data/gamedata/game_data.h"
+#include "world/levelgen/level_controller.h"
+#include "play/directors/game_scene_director.h"
 
 extern char** environ;
 

@@ -5,7 +5,7 @@
 
 #include "data_tool.h"
 #include "fuzz_support.h"
-#include "progress/user_data_table.h"
+#include "data/save/user_data_table.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // same; both object kinds agree on what is an error.
 #include <nlohmann/json.hpp>
 
-#include "datatable/lenient_json.h"
+#include "data/tables/lenient_json.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

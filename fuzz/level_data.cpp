@@ -1,6 +1,6 @@
 // The level data: a text that is not level data leaves the groups as they were.
 #include "fuzz_support.h"
-#include "levelgen/level_data.h"
+#include "world/levelgen/level_data.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // enciphered text. A failed load changes nothing; a load that succeeds, saved and loaded again, gives
 // the same store.
 #include "fuzz_support.h"
-#include "progress/encrypt_helper.h"
-#include "progress/user_data_table.h"
+#include "data/tables/encrypt_helper.h"
+#include "data/save/user_data_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::Setup();

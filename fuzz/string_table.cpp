@@ -1,6 +1,6 @@
 // The string tables: any text parses; reading it again into the same table changes nothing (a repeated
 // key is skipped, never replaced).
-#include "core/string_table.h"
+#include "services/strings/string_table.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,8 +1,8 @@
 // The table loader, on a table of every field kind: a failed load leaves nothing behind (the factory drops
 // such a table; read again it is as good as new); a table that loads, written out and read again, writes
 // out the same.
-#include "datatable/game_info_table.h"
-#include "datatable/game_info_table_factory.h"
+#include "data/tables/game_info_table.h"
+#include "data/tables/game_info_table_factory.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The table settings: every table the settings name can be found, and reading the same settings again
 // gives the same schemas.
-#include "datatable/game_info_table_factory.h"
+#include "data/tables/game_info_table_factory.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,8 +2,8 @@
 // the failure path, and nothing is stored by the reply itself. A time that is answered then runs through
 // the gift: a first gift is due, pays once, and stores a due time after the reply's, never before it.
 #include "fuzz_support.h"
-#include "progress/file_time.h"
-#include "progress/user_data.h"
+#include "data/save/file_time.h"
+#include "data/save/user_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::Setup();

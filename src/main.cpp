@@ -20,8 +20,8 @@
 #include <utility>
 
 #include "app/game_registry.h"
-#include "app/scripted_play.h"
-#include "autoplay/autoplay_run.h"
+#include "tooling/scripted_play/scripted_play.h"
+#include "tooling/autoplay/autoplay_run.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/app/engine.h"
 #include "engine/backend/headless/headless_backend.h"

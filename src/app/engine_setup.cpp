@@ -1,7 +1,7 @@
 #include "app/engine_setup.h"
 
-#include "app/game_layers.h"
-#include "core/language.h"
+#include "world/game_layers.h"
+#include "services/strings/language.h"
 #include "engine/app/application.h"
 #include "engine/audio/audio.h"
 #include "engine/io/paths.h"

@@ -1,6 +1,6 @@
 #include "app/game_physics.h"
 
-#include "app/game_layers.h"
+#include "world/game_layers.h"
 #include "engine/physics/physics2d.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ads/ads_control.h"
-#include "ads/ads_platform.h"
+#include "services/ads/ads_control.h"
+#include "services/ads/ads_platform.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/scene/game_object.h"
 

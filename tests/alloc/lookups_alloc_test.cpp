@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/string_table.h"
+#include "services/strings/string_table.h"
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
 #include "support_alloc/allocation_count.h"

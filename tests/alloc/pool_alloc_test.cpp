@@ -10,7 +10,7 @@
 #include "engine/scene/behaviour.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/prefab_registry.h"
-#include "pool/object_pool.h"
+#include "foundation/pool/object_pool.h"
 #include "support_alloc/allocation_count.h"
 
 namespace {

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "support_alloc/allocation_count.h"
-#include "core/delegation_worker.h"
-#include "core/noti_center.h"
-#include "core/notifications.h"
-#include "pool/object_pool.h"
+#include "foundation/jobs/delegation_worker.h"
+#include "services/bus/noti_center.h"
+#include "services/bus/notifications.h"
+#include "foundation/pool/object_pool.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/prefab_registry.h"
-#include "scene/scene_director.h"
+#include "play/directors/scene_director.h"
 #include "support/game_harness.h"
 #include "support/test_scenes.h"
 

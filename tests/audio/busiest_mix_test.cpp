@@ -15,16 +15,16 @@
 #include <thread>
 #include <vector>
 
-#include "core/notifications.h"
-#include "core/sound_manager.h"
+#include "services/bus/notifications.h"
+#include "services/sound/sound_manager.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui_testing.h"
-#include "items/item.h"
-#include "player/player.h"
-#include "scene/scene_director.h"
+#include "world/items/item.h"
+#include "world/player/player.h"
+#include "play/directors/scene_director.h"
 #include "support/play_scene_fixture.h"
 #include "support_engine/shell.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/sound_manager.h"
+#include "services/sound/sound_manager.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"

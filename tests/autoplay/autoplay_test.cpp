@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/game_registry.h"
-#include "autoplay/autoplay_run.h"
+#include "tooling/autoplay/autoplay_run.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_testing.h"
-#include "scene/game_scene_director.h"
-#include "ui/ingame/in_game_ui.h"
+#include "play/directors/game_scene_director.h"
+#include "play/hud/in_game_ui.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/game_registry.h"
-#include "autoplay/autoplay_run.h"
+#include "tooling/autoplay/autoplay_run.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_registry.h"
-#include "autoplay/autoplay_run.h"
+#include "tooling/autoplay/autoplay_run.h"
 
 namespace {
 

@@ -11,17 +11,17 @@
 #include <vector>
 
 #include "app/game_registry.h"
-#include "autoplay/autoplay_run.h"
-#include "autoplay/window_finger.h"
+#include "tooling/autoplay/autoplay_run.h"
+#include "tooling/autoplay/window_finger.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/io/paths.h"
 #include "engine/io/preferences.h"
 #include "engine/render/render_system.h"
-#include "fsm/state_codes.h"
-#include "player/player.h"
-#include "scenes/dev/dev_scene.h"
-#include "scenes/dev/test_scene_director.h"
+#include "foundation/fsm/state_codes.h"
+#include "world/player/player.h"
+#include "tooling/dev/dev_scene.h"
+#include "tooling/dev/test_scene_director.h"
 #include "support_engine/shell.h"
 
 namespace {

@@ -14,13 +14,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "datatable/game_info_table_factory.h"
+#include "data/tables/game_info_table_factory.h"
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
 #include "engine/io/resources.h"
-#include "gamedata/character_type.h"
-#include "gamedata/map_theme.h"
-#include "gamedata/skill_types.h"
+#include "data/gamedata/character_type.h"
+#include "data/gamedata/map_theme.h"
+#include "data/gamedata/skill_types.h"
 #include "shipped_content.h"
 
 using Oakhollow::GameInfoRecord;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/string_table.h"
+#include "services/strings/string_table.h"
 #include "engine/io/log.h"
 #include "engine/io/text_encoding.h"
 #include "engine/ui/text_layout.h"

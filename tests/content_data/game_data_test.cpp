@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/io/paths.h"
-#include "gamedata/game_data.h"
+#include "data/gamedata/game_data.h"
 #include "shipped_content.h"
 #include "support/game_harness.h"
 #include "support/test_scenes.h"

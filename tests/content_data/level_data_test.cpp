@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "datatable/lenient_json.h"
+#include "data/tables/lenient_json.h"
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
 #include "engine/io/resources.h"
-#include "progress/encrypt_helper.h"
+#include "data/tables/encrypt_helper.h"
 #include "shipped_content.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/language.h"
-#include "core/string_table.h"
-#include "datatable/game_info_table_factory.h"
-#include "gamedata/skill_types.h"
+#include "services/strings/language.h"
+#include "services/strings/string_table.h"
+#include "data/tables/game_info_table_factory.h"
+#include "data/gamedata/skill_types.h"
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
 #include "shipped_content.h"

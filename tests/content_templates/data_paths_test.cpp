@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "datatable/game_info_record.h"
-#include "datatable/game_info_table.h"
-#include "datatable/game_info_table_factory.h"
+#include "data/tables/game_info_record.h"
+#include "data/tables/game_info_table.h"
+#include "data/tables/game_info_table_factory.h"
 #include "engine/io/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/prefab_registry.h"

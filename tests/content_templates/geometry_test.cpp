@@ -12,12 +12,12 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "prefabs/level/background_templates.h"
-#include "prefabs/level/floor_templates.h"
-#include "prefabs/level/hazard_templates.h"
-#include "prefabs/level/item_templates.h"
-#include "prefabs/level/template_parts.h"
-#include "prefabs/level/theme_objects.h"
+#include "world/templates/level/background_templates.h"
+#include "world/templates/level/floor_templates.h"
+#include "world/templates/level/hazard_templates.h"
+#include "world/templates/level/item_templates.h"
+#include "world/templates/level/template_parts.h"
+#include "world/templates/level/theme_objects.h"
 #include "template_fixture.h"
 
 using engine::GameObject;

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_layers.h"
+#include "world/game_layers.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_system.h"
 #include "engine/physics/collider2d.h"
@@ -20,7 +20,7 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "prefabs/level/template_parts.h"
+#include "world/templates/level/template_parts.h"
 #include "template_fixture.h"
 
 using engine::GameObject;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "collections/core_extension.h"
-#include "gamedata/character_type.h"
-#include "gamedata/map_theme.h"
+#include "data/collections/core_extension.h"
+#include "data/gamedata/character_type.h"
+#include "data/gamedata/map_theme.h"
 
 using Oakhollow::CoreExtension;
 

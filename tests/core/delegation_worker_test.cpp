@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/delegation_worker.h"
+#include "foundation/jobs/delegation_worker.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/engine_setup.h"
-#include "app/game_layers.h"
+#include "world/game_layers.h"
 #include "engine/io/paths.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/scene/layers.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/io/log.h"
-#include "fsm/fsm_system.h"
-#include "fsm/state_codes.h"
+#include "foundation/fsm/fsm_system.h"
+#include "foundation/fsm/state_codes.h"
 
 namespace {
 

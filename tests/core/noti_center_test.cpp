@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/noti_center.h"
-#include "core/notifications.h"
+#include "services/bus/noti_center.h"
+#include "services/bus/notifications.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/delegation_worker.h"
-#include "core/input_broadcaster.h"
-#include "core/noti_center.h"
-#include "core/notifications.h"
-#include "core/noti_param.h"
+#include "foundation/jobs/delegation_worker.h"
+#include "services/input/input_broadcaster.h"
+#include "services/bus/noti_center.h"
+#include "services/bus/notifications.h"
+#include "services/bus/noti_param.h"
 #include "engine/backend/headless/harness.h"
 
 namespace {

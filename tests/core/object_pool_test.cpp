@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "pool/object_pool.h"
+#include "foundation/pool/object_pool.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/prefab_registry.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "core/noti_center.h"
-#include "core/notifications.h"
-#include "core/subscriptions.h"
+#include "services/bus/noti_center.h"
+#include "services/bus/notifications.h"
+#include "services/bus/subscriptions.h"
 #include "engine/scene/game_object.h"
-#include "scene/scene_director.h"
+#include "play/directors/scene_director.h"
 #include "support/game_harness.h"
 #include "support/test_scenes.h"
 

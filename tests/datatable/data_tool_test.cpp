@@ -12,7 +12,7 @@
 #include "engine/backend/headless/harness.h"
 #include "engine/io/paths.h"
 #include "engine/io/resources.h"
-#include "progress/user_data_table.h"
+#include "data/save/user_data_table.h"
 
 namespace fs = std::filesystem;
 

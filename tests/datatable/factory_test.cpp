@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "datatable/game_info_table_factory.h"
-#include "datatable/table_error.h"
+#include "data/tables/game_info_table_factory.h"
+#include "foundation/text/table_error.h"
 #include "datatable/test_resources.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/io/resources.h"
-#include "gamedata/map_theme.h"
+#include "data/gamedata/map_theme.h"
 
 using namespace Oakhollow;
 using engine::LogLevel;

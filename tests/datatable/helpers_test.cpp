@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "text/path_helper.h"
-#include "text/string_helper.h"
-#include "datatable/table_error.h"
+#include "foundation/text/path_helper.h"
+#include "foundation/text/string_helper.h"
+#include "foundation/text/table_error.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/io/paths.h"
 

@@ -3,7 +3,7 @@
 #include <random>
 #include <string>
 
-#include "datatable/lenient_json.h"
+#include "data/tables/lenient_json.h"
 
 using Oakhollow::JsonParseError;
 using Oakhollow::LenientJson;

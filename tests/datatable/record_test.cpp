@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "datatable/game_data_table_info.h"
-#include "datatable/game_info_record.h"
-#include "datatable/game_info_table.h"
-#include "datatable/table_error.h"
+#include "data/tables/game_data_table_info.h"
+#include "data/tables/game_info_record.h"
+#include "data/tables/game_info_table.h"
+#include "foundation/text/table_error.h"
 #include "engine/backend/headless/harness.h"
-#include "gamedata/character_type.h"
-#include "gamedata/map_theme.h"
+#include "data/gamedata/character_type.h"
+#include "data/gamedata/map_theme.h"
 
 using namespace Oakhollow;
 using engine::LogLevel;

@@ -2,12 +2,12 @@
 
 #include <fstream>
 
-#include "datatable/game_info_table.h"
-#include "datatable/table_error.h"
+#include "data/tables/game_info_table.h"
+#include "foundation/text/table_error.h"
 #include "datatable/test_resources.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/io/resources.h"
-#include "progress/encrypt_helper.h"
+#include "data/tables/encrypt_helper.h"
 
 using namespace Oakhollow;
 using engine::LogLevel;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "datatable/table_validator.h"
+#include "data/tables/table_validator.h"
 #include "datatable/test_resources.h"
 #include "engine/backend/headless/harness.h"
-#include "progress/encrypt_helper.h"
+#include "data/tables/encrypt_helper.h"
 
 using namespace Oakhollow;
 

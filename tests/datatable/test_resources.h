@@ -10,7 +10,7 @@
 
 #include "engine/io/paths.h"
 #include "engine/io/text_encoding.h"
-#include "progress/encrypt_helper.h"
+#include "data/tables/encrypt_helper.h"
 
 namespace datatest {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scripted_play.h"
+#include "tooling/scripted_play/scripted_play.h"
 #include "engine/scene/scene_manager.h"
 #include "support/game_harness.h"
 #include "support/test_scenes.h"

@@ -5,16 +5,16 @@
 
 #include <string>
 
-#include "app/scripted_play.h"
-#include "core/noti_center.h"
-#include "core/notifications.h"
+#include "tooling/scripted_play/scripted_play.h"
+#include "services/bus/noti_center.h"
+#include "services/bus/notifications.h"
 #include "engine/app/engine.h"
 #include "engine/audio/audio.h"
 #include "engine/scene/scene_manager.h"
-#include "hazards/side_attacker.h"
-#include "player/player.h"
-#include "scenes/dev/dev_scene.h"
-#include "scenes/dev/test_scene_director.h"
+#include "world/hazards/side_attacker.h"
+#include "world/player/player.h"
+#include "tooling/dev/dev_scene.h"
+#include "tooling/dev/test_scene_director.h"
 #include "support/game_harness.h"
 #include "support_alloc/allocation_count.h"
 

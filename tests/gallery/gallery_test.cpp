@@ -12,7 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_testing.h"
-#include "scenes/gallery/gallery_catalog.h"
+#include "tooling/gallery/gallery_catalog.h"
 
 using namespace engine;
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "gamedata/game_data.h"
+#include "data/gamedata/game_data.h"
 #include "support_engine/shell.h"
 
 namespace {

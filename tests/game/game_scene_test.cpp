@@ -4,17 +4,17 @@
 
 #include <algorithm>
 
-#include "core/notifications.h"
+#include "services/bus/notifications.h"
 #include "engine/app/random.h"
 #include "engine/render/sprite_renderer.h"
-#include "fsm/state_codes.h"
-#include "gamedata/game_data.h"
-#include "items/item.h"
-#include "levelgen/level_controller.h"
-#include "player/player.h"
-#include "progress/user_data.h"
-#include "scene/game_scene_director.h"
-#include "scenes/game/game_scene.h"
+#include "foundation/fsm/state_codes.h"
+#include "data/gamedata/game_data.h"
+#include "world/items/item.h"
+#include "world/levelgen/level_controller.h"
+#include "world/player/player.h"
+#include "data/save/user_data.h"
+#include "play/directors/game_scene_director.h"
+#include "play/scenes/game/game_scene.h"
 #include "support/play_scene_fixture.h"
 
 namespace {

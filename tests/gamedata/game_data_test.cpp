@@ -3,12 +3,12 @@
 #include <set>
 
 #include "datatable/test_resources.h"
-#include "datatable/game_info_table_factory.h"
+#include "data/tables/game_info_table_factory.h"
 #include "engine/app/random.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/scene/game_object.h"
-#include "gamedata/game_data.h"
-#include "scene/scene_director.h"
+#include "data/gamedata/game_data.h"
+#include "play/directors/scene_director.h"
 
 using engine::LogLevel;
 

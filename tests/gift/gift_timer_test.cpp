@@ -15,10 +15,10 @@
 #include <thread>
 
 #include "engine/net/http_request.h"
-#include "gamedata/game_data.h"
-#include "progress/file_time.h"
-#include "progress/time_service.h"
-#include "progress/user_data.h"
+#include "data/gamedata/game_data.h"
+#include "data/save/file_time.h"
+#include "data/save/time_service.h"
+#include "data/save/user_data.h"
 #include "support/game_harness.h"
 #include "support/test_scenes.h"
 #include "support_engine/loopback.h"

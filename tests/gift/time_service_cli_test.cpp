@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "progress/time_service.h"
+#include "data/save/time_service.h"
 #include "support_engine/loopback.h"
 #include "support_engine/shell.h"
 

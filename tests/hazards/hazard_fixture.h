@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/noti_param.h"
+#include "services/bus/noti_param.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/prefab_registry.h"
-#include "player/player.h"
-#include "player/player_prefab.h"
+#include "world/player/player.h"
+#include "world/player/player_prefab.h"
 #include "support/game_harness.h"
 #include "support/test_scenes.h"
 

@@ -2,11 +2,11 @@
 
 #include <limits>
 
-#include "core/notifications.h"
+#include "services/bus/notifications.h"
 #include "engine/anim/particle_system.h"
 #include "engine/physics/collider2d.h"
-#include "fsm/state_codes.h"
-#include "hazards/poison_gas.h"
+#include "foundation/fsm/state_codes.h"
+#include "world/hazards/poison_gas.h"
 #include "hazards/hazard_fixture.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <limits>
 
-#include "core/notifications.h"
-#include "fsm/state_codes.h"
-#include "gamedata/skill_types.h"
+#include "services/bus/notifications.h"
+#include "foundation/fsm/state_codes.h"
+#include "data/gamedata/skill_types.h"
 #include "hazards/hazard_fixture.h"
-#include "hazards/poison_river.h"
-#include "scene/game_scene_director.h"
+#include "world/hazards/poison_river.h"
+#include "play/directors/game_scene_director.h"
 
 namespace {
 

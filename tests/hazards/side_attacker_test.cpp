@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "core/notifications.h"
+#include "services/bus/notifications.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/scene/game_object.h"
-#include "fsm/state_codes.h"
-#include "gamedata/skill_types.h"
+#include "foundation/fsm/state_codes.h"
+#include "data/gamedata/skill_types.h"
 #include "hazards/hazard_fixture.h"
-#include "hazards/side_attacker.h"
-#include "hazards/side_attacker_spot.h"
+#include "world/hazards/side_attacker.h"
+#include "world/hazards/side_attacker_spot.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <limits>
 #include <string>
 
-#include "core/notifications.h"
+#include "services/bus/notifications.h"
 #include "engine/anim/particle_system.h"
 #include "engine/physics/collider2d.h"
 #include "hazards/hazard_fixture.h"
-#include "hazards/poison_gas.h"
-#include "hazards/side_attacker.h"
-#include "hazards/side_attacker_spot.h"
+#include "world/hazards/poison_gas.h"
+#include "world/hazards/side_attacker.h"
+#include "world/hazards/side_attacker_spot.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "core/notifications.h"
+#include "services/bus/notifications.h"
 #include "engine/physics/collider2d.h"
 #include "engine/time/time.h"
-#include "fsm/state_codes.h"
+#include "foundation/fsm/state_codes.h"
 #include "hazards/hazard_fixture.h"
-#include "hazards/toxic_mon.h"
-#include "level/moving_floor.h"
-#include "scene/game_scene_director.h"
+#include "world/hazards/toxic_mon.h"
+#include "world/floors/moving_floor.h"
+#include "play/directors/game_scene_director.h"
 
 namespace {
 

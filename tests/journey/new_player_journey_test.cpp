@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "app/scripted_play.h"
+#include "tooling/scripted_play/scripted_play.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/rect_transform.h"
-#include "gamedata/game_data.h"
-#include "progress/user_data.h"
-#include "scene/game_scene_director.h"
+#include "data/gamedata/game_data.h"
+#include "data/save/user_data.h"
+#include "play/directors/game_scene_director.h"
 #include "support/game_harness.h"
 
 namespace {

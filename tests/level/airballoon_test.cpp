@@ -1,12 +1,12 @@
 #include <algorithm>
 
-#include "core/notifications.h"
+#include "services/bus/notifications.h"
 #include "engine/physics/collider2d.h"
-#include "items/airballoon.h"
+#include "world/items/airballoon.h"
 #include "level_fixture.h"
-#include "player/player.h"
-#include "player/player_prefab.h"
-#include "scene/scene_director.h"
+#include "world/player/player.h"
+#include "world/player/player_prefab.h"
+#include "play/directors/scene_director.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "core/notifications.h"
+#include "services/bus/notifications.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "level/stone.h"
+#include "world/hazards/stone.h"
 #include "level_fixture.h"
-#include "skills/cowboy_shot.h"
+#include "world/skills/cowboy_shot.h"
 
 namespace {
 

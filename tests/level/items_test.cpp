@@ -2,17 +2,17 @@
 #include <set>
 #include <vector>
 
-#include "core/notifications.h"
+#include "services/bus/notifications.h"
 #include "engine/anim/animator.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "gamedata/game_data.h"
-#include "items/coin_pocket.h"
-#include "items/coin_trail.h"
-#include "items/item.h"
+#include "data/gamedata/game_data.h"
+#include "world/items/coin_pocket.h"
+#include "world/items/coin_trail.h"
+#include "world/items/item.h"
 #include "level_fixture.h"
-#include "scene/scene_director.h"
+#include "play/directors/scene_director.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "app/game_layers.h"
-#include "core/noti_param.h"
+#include "world/game_layers.h"
+#include "services/bus/noti_param.h"
 #include "engine/audio/audio.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/prefab_registry.h"
-#include "scene/scene_director.h"
+#include "play/directors/scene_director.h"
 #include "support/game_harness.h"
 #include "support/test_scenes.h"
 

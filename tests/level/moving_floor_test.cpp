@@ -1,15 +1,15 @@
 #include <cmath>
 
-#include "core/notifications.h"
+#include "services/bus/notifications.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "fsm/state_codes.h"
-#include "hazards/toxic_mon.h"
-#include "level/moving_floor.h"
+#include "foundation/fsm/state_codes.h"
+#include "world/hazards/toxic_mon.h"
+#include "world/floors/moving_floor.h"
 #include "level_fixture.h"
-#include "player/player.h"
-#include "player/player_prefab.h"
-#include "scene/scene_director.h"
+#include "world/player/player.h"
+#include "world/player/player_prefab.h"
+#include "play/directors/scene_director.h"
 
 namespace {
 

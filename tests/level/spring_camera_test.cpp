@@ -1,10 +1,10 @@
 #include <algorithm>
 
-#include "camera/spring_camera.h"
-#include "core/notifications.h"
+#include "world/camera/spring_camera.h"
+#include "services/bus/notifications.h"
 #include "engine/render/camera.h"
 #include "level_fixture.h"
-#include "scene/scene_director.h"
+#include "play/directors/scene_director.h"
 
 namespace {
 

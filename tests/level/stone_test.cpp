@@ -1,13 +1,13 @@
 #include <vector>
 
-#include "core/notifications.h"
+#include "services/bus/notifications.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "level/stone.h"
+#include "world/hazards/stone.h"
 #include "level_fixture.h"
-#include "player/player.h"
-#include "player/player_prefab.h"
-#include "scene/scene_director.h"
+#include "world/player/player.h"
+#include "world/player/player_prefab.h"
+#include "play/directors/scene_director.h"
 
 namespace {
 

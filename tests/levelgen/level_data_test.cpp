@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "datatable/table_error.h"
-#include "levelgen/level_data.h"
+#include "foundation/text/table_error.h"
+#include "world/levelgen/level_data.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "player/character.h"
+#include "world/player/character.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "engine/scene/prefab_registry.h"
 #include "engine/tween/tween_manager.h"
 #include "look_test_support.h"
-#include "player/character_looks.h"
+#include "world/player/character_looks.h"
 
 using engine::GameObject;
 using engine::MaterialKind;

@@ -12,7 +12,7 @@
 #include "engine/scene/prefab_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "look_test_support.h"
-#include "prefabs/effects_dust.h"
+#include "world/templates/effects_dust.h"
 
 using engine::GameObject;
 using engine::Vec3;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "objectfx/engine_extension.h"
+#include "foundation/objectfx/engine_extension.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"

@@ -1,4 +1,4 @@
-#include "objectfx/engine_extension.h"
+#include "foundation/objectfx/engine_extension.h"
 
 #include <cmath>
 #include <string>

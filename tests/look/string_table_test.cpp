@@ -1,4 +1,4 @@
-#include "core/string_table.h"
+#include "services/strings/string_table.h"
 
 #include <fstream>
 #include <set>

@@ -1,8 +1,8 @@
-#include "core/ui_label_localizer.h"
+#include "services/strings/ui_label_localizer.h"
 
 #include <gtest/gtest.h>
 
-#include "core/notifications.h"
+#include "services/bus/notifications.h"
 #include "engine/io/preferences.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "core/noti_param.h"
-#include "core/notifications.h"
-#include "datatable/game_info_record.h"
+#include "services/bus/noti_param.h"
+#include "services/bus/notifications.h"
+#include "data/tables/game_info_record.h"
 #include "engine/audio/audio.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/prefab_registry.h"
-#include "fsm/state_codes.h"
-#include "player/player.h"
-#include "player/player_prefab.h"
-#include "scene/game_scene_director.h"
+#include "foundation/fsm/state_codes.h"
+#include "world/player/player.h"
+#include "world/player/player_prefab.h"
+#include "play/directors/game_scene_director.h"
 #include "support/game_harness.h"
 #include "support/test_scenes.h"
 

@@ -2,10 +2,10 @@
 // and where each one leaves the character.
 #include <cmath>
 
-#include "app/game_layers.h"
+#include "world/game_layers.h"
 #include "engine/physics/collider2d.h"
-#include "player/player_states.h"
-#include "player/player_tuning.h"
+#include "world/player/player_states.h"
+#include "world/player/player_tuning.h"
 #include "player_fixture.h"
 
 namespace {

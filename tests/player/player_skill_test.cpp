@@ -4,7 +4,7 @@
 #include <deque>
 
 #include "engine/app/random.h"
-#include "items/item.h"
+#include "world/items/item.h"
 #include "player_fixture.h"
 
 namespace {

@@ -18,18 +18,18 @@
 #include <thread>
 #include <vector>
 
-#include "core/notifications.h"
+#include "services/bus/notifications.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
 #include "engine/io/resources.h"
 #include "engine/io/text_encoding.h"
-#include "progress/user_data.h"
-#include "progress/encrypt_helper.h"
-#include "progress/key_value_list.h"
-#include "progress/save_slot.h"
-#include "progress/user_data_table.h"
-#include "scene/scene_director.h"
+#include "data/save/user_data.h"
+#include "data/tables/encrypt_helper.h"
+#include "data/save/key_value_list.h"
+#include "data/save/save_slot.h"
+#include "data/save/user_data_table.h"
+#include "play/directors/scene_director.h"
 #include "support/play_scene_fixture.h"
 
 namespace fs = std::filesystem;

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "datatable/table_error.h"
+#include "foundation/text/table_error.h"
 #include "engine/backend/headless/harness.h"
-#include "gamedata/map_theme.h"
-#include "progress/dice.h"
+#include "data/gamedata/map_theme.h"
+#include "data/save/dice.h"
 
 TEST(Dice, CumulativeSpectrumPicksTheFirstOutcomeAboveTheDraw) {
   Dice<eMapTheme> dice;

@@ -5,7 +5,7 @@
 
 #include "datatable/test_resources.h"
 #include "engine/backend/headless/harness.h"
-#include "progress/encrypt_helper.h"
+#include "data/tables/encrypt_helper.h"
 
 namespace {
 struct CipherTest : ::testing::Test {

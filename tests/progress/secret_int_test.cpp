@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "progress/secret_int.h"
+#include "data/save/secret_int.h"
 
 TEST(SecretInt, ArithmeticAndComparisonOnTheValue) {
   SecretInt x(5);

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/notifications.h"
+#include "services/bus/notifications.h"
 #include "engine/io/paths.h"
 #include "engine/io/preferences.h"
-#include "gamedata/game_data.h"
-#include "progress/file_time.h"
-#include "progress/user_data.h"
+#include "data/gamedata/game_data.h"
+#include "data/save/file_time.h"
+#include "data/save/user_data.h"
 #include "support/game_harness.h"
 #include "support/test_scenes.h"
 

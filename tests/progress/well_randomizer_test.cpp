@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "progress/well_randomizer.h"
+#include "data/save/well_randomizer.h"
 
 TEST(WellRandomizer, ReproducesTheReferenceVector) {
   const std::filesystem::path file = SKYRUNG_SOURCE_DIR "/tests/progress/fixtures/well1024a_reference.txt";

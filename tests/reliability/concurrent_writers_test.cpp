@@ -17,9 +17,9 @@
 #include "engine/io/log.h"
 #include "engine/io/resources.h"
 #include "engine/io/text_encoding.h"
-#include "progress/encrypt_helper.h"
-#include "progress/save_text.h"
-#include "progress/user_data_table.h"
+#include "data/tables/encrypt_helper.h"
+#include "data/save/save_text.h"
+#include "data/save/user_data_table.h"
 #include "support/data_tool_run.h"
 #include "support_engine/shell.h"
 

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "datatable/lenient_json.h"
+#include "data/tables/lenient_json.h"
 #include "engine/io/log.h"
 #include "engine/io/number_text.h"
 #include "engine/render/sprite.h"

@@ -22,7 +22,7 @@
 
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
-#include "progress/user_data_table.h"
+#include "data/save/user_data_table.h"
 
 namespace fs = std::filesystem;
 

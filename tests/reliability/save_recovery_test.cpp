@@ -9,8 +9,8 @@
 #include "engine/io/paths.h"
 #include "engine/io/resources.h"
 #include "engine/io/text_encoding.h"
-#include "progress/encrypt_helper.h"
-#include "progress/user_data_table.h"
+#include "data/tables/encrypt_helper.h"
+#include "data/save/user_data_table.h"
 
 namespace fs = std::filesystem;
 using engine::LogLevel;

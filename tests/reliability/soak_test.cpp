@@ -15,11 +15,11 @@
 #include <string>
 
 #include "app/game_registry.h"
-#include "app/scripted_play.h"
-#include "autoplay/autoplay_run.h"
+#include "tooling/scripted_play/scripted_play.h"
+#include "tooling/autoplay/autoplay_run.h"
 #include "engine/app/random.h"
-#include "scenes/dev/dev_scene.h"
-#include "scenes/game/game_scene.h"
+#include "tooling/dev/dev_scene.h"
+#include "play/scenes/game/game_scene.h"
 #include "support/game_harness.h"
 
 namespace {

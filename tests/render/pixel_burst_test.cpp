@@ -1,6 +1,6 @@
 // The new best's sparks as a player sees them: thrown up from the middle, on the art grid, gone when
 // their time is up, never in the way of a touch, and drawn without allocating.
-#include "objectfx/pixel_burst.h"
+#include "foundation/objectfx/pixel_burst.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "scene/game_scene_director.h"
+#include "play/directors/game_scene_director.h"
 #include "support/game_harness.h"
 #include "support/test_scenes.h"
 

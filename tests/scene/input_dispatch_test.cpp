@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/notifications.h"
+#include "services/bus/notifications.h"
 #include "engine/input/input.h"
 #include "engine/scene/game_object.h"
-#include "scene/scene_director.h"
+#include "play/directors/scene_director.h"
 #include "support/game_harness.h"
 #include "support/test_scenes.h"
 

@@ -3,14 +3,14 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/delegation_worker.h"
-#include "core/notifications.h"
+#include "foundation/jobs/delegation_worker.h"
+#include "services/bus/notifications.h"
 #include "engine/app/application.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
-#include "scene/scene_director.h"
+#include "play/directors/scene_director.h"
 #include "support/game_harness.h"
 #include "support/test_scenes.h"
 

@@ -3,19 +3,19 @@
 // mode and the back key lead to the play scene.
 #include <gtest/gtest.h>
 
-#include "datatable/enum_registry.h"
+#include "data/tables/enum_registry.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
-#include "gamedata/game_data.h"
+#include "data/gamedata/game_data.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "player/character.h"
-#include "scene/game_scene_director.h"
-#include "scenes/game/game_scene.h"
-#include "scenes/select/character_select_scene.h"
-#include "scenes/select/character_select_ui.h"
+#include "world/player/character.h"
+#include "play/directors/game_scene_director.h"
+#include "play/scenes/game/game_scene.h"
+#include "play/scenes/select/character_select_scene.h"
+#include "play/scenes/select/character_select_ui.h"
 #include "scenes_fixture.h"
-#include "ui/ui_text.h"
+#include "play/widgets/ui_text.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 // back to the play scene with the drawn character or the former one.
 #include <gtest/gtest.h>
 
-#include "datatable/enum_registry.h"
+#include "data/tables/enum_registry.h"
 #include "engine/audio/audio.h"
-#include "gamedata/game_data.h"
-#include "player/character.h"
-#include "scene/game_scene_director.h"
-#include "scenes/gacha/gacha_scene.h"
-#include "scenes/game/game_scene.h"
-#include "scenes/select/character_select_ui.h"
+#include "data/gamedata/game_data.h"
+#include "world/player/character.h"
+#include "play/directors/game_scene_director.h"
+#include "play/scenes/gacha/gacha_scene.h"
+#include "play/scenes/game/game_scene.h"
+#include "play/scenes/select/character_select_ui.h"
 #include "scenes_fixture.h"
 
 namespace {

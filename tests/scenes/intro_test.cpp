@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio.h"
-#include "scenes/game/game_scene.h"
-#include "scenes/intro/intro_scene.h"
+#include "play/scenes/game/game_scene.h"
+#include "play/scenes/intro/intro_scene.h"
 #include "scenes_fixture.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/language.h"
-#include "core/notifications.h"
-#include "datatable/enum_registry.h"
-#include "core/ui_label_localizer.h"
+#include "services/strings/language.h"
+#include "services/bus/notifications.h"
+#include "data/tables/enum_registry.h"
+#include "services/strings/ui_label_localizer.h"
 #include "engine/io/text_encoding.h"
 #include "engine/io/preferences.h"
 #include "engine/render/offscreen_target.h"
@@ -21,14 +21,14 @@
 #include "engine/ui/font.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "gamedata/game_data.h"
-#include "scenes/gacha/gacha_scene.h"
-#include "scenes/select/character_select_scene.h"
-#include "scenes/select/character_select_ui.h"
-#include "scene/game_scene_director.h"
+#include "data/gamedata/game_data.h"
+#include "play/scenes/gacha/gacha_scene.h"
+#include "play/scenes/select/character_select_scene.h"
+#include "play/scenes/select/character_select_ui.h"
+#include "play/directors/game_scene_director.h"
 #include "scenes_fixture.h"
 #include "support/label_layout_check.h"
-#include "ui/ingame/in_game_ui.h"
+#include "play/hud/in_game_ui.h"
 
 namespace {
 

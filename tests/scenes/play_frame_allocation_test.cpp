@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/game_registry.h"
-#include "autoplay/autoplay_run.h"
+#include "tooling/autoplay/autoplay_run.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
 #include "support_alloc/allocation_count.h"

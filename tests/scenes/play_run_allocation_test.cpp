@@ -15,10 +15,10 @@
 #include <string>
 
 #include "app/game_registry.h"
-#include "autoplay/autoplay_run.h"
+#include "tooling/autoplay/autoplay_run.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
-#include "scene/game_scene_director.h"
+#include "play/directors/game_scene_director.h"
 #include "support_alloc/allocation_count.h"
 #include "support_alloc/drawn_play.h"
 

@@ -10,8 +10,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui_testing.h"
-#include "gamedata/character_type.h"
-#include "progress/user_data.h"
+#include "data/gamedata/character_type.h"
+#include "data/save/user_data.h"
 #include "support/game_harness.h"
 
 class ScenesTest : public ::testing::Test {

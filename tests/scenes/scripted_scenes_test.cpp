@@ -3,15 +3,15 @@
 // language leaves the player's stored choice as it was.
 #include <gtest/gtest.h>
 
-#include "app/scripted_play.h"
-#include "core/string_table.h"
+#include "tooling/scripted_play/scripted_play.h"
+#include "services/strings/string_table.h"
 #include "engine/io/preferences.h"
-#include "gamedata/game_data.h"
-#include "progress/user_data.h"
-#include "scenes/gacha/gacha_scene.h"
-#include "scenes/game/game_scene.h"
-#include "scenes/intro/intro_scene.h"
-#include "scenes/select/character_select_scene.h"
+#include "data/gamedata/game_data.h"
+#include "data/save/user_data.h"
+#include "play/scenes/gacha/gacha_scene.h"
+#include "play/scenes/game/game_scene.h"
+#include "play/scenes/intro/intro_scene.h"
+#include "play/scenes/select/character_select_scene.h"
 #include "scenes_fixture.h"
 
 namespace {

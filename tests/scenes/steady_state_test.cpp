@@ -2,10 +2,10 @@
 // the draw once its result and buttons stand.
 #include <gtest/gtest.h>
 
-#include "gamedata/game_data.h"
-#include "scenes/gacha/gacha_scene.h"
-#include "scenes/intro/intro_scene.h"
-#include "scenes/select/character_select_scene.h"
+#include "data/gamedata/game_data.h"
+#include "play/scenes/gacha/gacha_scene.h"
+#include "play/scenes/intro/intro_scene.h"
+#include "play/scenes/select/character_select_scene.h"
 #include "scenes_fixture.h"
 #include "support_alloc/allocation_count.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/game_registry.h"
-#include "autoplay/autoplay_run.h"
+#include "tooling/autoplay/autoplay_run.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/painter.h"
 #include "engine/render/render_system.h"

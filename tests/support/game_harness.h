@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/noti_center.h"
+#include "services/bus/noti_center.h"
 #include "engine/backend/headless/harness.h"
 
 struct PostedEvent {

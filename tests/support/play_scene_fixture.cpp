@@ -1,8 +1,8 @@
 #include "support/play_scene_fixture.h"
 
-#include "player/player.h"
-#include "progress/user_data.h"
-#include "scenes/game/game_scene.h"
+#include "world/player/player.h"
+#include "data/save/user_data.h"
+#include "play/scenes/game/game_scene.h"
 
 void PlaySceneFixture::SaveReturningPlayer() {
   UserData user;

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/noti_param.h"
+#include "services/bus/noti_param.h"
 #include "engine/math/vec.h"
-#include "scene/game_scene_director.h"
+#include "play/directors/game_scene_director.h"
 #include "support/game_harness.h"
 
 class Player;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/engine_setup.h"
-#include "core/noti_param.h"
+#include "services/bus/noti_param.h"
 #include "support_engine/run_tests.h"
 
 int main(int argc, char** argv) {

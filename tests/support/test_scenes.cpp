@@ -1,6 +1,6 @@
 #include "support/test_scenes.h"
 
-#include "core/input_broadcaster.h"
+#include "services/input/input_broadcaster.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/input_broadcaster.h"
+#include "services/input/input_broadcaster.h"
 #include "engine/scene/game_object.h"
-#include "scene/scene_director.h"
+#include "play/directors/scene_director.h"
 
 // Scene names.
 inline constexpr const char* kInputTestScene = "Test/InputDirector";

@@ -4,22 +4,22 @@
 
 #include <functional>
 
-#include "core/notifications.h"
+#include "services/bus/notifications.h"
 #include "engine/anim/animator.h"
 #include "engine/app/random.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
-#include "fsm/state_codes.h"
-#include "hazards/side_attacker_spot.h"
-#include "items/item.h"
-#include "levelgen/level_controller.h"
-#include "player/player.h"
-#include "progress/user_data.h"
-#include "scene/game_scene_director.h"
-#include "scenes/game/game_scene.h"
+#include "foundation/fsm/state_codes.h"
+#include "world/hazards/side_attacker_spot.h"
+#include "world/items/item.h"
+#include "world/levelgen/level_controller.h"
+#include "world/player/player.h"
+#include "data/save/user_data.h"
+#include "play/directors/game_scene_director.h"
+#include "play/scenes/game/game_scene.h"
 #include "support/play_scene_fixture.h"
-#include "tutorial/guide_finger.h"
-#include "tutorial/tutorial_states.h"
+#include "play/tutorial/guide_finger.h"
+#include "play/tutorial/tutorial_states.h"
 
 namespace {
 

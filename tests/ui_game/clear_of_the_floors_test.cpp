@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "core/string_table.h"
+#include "services/strings/string_table.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_testing.h"
-#include "scene/game_scene_director.h"
-#include "ui/text_backdrop.h"
+#include "play/directors/game_scene_director.h"
+#include "play/widgets/text_backdrop.h"
 #include "ui_game/interface_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_testing.h"
 #include "support/play_scene_fixture.h"
-#include "ui/ingame/in_game_ui.h"
+#include "play/hud/in_game_ui.h"
 
 class InterfaceFixture : public PlaySceneFixture {
  protected:

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "core/notifications.h"
+#include "services/bus/notifications.h"
 #include "engine/app/random.h"
 #include "engine/ui/ui_testing.h"
-#include "scene/game_scene_director.h"
+#include "play/directors/game_scene_director.h"
 #include "ui_game/interface_fixture.h"
 
 namespace {

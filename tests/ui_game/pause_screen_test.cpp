@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "core/notifications.h"
+#include "services/bus/notifications.h"
 #include "engine/time/time.h"
 #include "engine/ui/rect_transform.h"
-#include "progress/user_data.h"
-#include "scene/game_scene_director.h"
+#include "data/save/user_data.h"
+#include "play/directors/game_scene_director.h"
 #include "ui_game/interface_fixture.h"
 
 namespace {

@@ -5,23 +5,23 @@
 #include <string>
 #include <vector>
 
-#include "core/notifications.h"
-#include "core/ui_label_localizer.h"
+#include "services/bus/notifications.h"
+#include "services/strings/ui_label_localizer.h"
 #include "engine/app/random.h"
 #include "engine/audio/audio.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_testing.h"
-#include "gamedata/game_data.h"
-#include "items/item.h"
-#include "player/player.h"
-#include "progress/user_data.h"
-#include "scene/game_scene_director.h"
-#include "scenes/game/game_scene.h"
+#include "data/gamedata/game_data.h"
+#include "world/items/item.h"
+#include "world/player/player.h"
+#include "data/save/user_data.h"
+#include "play/directors/game_scene_director.h"
+#include "play/scenes/game/game_scene.h"
 #include "ui_game/interface_fixture.h"
-#include "ui/ingame/in_game_ui.h"
-#include "ui/ui_text.h"
+#include "play/hud/in_game_ui.h"
+#include "play/widgets/ui_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/notifications.h"
+#include "services/bus/notifications.h"
 #include "engine/app/random.h"
 #include "engine/audio/audio.h"
 #include "engine/render/camera.h"
@@ -14,18 +14,18 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_testing.h"
-#include "gamedata/game_data.h"
-#include "items/item.h"
-#include "player/player.h"
-#include "progress/file_time.h"
-#include "progress/time_service.h"
-#include "progress/user_data.h"
-#include "scene/game_scene_director.h"
-#include "scenes/game/game_scene.h"
+#include "data/gamedata/game_data.h"
+#include "world/items/item.h"
+#include "world/player/player.h"
+#include "data/save/file_time.h"
+#include "data/save/time_service.h"
+#include "data/save/user_data.h"
+#include "play/directors/game_scene_director.h"
+#include "play/scenes/game/game_scene.h"
 #include "ui_game/interface_fixture.h"
-#include "ui/ingame/best_record_line.h"
-#include "ui/ingame/in_game_ui.h"
-#include "ui/ui_text.h"
+#include "play/hud/best_record_line.h"
+#include "play/hud/in_game_ui.h"
+#include "play/widgets/ui_text.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 // the tower, the fitted labels and the HUD of a run all work on what they already hold.
 #include <gtest/gtest.h>
 
-#include "core/noti_center.h"
+#include "services/bus/noti_center.h"
 #include "engine/audio/audio.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
-#include "progress/user_data.h"
-#include "scene/game_scene_director.h"
-#include "scenes/game/game_scene.h"
+#include "data/save/user_data.h"
+#include "play/directors/game_scene_director.h"
+#include "play/scenes/game/game_scene.h"
 #include "support/game_harness.h"
 #include "support_alloc/allocation_count.h"
-#include "ui/ingame/best_record_line.h"
+#include "play/hud/best_record_line.h"
 
 namespace {
 

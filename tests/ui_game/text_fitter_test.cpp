@@ -9,7 +9,7 @@
 #include "engine/ui/font.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "ui/ui_text.h"
+#include "play/widgets/ui_text.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "data_tool.h"
-#include "datatable/game_info_table.h"
-#include "datatable/game_info_table_factory.h"
-#include "datatable/lenient_json.h"
-#include "datatable/table_validator.h"
+#include "data/tables/game_info_table.h"
+#include "data/tables/game_info_table_factory.h"
+#include "data/tables/lenient_json.h"
+#include "data/tables/table_validator.h"
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
 #include "engine/io/resources.h"
 #include "engine/io/text_encoding.h"
-#include "progress/encrypt_helper.h"
+#include "data/tables/encrypt_helper.h"
 
 namespace fs = std::filesystem;
 

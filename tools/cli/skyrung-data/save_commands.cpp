@@ -15,8 +15,8 @@
 #include "engine/io/paths.h"
 #include "engine/io/resources.h"
 #include "engine/io/text_encoding.h"
-#include "progress/user_data.h"
-#include "progress/user_data_table.h"
+#include "data/save/user_data.h"
+#include "data/save/user_data_table.h"
 
 namespace fs = std::filesystem;
 

@@ -14,8 +14,8 @@
 
 #include "deadline_server.h"
 #include "page_files.h"
-#include "progress/file_time.h"
-#include "progress/time_service.h"
+#include "data/save/file_time.h"
+#include "data/save/time_service.h"
 
 namespace {
 

@@ -1,9 +1,0 @@
-#include "ads/place_ads_control.h"
-
-#include "ads/ads_control.h"
-#include "engine/scene/game_object.h"
-
-void PlaceAdsControl() {
-  if (AdsControl::Instance()) return;
-  engine::GameObject::Create("AdsControl")->AddComponent<AdsControl>();
-}
