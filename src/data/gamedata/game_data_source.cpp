@@ -1,10 +1,10 @@
-#include "data/tables/game_info_table_factory.h"
 #include "data/gamedata/game_data.h"
-#include "play/directors/scene_director.h"
+#include "data/tables/game_info_table_factory.h"
+#include "data/tables/scene_tables.h"
 
 // In a scene the director's registry serves, so each scene reads its tables afresh. Outside any scene
 // (tools, tests of single objects) the process-wide registry stands in.
 Oakhollow::GameInfoTable* GameData::Table(std::string_view tableName) {
-  if (SceneDirector* director = SceneDirector::TryInstance()) return director->GetTable(tableName);
+  if (SceneTables* scene = SceneTables::Current()) return scene->GetTable(tableName);
   return Oakhollow::GameInfoTableFactory::Instance().CreateGameInfoTable(tableName, true);
 }

@@ -12,7 +12,7 @@
 #include "foundation/objectfx/engine_extension.h"
 #include "data/save/dice.h"
 #include "data/save/time_service.h"
-#include "play/directors/scene_director.h"
+#include "services/scene/scene_services.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ UserData::UserData() {
 UserData::UserData(const std::string& userID, bool encryptionFree) { SetUserData(userID, encryptionFree); }
 
 UserData::~UserData() {
-  if (SceneDirector* host = _requestHost.get()) host->StopRoutine(_requestRoutine);
+  if (SceneServices* host = _requestHost.get()) host->StopRoutine(_requestRoutine);
 }
 
 void UserData::SetUserData(const std::string& userID, bool encryptionFree) {
@@ -172,7 +172,7 @@ void UserData::AddPlayRecord(int floorOnThisGame) {
   _totalFloor += static_cast<uint32_t>(std::max(floorOnThisGame, 0));
   if (floorOnThisGame > _bestRecord) {
     _bestRecord = floorOnThisGame;
-    if (SceneDirector::TryInstance()) SceneDirector::Notification().Send(Notifications::ChangedBestRecord, {_bestRecord.Value()});
+    if (SceneServices::TryCurrent()) SceneServices::Notification().Send(Notifications::ChangedBestRecord, {_bestRecord.Value()});
   }
   CheckEasterEggActivate(floorOnThisGame);
   Save();

@@ -17,7 +17,7 @@
 namespace engine {
 class HttpRequest;
 }
-class SceneDirector;
+class SceneServices;
 
 class UserData {
  public:
@@ -156,6 +156,6 @@ class UserData {
   // Made with the object and sent again for every request.
   std::shared_ptr<engine::HttpRequest> _timeRequest;
   // Where the running request's routine lives, to stop it when this object goes first.
-  engine::Handle<SceneDirector> _requestHost;
+  engine::Handle<SceneServices> _requestHost;
   int _requestRoutine = 0;
 };

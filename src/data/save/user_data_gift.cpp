@@ -11,7 +11,7 @@
 #include "data/save/file_time.h"
 #include "data/save/time_service.h"
 #include "data/save/user_data.h"
-#include "play/directors/scene_director.h"
+#include "services/scene/scene_services.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ void UserData::RequestCurrenTime(OnTime onFinish, OnError onError) {
 }
 
 void UserData::RequestGETCoroutine() {
-  SceneDirector* host = SceneDirector::TryInstance();
+  SceneServices* host = SceneServices::TryCurrent();
   if (!host) {
     _httpProcessing = false;
     engine::Log::Error("[UserData+GiftCoin/RequestGETCoroutine]\nno scene director to run the request on");
@@ -94,7 +94,7 @@ void UserData::RequestGETCoroutine() {
   }
   _timeRequest->Reset(TimeService::NowUrl(), engine::HttpSettings::Defaults());
   _timeRequest->Send();
-  _requestHost = host->handle<SceneDirector>();
+  _requestHost = host->handle<SceneServices>();
   // The routine holds only this object, which stops it on going, so it never outlives what it calls.
   _requestRoutine = host->StartRoutine([this] { return PollTimeRequest(); });
 }

@@ -16,6 +16,7 @@
 #include "data/gamedata/map_theme.h"
 #include "data/save/secret_int.h"
 #include "play/directors/scene_director.h"
+#include "world/run/play_run.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -26,19 +27,10 @@ class Player;
 class SideAttackerSpot;
 class UserData;
 
-enum class eGameMode : int32_t { To100F = 0, Infinite = 1 };
-
-class GameSceneDirector : public SceneDirector {
+class GameSceneDirector : public SceneDirector, public PlayRun {
  public:
-  enum class eGameState : int32_t {
-    Loaded = 0,
-    ReadyToGame = 1,
-    Tutorial = 2,
-    PlayingGame = 3,
-    ArrivedStageEnd = 4,
-    StageCleared = 5,
-    GameOver = 6,
-  };
+  // Declared with the run's interface, so the world can read it without this director.
+  using eGameState = PlayRun::eGameState;
 
   // Floors stand at -4, -2, 0, 2, ...; the character starts 0.32 above the ground floor.
   float PlayerStartPositionY = -3.68f;
@@ -53,12 +45,13 @@ class GameSceneDirector : public SceneDirector {
   // The play-scene director, or null when the current scene has another (or none).
   static GameSceneDirector* Current();
 
-  eGameMode GameMode() const { return _gameMode; }
+  eGameMode GameMode() const override { return _gameMode; }
+  eGameState State() const override { return _gameState; }
   bool Paused() const { return _paused; }
   void SetPaused(bool paused) { _paused = paused; }
 
   int GetFloorByPlayerPositionY(float y) const;
-  float GetFloorHeight(int floor) const;
+  float GetFloorHeight(int floor) const override;
   // The floor of the character's current height; 1 while no character is in play.
   int PlayerFloor() const;
   // Puts the character at the floor object's own height; physics settles it onto the floor.

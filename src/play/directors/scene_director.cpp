@@ -13,24 +13,18 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
 
-SceneDirector* SceneDirector::s_sceneDirector = nullptr;
+SceneDirector::SceneDirector() = default;
 
-SceneDirector::SceneDirector() : _notiCenter(std::make_unique<NotiCenter>()) {}
-
-SceneDirector::~SceneDirector() {
-  // Cleared only when the director is freed, so objects torn down with it can still reach the bus.
-  if (s_sceneDirector == this) s_sceneDirector = nullptr;
-}
+SceneDirector::~SceneDirector() = default;
 
 SceneDirector* SceneDirector::Instance() {
-  if (!s_sceneDirector) throw std::logic_error("[SceneDirector]no scene director exists");
-  return s_sceneDirector;
+  SceneDirector* director = TryInstance();
+  if (!director) throw std::logic_error("[SceneDirector]no scene director exists");
+  return director;
 }
 
-NotiCenter& SceneDirector::Notification() { return *Instance()->_notiCenter; }
-
 void SceneDirector::Awake() {
-  s_sceneDirector = this;
+  SceneServices::Awake();
   _input = GetComponent<InputBroadcaster>();
   if (_input)
     _input->AddObserver([this](eInputType inputType) { OnInput(inputType); });
@@ -94,11 +88,11 @@ void SceneDirector::BroadcastInputNotification(eInputType inputType) {
 
 void SceneDirector::ToggleHoldingTouchByInput(eInputType inputType) {
   switch (inputType) {
-    case eInputType::BeginTouch: _isHoldingTouch = true; break;
+    case eInputType::BeginTouch: SetIsHoldingTouch(true); break;
     case eInputType::EndTouch:
     case eInputType::LeftSwipe:
     case eInputType::RightSwipe:
-    case eInputType::DownSwipe: _isHoldingTouch = false; break;
+    case eInputType::DownSwipe: SetIsHoldingTouch(false); break;
     case eInputType::Escape:
     case eInputType::Unknown: break;
   }
@@ -117,10 +111,6 @@ void SceneDirector::InitializeScreenRatio(float widthScalingFactor) {
   if (LinkedMainCamera) LinkedMainCamera->orthographicSize = halfHeight;
   if (LinkedUICamera) LinkedUICamera->orthographicSize = halfHeight;
 }
-
-// --- Localised strings ---
-
-StringTable& SceneDirector::String() { return Instance()->_stringTable; }
 
 // --- Dust effects ---
 

@@ -1,22 +1,22 @@
 #pragma once
 // The composition root of a scene: it owns the scene's event bus, is the only observer of the scene's
-// touch input, and is what every other object reaches through the static accessors. The accessors always
-// name the director created last; nothing of it survives a scene change.
+// touch input, and is what every other object reaches through the static accessors. What the layers below
+// play need of it is declared in SceneServices; the accessors always name the director created last.
 #include <memory>
 #include <optional>
 
 #include "services/input/input_broadcaster.h"
 #include "services/bus/noti_center.h"
+#include "services/scene/scene_services.h"
 #include "services/strings/string_table.h"
 #include "data/tables/game_info_table_factory.h"
+#include "data/tables/scene_tables.h"
 #include "foundation/pool/object_pool.h"
 #include "play/popups/message_popup.h"
 #include "engine/render/camera.h"
 #include "engine/scene/behaviour.h"
 
-enum class eDirectorType { Unknown = 0, Intro = 1, Game = 2, CharacterSelection = 3, Gacha = 4, Test = 5 };
-
-class SceneDirector : public engine::Behaviour {
+class SceneDirector : public SceneServices, public SceneTables {
  public:
   using eInputType = InputBroadcaster::eInputType;
 
@@ -27,16 +27,10 @@ class SceneDirector : public engine::Behaviour {
   SceneDirector();
   ~SceneDirector() override;
 
-  // Both throw std::logic_error before any director exists: that is a wiring bug, not a state to ride out.
+  // Throws std::logic_error before any director exists: that is a wiring bug, not a state to ride out.
   static SceneDirector* Instance();
-  static NotiCenter& Notification();
   // For objects that may outlive their scene's director (teardown, tools): null instead of an error.
-  static SceneDirector* TryInstance() { return s_sceneDirector; }
-
-  eDirectorType Type() const { return _type; }
-  void SetType(eDirectorType type) { _type = type; }
-  bool IsHoldingTouch() const { return _isHoldingTouch; }
-  void SetIsHoldingTouch(bool holding) { _isHoldingTouch = holding; }
+  static SceneDirector* TryInstance() { return dynamic_cast<SceneDirector*>(TryCurrent()); }
 
   void StartGame();
   void BackToIntro();
@@ -56,12 +50,6 @@ class SceneDirector : public engine::Behaviour {
   void OnDisable() override {}
   void OnDestroy() override {}
   virtual void OnInput(eInputType /*inputType*/) {}
-  // The height of the scene's ground floor, through which nothing drops; none where there is no tower.
-  virtual std::optional<float> GroundFloorY() const { return std::nullopt; }
-
-  // --- Localised strings: the scene's string table, set up at creation ---
-  // The current director's table; throws like Instance() before any director exists.
-  static StringTable& String();
 
   // --- The scene's message popup: any object raises it through 11000 / 11001 ---
   // Set by the scene's builder; without a root the requests show nothing.
@@ -74,21 +62,21 @@ class SceneDirector : public engine::Behaviour {
   // --- Dust effects of the character's movement ---
   // Only directors that show dust call it; until then the dust requests are ignored with a warning.
   void InitializeEffectObjects();
-  void ShowDustOnLanding(engine::Vec3 position);
-  void ShowDustOnMove(engine::Vec3 position, bool lookToRight);
+  void ShowDustOnLanding(engine::Vec3 position) override;
+  void ShowDustOnMove(engine::Vec3 position, bool lookToRight) override;
   Oakhollow::ObjectPool* EffectPool() const { return _effectPool.get(); }
 
   // --- Data tables: read on the first request, each built once per scene ---
   // Null for a table the settings do not list; a malformed table text throws Oakhollow::TableError.
-  Oakhollow::GameInfoTable* GetTable(std::string_view tableName) { return _tableCaches.CreateGameInfoTable(tableName, true); }
+  Oakhollow::GameInfoTable* GetTable(std::string_view tableName) override {
+    return _tableCaches.CreateGameInfoTable(tableName, true);
+  }
 
  protected:
   float _screenWidthFactor = 7.2f;
   float _screenHeightFactor = 7.2f;
   InputBroadcaster* _input = nullptr;
-  std::unique_ptr<NotiCenter> _notiCenter;
 
-  StringTable _stringTable;
   Oakhollow::GameInfoTableFactory _tableCaches;
 
   static constexpr const char* _pathOfDustOnMove = "Prefabs/Effects/DustOnMove";
@@ -99,8 +87,4 @@ class SceneDirector : public engine::Behaviour {
  private:
   void ShowDust(const char* templatePath, engine::Vec3 position, std::optional<engine::Vec3> scale,
                 const char* trigger);
-
-  static SceneDirector* s_sceneDirector;
-  eDirectorType _type = eDirectorType::Unknown;
-  bool _isHoldingTouch = false;
 };

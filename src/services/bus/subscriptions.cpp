@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/io/log.h"
-#include "play/directors/scene_director.h"
+#include "services/scene/scene_services.h"
 
 Subscriptions::Subscriptions(engine::Component& owner, eLifetime lifetime) : _lifetime(lifetime) {
   owner.AddLifetimeListener(*this);
@@ -22,8 +22,8 @@ void Subscriptions::Add(int32_t notiID, NotiHandler handler) {
   }
   // Templates are also built outside a playing scene (previews, the gallery, content checks). Without a
   // director there is no bus to hear and nothing that could post on one.
-  if (!SceneDirector::TryInstance()) return;
-  _registrations.push_back(SceneDirector::Notification().Register(notiID, std::move(handler)));
+  if (!SceneServices::TryCurrent()) return;
+  _registrations.push_back(SceneServices::Notification().Register(notiID, std::move(handler)));
 }
 
 void Subscriptions::CancelAll() {

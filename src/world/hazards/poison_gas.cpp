@@ -13,7 +13,7 @@
 #include "foundation/fsm/state_codes.h"
 #include "foundation/objectfx/engine_extension.h"
 #include "world/player/player.h"
-#include "play/directors/scene_director.h"
+#include "services/scene/scene_services.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void PoisonGas::Awake() {
     _originColliderSize = _collider->size();
     _originColliderOffset = _collider->offset();
   }
-  if (SceneDirector* director = SceneDirector::TryInstance(); director && director->Type() == eDirectorType::Test)
+  if (SceneServices* director = SceneServices::TryCurrent(); director && director->Type() == eDirectorType::Test)
     SetScale(1);
 }
 
@@ -61,7 +61,7 @@ void PoisonGas::SetScale(float scaleFactor) {
     _collider->SetOffset(FacingOffset(_colliderOffset));
   }
   SetParticleMultiplier(Scale * kBlowingDrift);
-  SceneDirector* director = SceneDirector::TryInstance();
+  SceneServices* director = SceneServices::TryCurrent();
   FlipToRight(director && director->Type() == eDirectorType::Game && Oakhollow::EngineExtension::YesOrNo());
   Deactivate();
 }
@@ -103,7 +103,7 @@ void PoisonGas::Activate() {
     vent->_collider->SetSize(vent->_colliderSize);
     vent->_collider->SetOffset(vent->FacingOffset(vent->_colliderOffset));
   });
-  SceneDirector::Notification().Send(Notifications::PoisonGasActivated, {transform().position()});
+  SceneServices::Notification().Send(Notifications::PoisonGasActivated, {transform().position()});
 }
 
 void PoisonGas::Update() {
@@ -126,7 +126,7 @@ void PoisonGas::DetectPlayer(engine::Collider2D& other) {
   if (touched.player && touched.player->StateCode() == StateCodes::Player::ReadyToJump) return;
   _damagedToPlayer = true;
   if (_collider) _collider->SetEnabled(false);
-  SceneDirector::Notification().Send(Notifications::DamagedByPoisonGas, {&gameObject()});
+  SceneServices::Notification().Send(Notifications::DamagedByPoisonGas, {&gameObject()});
 }
 
 void PoisonGas::OnStopBySkill(int32_t /*notiID*/, const NotiParams& parameters) {

@@ -12,8 +12,8 @@
 #include "data/gamedata/game_data.h"
 #include "world/hazards/hazard_contact.h"
 #include "world/player/player.h"
-#include "play/directors/game_scene_director.h"
-#include "play/directors/scene_director.h"
+#include "world/run/play_run.h"
+#include "services/scene/scene_services.h"
 
 namespace {
 
@@ -38,9 +38,8 @@ void PoisonRiver::Start() {
   // The course ends at a balloon above its last floor; the river stops a floor below that one. Read
   // before the first frame rather than at creation, so the play-scene director has chosen the run's mode
   // whichever of the two was made first.
-  if (GameSceneDirector* director = GameSceneDirector::Current(); director && director->GameMode() == eGameMode::To100F)
-    _limitToUpsending =
-        director->Floor1F_PositionY + director->FloorInterval * static_cast<float>(GameData::Level::FloorsToClear - 3);
+  if (PlayRun* run = PlayRun::Current(); run && run->GameMode() == eGameMode::To100F)
+    _limitToUpsending = run->GetFloorHeight(GameData::Level::FloorsToClear - 2);
 }
 
 void PoisonRiver::OnReadyToPlayer(int32_t /*notiID*/, const NotiParams& parameters) {
@@ -94,7 +93,7 @@ void PoisonRiver::Update() {
 void PoisonRiver::OnTriggerEnter2D(engine::Collider2D& other) {
   engine::GameObject& object = other.gameObject();
   if (object.layer() != GameLayers::Player) {
-    SceneDirector::Notification().Send(Notifications::NeedsToObjectPooling, {&object});
+    SceneServices::Notification().Send(Notifications::NeedsToObjectPooling, {&object});
     return;
   }
   Player* player = object.GetComponent<Player>();
@@ -102,6 +101,6 @@ void PoisonRiver::OnTriggerEnter2D(engine::Collider2D& other) {
   // a second time.
   if (player && player->IsDead() && player->StateCode() != StateCodes::Player::Resurrection) return;
   if (player) player->DisableRessurction();
-  SceneDirector::Notification().Send(Notifications::PlayerKilledByPoison, {&gameObject()});
+  SceneServices::Notification().Send(Notifications::PlayerKilledByPoison, {&gameObject()});
   _playingGame = false;
 }

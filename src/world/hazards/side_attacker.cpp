@@ -13,7 +13,7 @@
 #include "world/hazards/hazard_contact.h"
 #include "foundation/objectfx/engine_extension.h"
 #include "world/player/player.h"
-#include "play/directors/scene_director.h"
+#include "services/scene/scene_services.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ void SideAttacker::Update() {
 void SideAttacker::ReportForPooling() {
   if (_reported) return;
   _reported = true;
-  SceneDirector::Notification().Send(Notifications::NeedsToObjectPooling, {&gameObject()});
+  SceneServices::Notification().Send(Notifications::NeedsToObjectPooling, {&gameObject()});
 }
 
 void SideAttacker::OnTriggerEnter2D(engine::Collider2D& other) { SendDamageToPlayer(other); }
@@ -87,7 +87,7 @@ void SideAttacker::SendDamageToPlayer(engine::Collider2D& other) {
   if (_sendedDamageToPlayer) return;
   hazard_contact::Touched touched = hazard_contact::Of(other);
   if (!touched.isPlayer || hazard_contact::CrouchingOrDead(touched.player)) return;
-  SceneDirector::Notification().Send(Notifications::DamagedBySideAttacker, {&gameObject()});
+  SceneServices::Notification().Send(Notifications::DamagedBySideAttacker, {&gameObject()});
   _sendedDamageToPlayer = true;
   // The skill logic has just judged the hit; an escape that swings knocks the missile off.
   Player* player = touched.player;

@@ -11,7 +11,7 @@
 #include "world/hazards/side_attacker.h"
 #include "foundation/objectfx/engine_extension.h"
 #include "foundation/pool/object_pool.h"
-#include "play/directors/scene_director.h"
+#include "services/scene/scene_services.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ void SideAttackerSpot::WarnToShoot() {
       if (engine::GameObject* s = spot->_signal.get(); s && !s->isDestroyed()) s->SetActive(false);
     });
   }
-  SceneDirector::Notification().Send(Notifications::SideAttackerShooted, {_signalPosition});
+  SceneServices::Notification().Send(Notifications::SideAttackerShooted, {_signalPosition});
 }
 
 void SideAttackerSpot::OnPlayerKilledByEnemy(int32_t /*notiID*/, const NotiParams& /*parameters*/) {

@@ -10,7 +10,7 @@
 #include "engine/scene/transform.h"
 #include "foundation/fsm/state_codes.h"
 #include "world/player/player.h"
-#include "play/directors/scene_director.h"
+#include "services/scene/scene_services.h"
 
 namespace {
 // A broken stone is out of sight by then; the director keeps it 4 s more before pooling it.
@@ -38,14 +38,14 @@ void Stone::OnStrike(bool immediately, bool notByJump, float flyAwayPower) {
     _broken = true;
     if (_box) _box->SetEnabled(false);
     if (_rigidbody) _rigidbody->SetVelocity({0, flyAwayPower});
-    if (!notByJump) SceneDirector::Notification().Send(Notifications::StoneStrikedByJump, {true, &gameObject()});
+    if (!notByJump) SceneServices::Notification().Send(Notifications::StoneStrikedByJump, {true, &gameObject()});
     DelegationWorker::CreateReservedJob(kSecondsToPooling, [self = gameObject().handle()] {
-      if (!self || !SceneDirector::TryInstance()) return;
-      SceneDirector::Notification().Send(Notifications::NeedsToObjectPooling, {self});
+      if (!self || !SceneServices::TryCurrent()) return;
+      SceneServices::Notification().Send(Notifications::NeedsToObjectPooling, {self});
     });
     return;
   }
-  if (!notByJump) SceneDirector::Notification().Send(Notifications::StoneStrikedByJump, {false, &gameObject()});
+  if (!notByJump) SceneServices::Notification().Send(Notifications::StoneStrikedByJump, {false, &gameObject()});
   if (_animator) _animator->SetTrigger("Block");
   Life -= 1;
   if (Life <= 1) _alreadyStriked = true;

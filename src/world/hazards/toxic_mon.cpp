@@ -15,8 +15,8 @@
 #include "engine/tween/tween_manager.h"
 #include "world/hazards/hazard_contact.h"
 #include "world/floors/moving_floor.h"
-#include "play/directors/game_scene_director.h"
-#include "play/directors/scene_director.h"
+#include "world/run/play_run.h"
+#include "services/scene/scene_services.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void ToxicMon::OnDisable() {
 }
 
 bool ToxicMon::ActsNow() const {
-  if (GameSceneDirector::Current()) return GameSceneDirector::GameState() == GameSceneDirector::eGameState::PlayingGame;
+  if (PlayRun* run = PlayRun::Current()) return run->State() == PlayRun::eGameState::PlayingGame;
   return true;
 }
 
@@ -101,7 +101,7 @@ void ToxicMon::MoveToDown() {
   ProcessingToDown = true;
   LeaveMovingFloor();
   const engine::Vec3 position = transform().position();
-  SceneDirector::Notification().Send(Notifications::ToxicMonJumpToDown, {position});
+  SceneServices::Notification().Send(Notifications::ToxicMonJumpToDown, {position});
   if (auto* animator = gameObject().GetComponentInChildren<engine::Animator>()) animator->SetTrigger("drop");
 
   _nextPosition = {position.x, position.y - kDropHeight, position.z};
@@ -121,6 +121,6 @@ void ToxicMon::OnTriggerEnter2D(engine::Collider2D& other) {
   if (_sendedDamageToPlayer) return;
   hazard_contact::Touched touched = hazard_contact::Of(other);
   if (!touched.isPlayer || hazard_contact::CrouchingOrDead(touched.player)) return;
-  SceneDirector::Notification().Send(Notifications::PlayerKilledByPoison, {&gameObject()});
+  SceneServices::Notification().Send(Notifications::PlayerKilledByPoison, {&gameObject()});
   _sendedDamageToPlayer = true;
 }

@@ -12,7 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "foundation/objectfx/engine_extension.h"
-#include "play/directors/scene_director.h"
+#include "services/scene/scene_services.h"
 
 engine::Transform* AcquiredCoinPopup::RootTransform = nullptr;
 engine::Camera* AcquiredCoinPopup::TargetCamera = nullptr;
@@ -70,8 +70,8 @@ void AcquiredCoinPopup::Show(int count) {
     if (AcquiredCoinPopup* p = popup.get()) p->FadeOut();
   });
   DelegationWorker::CreateReservedJob(1.1f, [handle] {
-    if (engine::GameObject* o = handle.get(); o && SceneDirector::TryInstance())
-      SceneDirector::Notification().Send(Notifications::NeedsToObjectPooling, {o});
+    if (engine::GameObject* o = handle.get(); o && SceneServices::TryCurrent())
+      SceneServices::Notification().Send(Notifications::NeedsToObjectPooling, {o});
   });
 }
 

@@ -7,7 +7,7 @@
 #include "engine/scene/transform.h"
 #include "engine/tween/tween_manager.h"
 #include "world/player/player.h"
-#include "play/directors/scene_director.h"
+#include "services/scene/scene_services.h"
 
 namespace {
 // Lets the balloon settle where the level put it before it starts bobbing.
@@ -48,6 +48,6 @@ void Airballoon::OnTriggerEnter2D(engine::Collider2D& other) {
       .MoveY(&gameObject(), transform().position().y + LiftRise, LiftSeconds)
       .SetEase(engine::Ease::InQuart);
   DelegationWorker::CreateReservedJob(StageClearDelay, [] {
-    if (SceneDirector::TryInstance()) SceneDirector::Notification().Send(Notifications::StageClear);
+    if (SceneServices::TryCurrent()) SceneServices::Notification().Send(Notifications::StageClear);
   });
 }

@@ -9,7 +9,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
-#include "play/directors/scene_director.h"
+#include "services/scene/scene_services.h"
 
 void CoinPocket::Awake() {
   ItemType = eItemType::CoinPocket;
@@ -52,7 +52,7 @@ void CoinPocket::Update() {
   const bool escaped = _lookToRight ? p.x > EdgeX : p.x < -EdgeX;
   transform().SetPosition(p);
   if (escaped) {
-    SceneDirector::Notification().Send(Notifications::NeedsToObjectPooling, {&gameObject()});
+    SceneServices::Notification().Send(Notifications::NeedsToObjectPooling, {&gameObject()});
     gameObject().SetActive(false);
   }
 }
@@ -79,11 +79,11 @@ void CoinPocketAniEvent::Awake() {
 }
 
 void CoinPocketAniEvent::OnJump() {
-  if (SceneDirector::TryInstance())
-    SceneDirector::Notification().Send(Notifications::CoinPocketJumped, {&gameObject()});
+  if (SceneServices::TryCurrent())
+    SceneServices::Notification().Send(Notifications::CoinPocketJumped, {&gameObject()});
 }
 
 void CoinPocketAniEvent::OnLand() {
-  if (SceneDirector::TryInstance())
-    SceneDirector::Notification().Send(Notifications::CoinPocketLanded, {&gameObject()});
+  if (SceneServices::TryCurrent())
+    SceneServices::Notification().Send(Notifications::CoinPocketLanded, {&gameObject()});
 }

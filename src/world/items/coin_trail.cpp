@@ -8,7 +8,7 @@
 #include "engine/tween/easing.h"
 #include "data/gamedata/game_data.h"
 #include "foundation/objectfx/engine_extension.h"
-#include "play/directors/scene_director.h"
+#include "services/scene/scene_services.h"
 
 engine::Camera* CoinTrail::WorldCamera = nullptr;
 engine::Transform* CoinTrail::RootTransform = nullptr;
@@ -44,9 +44,9 @@ void CoinTrail::Do() {
                                                               engine::Ease::InOutQuad);
   DelegationWorker::CreateReservedJob(seconds + kAfterArrival, [self = gameObject().handle()] {
     engine::GameObject* trail = self.get();
-    if (!trail || !SceneDirector::TryInstance()) return;
+    if (!trail || !SceneServices::TryCurrent()) return;
     trail->SetActive(false);
     SoundManager::Instance().PlayEffectSound(kPocketedSound);
-    SceneDirector::Notification().Send(Notifications::NeedsToObjectPooling, {trail});
+    SceneServices::Notification().Send(Notifications::NeedsToObjectPooling, {trail});
   });
 }

@@ -14,7 +14,7 @@
 #include "foundation/pool/object_pool.h"
 #include "data/save/dice.h"
 #include "data/save/secret_int.h"
-#include "play/directors/game_scene_director.h"
+#include "world/run/play_run.h"
 
 namespace engine {
 class Camera;

@@ -22,7 +22,7 @@
 #include "world/hazards/side_attacker.h"
 #include "world/hazards/toxic_mon.h"
 #include "world/player/player_states.h"
-#include "play/directors/game_scene_director.h"
+#include "services/scene/scene_services.h"
 
 namespace {
 
@@ -56,15 +56,15 @@ bool Player::IsEnableJump() const {
 }
 
 bool Player::IsOn1F() const {
-  SceneDirector* director = SceneDirector::TryInstance();
+  SceneServices* director = SceneServices::TryCurrent();
   const std::optional<float> ground = director ? director->GroundFloorY() : std::nullopt;
   return ground && transform().position().y < *ground + kOn1FMargin;
 }
 
 const std::string& Player::CharacterName() const {
   static const std::string none;
-  if (!CharacterInfo || !SceneDirector::TryInstance()) return none;
-  return SceneDirector::String().Get("Character", CharacterInfo->GetFieldData<std::string>("CharacterName"));
+  if (!CharacterInfo || !SceneServices::TryCurrent()) return none;
+  return SceneServices::String().Get("Character", CharacterInfo->GetFieldData<std::string>("CharacterName"));
 }
 
 void Player::SetCharacter(eCharacterType type) {
@@ -108,7 +108,7 @@ void Player::GetOnAirballoon() {
   }
   LockInput = true;
   DelegationWorker::CreateReservedJob(kBalloonPostSeconds,
-                                      [] { SceneDirector::Notification().Send(Notifications::GetOnAirballoon); });
+                                      [] { SceneServices::Notification().Send(Notifications::GetOnAirballoon); });
 }
 
 void Player::AddObserver(int32_t notiID, NotiHandler handler) { _subscriptions.Add(notiID, std::move(handler)); }
@@ -164,7 +164,7 @@ void Player::Start() {
   ReadyToSkill();
   ReadyToPlaySound();
 
-  SceneDirector::Notification().Send(Notifications::ReadyToPlayer, {&gameObject()});
+  SceneServices::Notification().Send(Notifications::ReadyToPlayer, {&gameObject()});
 }
 
 void Player::FixedUpdate() {
@@ -184,18 +184,18 @@ void Player::OnCollisionEnter2D(const engine::Collision2D& collision) {
     // A floor's y is its walking surface. A head meeting a slab from below is no landing: counting it
     // would hand out the floor above without climbing it.
     if (p.y <= otherY) return;
-    SceneDirector::Notification().Send(Notifications::PlayerLandedOnFloor, {otherY + IntervalFromFloor});
+    SceneServices::Notification().Send(Notifications::PlayerLandedOnFloor, {otherY + IntervalFromFloor});
     if (StateCode() == Codes::Falling) {
       const engine::Vec3 feet = transform().position();
       if (!engine::Physics2D::Raycast({feet.x, feet.y}, {0, 1}, kLandingDustRayLength,
                                       engine::Layers::Mask(GameLayers::Enemy)))
-        if (SceneDirector* director = SceneDirector::TryInstance())
+        if (SceneServices* director = SceneServices::TryCurrent())
           director->ShowDustOnLanding(feet - engine::Vec3{0, kDustBelowFeet, 0});
     }
     return;
   }
   if (other->CompareTag("Stone") && p.y > otherY)
-    SceneDirector::Notification().Send(Notifications::PlayerKilledBySideAttacker);
+    SceneServices::Notification().Send(Notifications::PlayerKilledBySideAttacker);
 }
 
 void Player::OnDestroy() {

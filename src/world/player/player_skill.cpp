@@ -13,7 +13,7 @@
 #include "engine/tween/tween_manager.h"
 #include "world/items/item.h"
 #include "world/player/player.h"
-#include "play/directors/scene_director.h"
+#include "services/scene/scene_services.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ constexpr float kBatGlowRate = 10.f;
 constexpr const char* kSkillActivatedSound = "Sounds/SFX/Skill/SkillActivated";
 
 void Post(int32_t code, const NotiParams& parameters = NotiParams::Empty()) {
-  SceneDirector::Notification().Send(code, parameters);
+  SceneServices::Notification().Send(code, parameters);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "data/tables/game_info_record.h"
 #include "engine/scene/game_object.h"
 #include "world/player/player.h"
-#include "play/directors/game_scene_director.h"
+#include "world/run/play_run.h"
 
 namespace {
 
@@ -141,9 +141,9 @@ void Player::OnToxicMonJumpToDownSound(int32_t, const NotiParams& parameters) {
   const float y = parameters[0].AsVector().y;
   const float playerY = transform().position().y;
   if (!(y - playerY < kToxicMonSoundRange && y > playerY)) return;
-  GameSceneDirector* game = GameSceneDirector::Current();
-  if (game && game->Type() == eDirectorType::Game &&
-      GameSceneDirector::GameState() == GameSceneDirector::eGameState::ReadyToGame)
+  PlayRun* run = PlayRun::Current();
+  if (run && SceneServices::Current().Type() == eDirectorType::Game &&
+      run->State() == PlayRun::eGameState::ReadyToGame)
     return;
   _playingToxicMonSound = true;
   PlayIfAny("Sounds/SFX/LevelObjects/dirty_mob");

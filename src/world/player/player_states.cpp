@@ -15,7 +15,7 @@
 #include "world/game_layers.h"
 #include "world/hazards/stone.h"
 #include "world/player/player.h"
-#include "play/directors/game_scene_director.h"
+#include "world/run/play_run.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void SetPose(Player* player, int pose) {
 }
 
 void Post(int32_t code, const NotiParams& parameters = NotiParams::Empty()) {
-  SceneDirector::Notification().Send(code, parameters);
+  SceneServices::Notification().Send(code, parameters);
 }
 
 void SetColliderEnabled(Player* player, bool enabled) {
@@ -44,7 +44,7 @@ void SetColliderEnabled(Player* player, bool enabled) {
 }
 
 void ShowDustOnLanding(Player* player) {
-  if (SceneDirector* director = SceneDirector::TryInstance())
+  if (SceneServices* director = SceneServices::TryCurrent())
     director->ShowDustOnLanding(player->transform().position() - engine::Vec3{0, kDustBelowFeet, 0});
 }
 
@@ -63,13 +63,17 @@ PlayerReadyToJumpState::PlayerReadyToJumpState() : FSMState(Codes::ReadyToJump) 
 void PlayerReadyToJumpState::Enter(Player* player) {
   SetPose(player, PlayerPose::Crouching);
   Post(Notifications::PlayerDown);
-  _gameScene = GameSceneDirector::Current();
+  SceneServices* scene = SceneServices::TryCurrent();
+  _scene = PlayRun::Current() ? scene->handle<SceneServices>() : engine::Handle<SceneServices>();
 }
 
 void PlayerReadyToJumpState::Execute(Player* player) {
-  if (!_gameScene || _gameScene != GameSceneDirector::Current()) return;
-  if (_gameScene->IsHoldingTouch()) return;
-  if (GameSceneDirector::GameState() == GameSceneDirector::eGameState::Tutorial) return;
+  // Only in the run it crouched in: a scene change in between leaves the pose to the new scene.
+  SceneServices* scene = _scene.get();
+  PlayRun* run = PlayRun::Current();
+  if (!scene || !run || scene != SceneServices::TryCurrent()) return;
+  if (scene->IsHoldingTouch()) return;
+  if (run->State() == PlayRun::eGameState::Tutorial) return;
   player->ChangeState(Codes::Idle);
 }
 
@@ -154,7 +158,7 @@ PlayerLandingStateBase::~PlayerLandingStateBase() { _playerLandingObserver.Cance
 void PlayerLandingStateBase::Enter(Player* player) {
   _player = player;
   _playerLandingObserver.Cancel();
-  _playerLandingObserver = SceneDirector::Notification().Register(
+  _playerLandingObserver = SceneServices::Notification().Register(
       Notifications::PlayerLandedOnFloor, NotiHandler::Of<&PlayerLandingStateBase::OnPlayerLanded>(this));
 }
 
@@ -183,7 +187,7 @@ void PlayerLandingStateBase::OnPlayerLanded(int32_t, const NotiParams& parameter
     Player* p = self.get();
     // A kill or a new move in the meantime has the last word.
     if (!p || p->IsDead() || p->StateCode() != code) return;
-    SceneDirector* director = SceneDirector::TryInstance();
+    SceneServices* director = SceneServices::TryCurrent();
     const bool holding = director && director->IsHoldingTouch();
     p->ChangeState(holding && fromFall ? Codes::ReadyToJump : Codes::Idle);
   });
@@ -199,7 +203,7 @@ void PlayerMoveState::Enter(Player* player) {
   _movePower = {Value1, Value2};
   const bool toRight = Value1 > 0;
   player->FlipX(toRight);
-  if (SceneDirector* director = SceneDirector::TryInstance()) {
+  if (SceneServices* director = SceneServices::TryCurrent()) {
     const float side = toRight ? -kMoveDustSideOffset : kMoveDustSideOffset;
     director->ShowDustOnMove(player->transform().position() + engine::Vec3{side, 0, 0}, toRight);
   }

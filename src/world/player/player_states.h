@@ -8,8 +8,8 @@
 #include "engine/scene/handle.h"
 #include "foundation/fsm/fsm_state.h"
 
-class GameSceneDirector;
 class Player;
+class SceneServices;
 
 namespace engine {
 class Collider2D;
@@ -38,7 +38,7 @@ class PlayerReadyToJumpState : public FSMState<Player> {
   void Exit(Player* player) override;
 
  private:
-  GameSceneDirector* _gameScene = nullptr;
+  engine::Handle<SceneServices> _scene;
 };
 
 class PlayerJumpState : public FSMState<Player> {

@@ -9,7 +9,7 @@
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
 #include "foundation/objectfx/engine_extension.h"
-#include "play/directors/scene_director.h"
+#include "services/scene/scene_services.h"
 
 using Oakhollow::EngineExtension;
 
@@ -64,7 +64,7 @@ void Projectile::Release() {
   _released = true;
   if (_sprite) EngineExtension::FadeOutAlpha(_sprite, kFadeSeconds, 0);
   Stop();
-  SceneDirector::Notification().Send(Notifications::NeedsToObjectPooling, {&gameObject()});
+  SceneServices::Notification().Send(Notifications::NeedsToObjectPooling, {&gameObject()});
 }
 
 void Projectile::OnTriggerEnter2D(engine::Collider2D& other) {
