@@ -2,7 +2,7 @@
 // (whether it has been played and the step it is at).
 #include "play/tutorial/tutorial_registry.h"
 
-#include "tooling/scripted_play/scripted_play.h"
+#include "services/report/report_sections.h"
 #include "data/save/user_data.h"
 #include "play/directors/game_scene_director.h"
 #include "play/tutorial/guide_finger_template.h"

@@ -109,11 +109,6 @@ std::string Seconds(double t) {
   return buffer;
 }
 
-std::vector<std::pair<std::string, ReportSectionFactory>>& SectionRegistry() {
-  static std::vector<std::pair<std::string, ReportSectionFactory>> registry;
-  return registry;
-}
-
 // Positions in the report keep four decimals, so tiny float noise does not look like a difference.
 double Rounded(float v) { return std::round(static_cast<double>(v) * 10000.0) / 10000.0; }
 
@@ -378,45 +373,6 @@ void InputScript::Feed(int frame, engine::HeadlessBackend& backend) {
 int FramesForSeconds(double seconds, float frameSeconds) {
   // A little slack so that 0.1 s on 1/30 s frames is frame 3, not 4.
   return static_cast<int>(std::ceil(seconds / static_cast<double>(frameSeconds) - 1e-6));
-}
-
-void RegisterReportSection(const std::string& name, ReportSectionFactory factory) {
-  auto& registry = SectionRegistry();
-  for (auto& entry : registry)
-    if (entry.first == name) {
-      entry.second = std::move(factory);
-      return;
-    }
-  registry.emplace_back(name, std::move(factory));
-}
-
-ReportSections::ReportSections() {
-  for (auto& [name, factory] : SectionRegistry())
-    if (factory)
-      if (auto section = factory()) _sections.emplace_back(name, std::move(section));
-}
-
-void ReportSections::NoticeScene() {
-  SceneDirector* now = SceneDirector::TryInstance();
-  if (now == _director) return;
-  _director = now;
-  if (now)
-    for (auto& section : _sections) section.second->OnSceneLoaded();
-}
-
-nlohmann::ordered_json ReportSections::Report(const std::string& scene, uint32_t seed, int frames,
-                                              double seconds) const {
-  nlohmann::ordered_json report;
-  const std::string& running = engine::SceneManager::ActiveSceneName();
-  report["scene"] = running.empty() ? scene : running;
-  report["seed"] = seed;
-  report["seconds"] = std::round(seconds * 10000.0) / 10000.0;
-  report["frames"] = frames;
-  for (auto& [name, section] : _sections) {
-    nlohmann::ordered_json part = nlohmann::ordered_json::object();
-    if (section->Write(part)) report[name] = std::move(part);
-  }
-  return report;
 }
 
 ScriptedRun::ScriptedRun(engine::Engine& engine, engine::HeadlessBackend& backend, ScriptedRunOptions options,

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "services/report/report_sections.h"
 #include "services/strings/language.h"
 #include "engine/math/vec.h"
 
@@ -68,37 +69,6 @@ class InputScript {
   std::vector<ScriptEntry> _entries;
   std::vector<Step> _steps;
   size_t _next = 0;
-};
-
-// One part of the report, made fresh for every run. A later subsystem adds its own with
-// RegisterReportSection; sections appear in the order they were registered.
-class ReportSection {
- public:
-  virtual ~ReportSection() = default;
-  // After every scene load, once its director exists: the place to listen on the scene's bus.
-  virtual void OnSceneLoaded() {}
-  // Fills the section; false leaves it out (e.g. the scene has nothing it describes).
-  virtual bool Write(nlohmann::ordered_json& section) const = 0;
-};
-using ReportSectionFactory = std::function<std::unique_ptr<ReportSection>()>;
-
-// A second registration under a name replaces the first (registration is idempotent).
-void RegisterReportSection(const std::string& name, ReportSectionFactory factory);
-
-// The registered sections, made fresh and told of each scene as its director appears: a scripted run's
-// report, or the report a live page hands to its checks.
-class ReportSections {
- public:
-  ReportSections();
-  // Tells the sections when the scene's director has changed since the last call; call after every frame.
-  void NoticeScene();
-  // The report: the scene running now (or `scene` when none is), the seed, the time played, and each
-  // section that has something to say.
-  nlohmann::ordered_json Report(const std::string& scene, uint32_t seed, int frames, double seconds) const;
-
- private:
-  std::vector<std::pair<std::string, std::unique_ptr<ReportSection>>> _sections;
-  const void* _director = nullptr;
 };
 
 struct ScriptedRunOptions {

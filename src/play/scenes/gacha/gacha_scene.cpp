@@ -1,6 +1,6 @@
 #include "play/scenes/gacha/gacha_scene.h"
 
-#include "tooling/scripted_play/scripted_play.h"
+#include "services/report/report_sections.h"
 #include "foundation/jobs/delegation_worker.h"
 #include "services/input/input_broadcaster.h"
 #include "data/tables/enum_registry.h"

@@ -1,6 +1,6 @@
 #include "play/scenes/game/game_report.h"
 
-#include "tooling/scripted_play/scripted_play.h"
+#include "services/report/report_sections.h"
 #include "data/tables/enum_registry.h"
 #include "world/player/player.h"
 #include "data/save/user_data.h"

@@ -1,6 +1,6 @@
 #include "play/scenes/select/character_select_scene.h"
 
-#include "tooling/scripted_play/scripted_play.h"
+#include "services/report/report_sections.h"
 #include "services/input/input_broadcaster.h"
 #include "services/bus/notifications.h"
 #include "data/tables/enum_registry.h"
