@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/game_registry.h"
+#include "tooling/tooling_registry.h"
 #include "tooling/autoplay/autoplay_run.h"
 #include "engine/backend/headless/harness.h"
 #include "frame_stats.h"
@@ -75,6 +76,7 @@ void Report(benchmark::State& state, std::vector<double>& frames, const FrameTim
 
 void BM_AutoplayFrameFloors1To100(benchmark::State& state) {
   RegisterGame();
+  RegisterTooling();
   for (auto _ : state) {
     FrameTimes t;
     for (uint32_t seed = kSeed; seed < kSeed + kSeedsTried && !t.cleared; ++seed) {
@@ -128,6 +130,7 @@ FrameTimes Climbs() {
 
 void BM_EndlessFrameFloors1To100(benchmark::State& state) {
   RegisterGame();
+  RegisterTooling();
   for (auto _ : state) {
     g_climbs.push_back(Climbs());
     Report(state, g_climbs.back().low, g_climbs.back(), 1);
@@ -137,6 +140,7 @@ BENCHMARK(BM_EndlessFrameFloors1To100)->UseManualTime()->Unit(benchmark::kMicros
 
 void BM_EndlessFrameFloors900To1000(benchmark::State& state) {
   RegisterGame();
+  RegisterTooling();
   for (auto _ : state) {
     if (g_climbs.empty()) g_climbs.push_back(Climbs());
     FrameTimes t = std::move(g_climbs.front());
@@ -153,6 +157,7 @@ BENCHMARK(BM_EndlessFrameFloors900To1000)->UseManualTime()->Unit(benchmark::kMic
 
 void BM_SceneBuildGame(benchmark::State& state) {
   RegisterGame();
+  RegisterTooling();
   bench::TimeEachIteration(state, "ms", [] {
     engine::Harness h;
     h.LoadScene("Game");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/game_registry.h"
+#include "tooling/tooling_registry.h"
 #include "tooling/autoplay/autoplay_run.h"
 #include "engine/app/engine.h"
 #include "engine/backend/headless/harness.h"
@@ -65,6 +66,7 @@ struct OffscreenHarness {
 
 void BM_ThemeCastleFrame(benchmark::State& state) {
   RegisterGame();
+  RegisterTooling();
   OffscreenHarness o;
   o.h.LoadScene("Theme/Castle");
   o.h.Step(10);
@@ -104,6 +106,7 @@ BENCHMARK(BM_LabelChangingEveryFrame)->Unit(benchmark::kMicrosecond)->Repetition
 // The ready screen, idle: nothing is touched, so no play begins.
 void BM_GameEngineFrame(benchmark::State& state) {
   RegisterGame();
+  RegisterTooling();
   OffscreenHarness o;
   o.h.LoadScene("Game");
   TimeFrames(state, 30, [&] { o.h.Step(); });
@@ -114,6 +117,7 @@ BENCHMARK(BM_GameEngineFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->Re
 // engine's frame timed from input to the finished picture, after the first floors' warm-up.
 void BM_PlayFrameDrawn(benchmark::State& state) {
   RegisterGame();
+  RegisterTooling();
   constexpr int kWarmUp = 150, kTimed = 900;
   std::unique_ptr<engine::OffscreenTarget> target = engine::OffscreenTarget::Create(720, 1280);
   std::vector<double> ms;

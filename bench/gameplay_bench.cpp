@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game_registry.h"
+#include "tooling/tooling_registry.h"
 #include "tooling/scripted_play/scripted_play.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/scene/scene_manager.h"
@@ -33,6 +34,7 @@ InputScript ClimbAndDrop(double seconds) {
 void BM_GameplayFrame(benchmark::State& state) {
   engine::Harness harness;
   RegisterGame();
+  RegisterTooling();
   const int floors = static_cast<int>(state.range(0));
   engine::SceneManager::Register(kTower, [floors] { BuildDevTower(BusyTowerFloors(floors, 15)); });
   InputScript script = ClimbAndDrop(3600);

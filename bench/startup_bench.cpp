@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/game_registry.h"
+#include "tooling/tooling_registry.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/scene/game_object.h"
 #include "frame_stats.h"
@@ -32,6 +33,7 @@ constexpr int kStarts = 11;
 
 void BM_LevelGeneration100Floors(benchmark::State& state) {
   RegisterGame();
+  RegisterTooling();
   int floors = 0;
   std::vector<double> ms;
   ms.reserve(1 << 12);
@@ -67,6 +69,7 @@ BENCHMARK(BM_LevelGeneration100Floors)->Unit(benchmark::kMillisecond)->Repetitio
 int StartToReadyScreen(std::unique_ptr<engine::Harness>& h) {
   h = std::make_unique<engine::Harness>();
   RegisterGame();
+  RegisterTooling();
   h->LoadScene("Game");
   int frames = 0;
   for (; frames < 30 && (!GameSceneDirector::Current() ||

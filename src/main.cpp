@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "app/game_registry.h"
+#include "tooling/tooling_registry.h"
 #include "tooling/scripted_play/scripted_play.h"
 #include "tooling/autoplay/autoplay_run.h"
 #include "engine/backend/headless/harness.h"
@@ -447,6 +448,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   RegisterGame();
+  RegisterTooling();
   // Autoplay, and the windowless runs unless the variable names a folder, play on fresh folders of their own.
   const bool windowless = o.headless || !o.screenshot.empty();
   if (!o.autoplay && !o.listScenes && (!windowless || std::getenv("SKYRUNG_DATA_DIR"))) {

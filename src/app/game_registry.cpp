@@ -7,11 +7,7 @@
 #include "world/player/player_prefab.h"
 #include "world/templates/effects_dust.h"
 #include "world/templates/level/level_templates.h"
-#include "tooling/dev/dev_scene.h"
 #include "play/scenes/game/game_scene.h"
-#include "tooling/dev/dev_render_scene.h"
-#include "tooling/gallery/gallery_scene.h"
-#include "tooling/gallery/theme_preview_scene.h"
 #include "play/scenes/gacha/gacha_scene.h"
 #include "play/scenes/intro/intro_scene.h"
 #include "play/scenes/select/character_select_scene.h"
@@ -31,8 +27,4 @@ void RegisterGame() {
   RegisterIntroScene();
   RegisterCharacterSelectScene();
   RegisterGachaScene();
-  RegisterDevScene();
-  RegisterDevRenderScene();
-  RegisterGalleryScenes();
-  RegisterThemePreviewScenes();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_registry.h"
+#include "tooling/tooling_registry.h"
 #include "tooling/autoplay/autoplay_run.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_testing.h"
@@ -16,6 +17,7 @@ using autoplay::RunResult;
 
 RunOptions Short(uint32_t seed, double seconds) {
   RegisterGame();
+  RegisterTooling();
   RunOptions o;
   o.seed = seed;
   o.maxSeconds = seconds;

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "app/game_registry.h"
+#include "tooling/tooling_registry.h"
 #include "tooling/autoplay/autoplay_run.h"
 
 namespace {
 
 TEST(AutoplayClearRate, TheDefaultCharacterClearsMostOfTheHundredFloorCourse) {
   RegisterGame();
+  RegisterTooling();
   constexpr int kRuns = 12;
   int clears = 0;
   std::string ends;

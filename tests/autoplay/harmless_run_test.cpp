@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "app/game_registry.h"
+#include "tooling/tooling_registry.h"
 #include "tooling/autoplay/autoplay_run.h"
 
 namespace {
 
 TEST(HarmlessRun, ClimbsPastWhereAHazardEndsTheSameNormalRun) {
   RegisterGame();
+  RegisterTooling();
   autoplay::RunOptions o;
   o.mode = eGameMode::Infinite;
   o.seed = 11;

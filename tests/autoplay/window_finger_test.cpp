@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/game_registry.h"
+#include "tooling/tooling_registry.h"
 #include "tooling/autoplay/autoplay_run.h"
 #include "tooling/autoplay/window_finger.h"
 #include "engine/backend/headless/harness.h"
@@ -104,6 +105,7 @@ class BotWindow : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     RegisterGame();
+    RegisterTooling();
   }
 };
 

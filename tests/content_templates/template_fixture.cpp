@@ -1,12 +1,14 @@
 #include "template_fixture.h"
 
 #include "app/game_registry.h"
+#include "tooling/tooling_registry.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/prefab_registry.h"
 
 void TemplateTest::SetUp() {
   engine::Prefabs::Clear();
   RegisterGame();
+  RegisterTooling();
   harness.log().Clear();
 }
 

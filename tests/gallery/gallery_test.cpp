@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/game_registry.h"
+#include "tooling/tooling_registry.h"
 #include "engine/audio/audio.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/render/offscreen_target.h"
@@ -30,6 +31,7 @@ std::vector<std::string> ScenesStartingWith(const std::string& prefix) {
 TEST(Gallery, ListsEverySheetAndSoundOnItsPages) {
   Harness h;
   RegisterGame();
+  RegisterTooling();
   auto pages = BuildGalleryPages(20);
   std::set<std::string> sheets, sounds;
   for (auto& p : pages) {
@@ -51,6 +53,7 @@ TEST(Gallery, ListsEverySheetAndSoundOnItsPages) {
 TEST(Gallery, EveryPageBuildsWithoutMissingContent) {
   Harness h;
   RegisterGame();
+  RegisterTooling();
   auto scenes = ScenesStartingWith("Gallery");
   auto themes = ScenesStartingWith("Theme/");
   scenes.insert(scenes.end(), themes.begin(), themes.end());
@@ -71,6 +74,7 @@ TEST(Gallery, EveryPageBuildsWithoutMissingContent) {
 TEST(Gallery, SoundButtonsPlayTheirSoundAndArrowsTurnPages) {
   Harness h;
   RegisterGame();
+  RegisterTooling();
   h.LoadScene("Gallery/Sounds");
   h.Step();
   auto* title = h.Find("Canvas/TitleBar/Title")->GetComponent<Text>();
@@ -95,6 +99,7 @@ TEST(Gallery, ThemeStillsDrawTheirTowerOffscreen) {
   options.screenHeight = 320;
   Harness h(options);
   RegisterGame();
+  RegisterTooling();
   auto target = OffscreenTarget::Create(180, 320);
   ASSERT_NE(target, nullptr);
   auto& render = h.engine().GetSubsystem<RenderSystem>();
@@ -113,6 +118,7 @@ TEST(Gallery, ThemeStillsDrawTheirTowerOffscreen) {
 TEST(Gallery, TheBackKeyLeavesTheGalleryAndTheThemeStillsForThePlayScene) {
   Harness h;
   RegisterGame();
+  RegisterTooling();
   for (const char* scene : {"Gallery/Sounds", "Theme/Castle"}) {
     SCOPED_TRACE(scene);
     h.LoadScene(scene);

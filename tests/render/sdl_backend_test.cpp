@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/game_registry.h"
+#include "tooling/tooling_registry.h"
 #include "engine/app/engine.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/render/render_system.h"
@@ -229,6 +230,7 @@ TEST(SdlWindow, TheWindowPathDrawsTheDevelopmentSceneAndAnswersClicks) {
   auto backend = SdlBackend::Create({}, error);
   if (!backend) GTEST_SKIP() << "no SDL video: " << error;
   RegisterGame();
+  RegisterTooling();
   ASSERT_TRUE(SceneManager::IsRegistered("DevRender"));
   SdlBackend* sdl = backend.get();
   SDL_Renderer* renderer = sdl->renderer();

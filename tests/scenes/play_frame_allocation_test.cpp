@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/game_registry.h"
+#include "tooling/tooling_registry.h"
 #include "tooling/autoplay/autoplay_run.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
@@ -19,6 +20,7 @@ namespace {
 
 TEST(PlayFrameAllocations, DrawnFramesOfTheBotsClimbAllocateNothing) {
   RegisterGame();
+  RegisterTooling();
   std::unique_ptr<engine::OffscreenTarget> target = engine::OffscreenTarget::Create(720, 1280);
   ASSERT_NE(target, nullptr);
   // Warm-up: the pools, textures, label rasters and sounds of the first floors are made here.

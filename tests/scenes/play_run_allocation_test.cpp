@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/game_registry.h"
+#include "tooling/tooling_registry.h"
 #include "tooling/autoplay/autoplay_run.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/render_system.h"
@@ -104,6 +105,7 @@ FrameLog PlayCounted(const Climb& climb, engine::OffscreenTarget& target, autopl
 
 TEST(PlayRunAllocations, EveryFrameOfWholeRunsAllocatesNothing) {
   RegisterGame();
+  RegisterTooling();
   std::unique_ptr<engine::OffscreenTarget> target = engine::OffscreenTarget::Create(720, 1280);
   ASSERT_NE(target, nullptr);
   const Climb climbs[] = {
@@ -128,6 +130,7 @@ TEST(PlayRunAllocations, EveryFrameOfWholeRunsAllocatesNothing) {
 // until the run ends or forty floors are behind it, the skill's own effects drawn and counted like the rest.
 TEST(PlayRunAllocations, EveryCharacterPlaysWithoutAllocating) {
   RegisterGame();
+  RegisterTooling();
   std::unique_ptr<engine::OffscreenTarget> target = engine::OffscreenTarget::Create(720, 1280);
   ASSERT_NE(target, nullptr);
   for (int c = 0; c < kCharacterTypeCount; ++c) {

@@ -1,10 +1,12 @@
 #include "support/game_harness.h"
 
 #include "app/game_registry.h"
+#include "tooling/tooling_registry.h"
 #include "support/test_scenes.h"
 
 GameHarness::GameHarness(engine::HarnessOptions options) : _harness(std::move(options)) {
   RegisterGame();
+  RegisterTooling();
   RegisterTestScenes();
   NotiCenter::SetPostObserver([this](const NotiCenter& bus, int32_t code, const NotiParams& parameters) {
     _events.push_back({&bus, code, parameters});
