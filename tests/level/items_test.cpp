@@ -174,7 +174,7 @@ TEST_F(CoinPocketTest, AfterGameOverAPocketInMidHopStopsWhereItIs) {
 
 class CoinTrailTest : public LevelTest {
  protected:
-  void TearDown() override { CoinTrail::ResetStatics(); }
+  CoinAnchors anchors;
   void SetUpInterface() {
     engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject->transform().SetPosition({0, 0, -10});
@@ -187,19 +187,28 @@ class CoinTrailTest : public LevelTest {
     auto* counterRect = counter->AddComponent<engine::RectTransform>();
     counterRect->SetAnchors({1, 1}, {1, 1});
     counterRect->SetAnchoredPosition({-100, -100});  // world (2.6, 5.4)
-    CoinTrail::WorldCamera = camera;
-    CoinTrail::RootTransform = &engine::GameObject::Create("Level")->transform();
-    CoinTrail::CanvasTransform = canvasRect;
-    CoinTrail::TargetUITransform = counterRect;
+    anchors.worldCamera = camera->handle<engine::Camera>();
+    anchors.trailRoot = engine::GameObject::Create("Level")->handle();
+    anchors.canvas = canvasRect->handle<engine::RectTransform>();
+    anchors.counter = counterRect->handle<engine::RectTransform>();
+  }
+  // The trail stays where it was and nothing goes back to a pool.
+  void ExpectNoTrailFlies() {
+    engine::GameObject* trail = Spawn(kTrailPath, {1, 1, 0});
+    CoinTrail::Create(trail, {0, 3, 0}, anchors);
+    game->StepSeconds(2);
+    EXPECT_EQ(trail->transform().position(), engine::Vec3(1, 1, 0));
+    EXPECT_TRUE(Posted(Notifications::NeedsToObjectPooling).empty());
   }
 };
 
-TEST_F(CoinTrailTest, WithoutTheInterfaceNoTrailFlies) {
-  engine::GameObject* trail = Spawn(kTrailPath, {1, 1, 0});
-  CoinTrail::Create(trail, {0, 3, 0});
-  game->StepSeconds(2);
-  EXPECT_EQ(trail->transform().position(), engine::Vec3(1, 1, 0));
-  EXPECT_TRUE(Posted(Notifications::NeedsToObjectPooling).empty());
+TEST_F(CoinTrailTest, WithoutTheInterfaceNoTrailFlies) { ExpectNoTrailFlies(); }
+
+TEST_F(CoinTrailTest, AnInterfaceGoneWithItsSceneFliesNoTrail) {
+  SetUpInterface();
+  engine::GameObject::Destroy(&anchors.counter->gameObject());
+  game->Step();
+  ExpectNoTrailFlies();
 }
 
 TEST_F(CoinTrailTest, FiveCoinsArriveOneAfterAnotherEachWithItsSound) {
@@ -210,8 +219,8 @@ TEST_F(CoinTrailTest, FiveCoinsArriveOneAfterAnotherEachWithItsSound) {
   for (int i = 0; i < 5; ++i) {
     engine::GameObject* trail = Spawn(kTrailPath, {0, 0, 0});
     trails.push_back(trail);
-    CoinTrail::Create(trail, {0.5f, 1.25f, 0});
-    EXPECT_EQ(&trail->transform().parent()->gameObject(), &CoinTrail::RootTransform->gameObject());
+    CoinTrail::Create(trail, {0.5f, 1.25f, 0}, anchors);
+    EXPECT_EQ(&trail->transform().parent()->gameObject(), anchors.trailRoot.get());
     game->StepSeconds(0.1f);
   }
   // The first one started 0.5 s ago.

@@ -52,6 +52,7 @@ class GameSceneDirector : public SceneDirector, public PlayRun {
 
   int GetFloorByPlayerPositionY(float y) const;
   float GetFloorHeight(int floor) const override;
+  const CoinAnchors& CoinEffectAnchors() const override { return _coinAnchors; }
   // The floor of the character's current height; 1 while no character is in play.
   int PlayerFloor() const;
   // Puts the character at the floor object's own height; physics settles it onto the floor.
@@ -161,5 +162,6 @@ class GameSceneDirector : public SceneDirector, public PlayRun {
   std::vector<engine::Handle<engine::GameObject>> _pendingPooling;
   FSMSystem<GameSceneDirector> _tutorialFSM;
   DelegationWorker::CancelCallback _tutorialFsmUpdateCanceller;
+  CoinAnchors _coinAnchors;
   Subscriptions _subscriptions{*this};
 };

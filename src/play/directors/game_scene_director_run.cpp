@@ -14,13 +14,11 @@
 #include "engine/scene/prefab_registry.h"
 #include "engine/time/time.h"
 #include "data/gamedata/game_data.h"
-#include "world/items/coin_trail.h"
 #include "world/levelgen/level_controller.h"
 #include "world/player/player.h"
 #include "data/save/user_data.h"
 #include "play/directors/game_scene_director.h"
 #include "play/hud/in_game_ui.h"
-#include "world/items/acquired_coin_popup.h"
 
 namespace {
 // More than a climb shows at once: a popup lasts about a second, and coins come a few a second at most.
@@ -30,11 +28,7 @@ constexpr float kPrepareAfterFirstPictureSeconds = 0.1f;
 
 GameSceneDirector::GameSceneDirector() = default;
 
-GameSceneDirector::~GameSceneDirector() {
-  // The coin effects point into this scene; a later scene must not find them.
-  CoinTrail::ResetStatics();
-  AcquiredCoinPopup::ResetStatics();
-}
+GameSceneDirector::~GameSceneDirector() = default;
 
 bool GameSceneDirector::IsEnableGacha() {
   GameSceneDirector& director = Require();
@@ -99,13 +93,12 @@ void GameSceneDirector::Awake() {
   SoundManager::Instance().PreloadEffectSounds();
 
   if (engine::GameObject* effects = engine::GameObject::Find("InGameUI_CANVAS/PopupEffects")) {
-    AcquiredCoinPopup::RootTransform = &effects->transform();
+    _coinAnchors.popupRoot = effects->handle();
     // Room for every coin popup the pool holds, so a popup shown in play grows nothing.
     effects->transform().ReserveChildren(effects->transform().childCount() + kCoinPopupsAtOnce);
   }
-  AcquiredCoinPopup::TargetCamera = LinkedMainCamera;
-  CoinTrail::WorldCamera = LinkedMainCamera;
-  if (LevelRootObject) CoinTrail::RootTransform = &LevelRootObject->transform();
+  if (LinkedMainCamera) _coinAnchors.worldCamera = LinkedMainCamera->handle<engine::Camera>();
+  if (LevelRootObject) _coinAnchors.trailRoot = LevelRootObject->handle();
   InitializeEffectObjects();
 }
 

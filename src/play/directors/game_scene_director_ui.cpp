@@ -5,7 +5,6 @@
 
 #include "foundation/jobs/delegation_worker.h"
 #include "engine/ui/rect_transform.h"
-#include "world/items/coin_trail.h"
 #include "data/save/file_time.h"
 #include "data/save/user_data.h"
 #include "play/directors/game_scene_director.h"
@@ -19,8 +18,10 @@ void GameSceneDirector::ConnectGameUI() {
     if (GameSceneDirector* d = self.get()) d->ProcessRewardCoin();
   };
   if (engine::Image* coin = GameUI->InGameHUD.CoinSprite.get())
-    CoinTrail::TargetUITransform = coin->GetComponent<engine::RectTransform>();
-  CoinTrail::CanvasTransform = GameUI->GetComponent<engine::RectTransform>();
+    if (auto* counter = coin->GetComponent<engine::RectTransform>())
+      _coinAnchors.counter = counter->handle<engine::RectTransform>();
+  if (auto* canvas = GameUI->GetComponent<engine::RectTransform>())
+    _coinAnchors.canvas = canvas->handle<engine::RectTransform>();
 
   if (UserData::IsRandomCharacterSelectionMode()) {
     DelegationWorker::CreateReservedJob(1.f, [self] {

@@ -14,24 +14,19 @@
 #include "foundation/objectfx/engine_extension.h"
 #include "services/scene/scene_services.h"
 
-engine::Transform* AcquiredCoinPopup::RootTransform = nullptr;
-engine::Camera* AcquiredCoinPopup::TargetCamera = nullptr;
-
-void AcquiredCoinPopup::ResetStatics() {
-  RootTransform = nullptr;
-  TargetCamera = nullptr;
-}
-
-void AcquiredCoinPopup::Create(engine::GameObject* instaniatedObject, engine::Vec3 position, int coinCount) {
+void AcquiredCoinPopup::Create(engine::GameObject* instaniatedObject, engine::Vec3 position, int coinCount,
+                               const CoinAnchors& anchors) {
   if (!instaniatedObject) return;
-  if (!RootTransform || !TargetCamera) {
+  engine::GameObject* root = anchors.popupRoot.get();
+  engine::Camera* camera = anchors.worldCamera.get();
+  if (!root || !camera) {
     engine::Log::Warning("[AcquiredCoinPopup]no interface to show the coins on - " + std::to_string(coinCount));
     return;
   }
-  instaniatedObject->transform().SetParent(RootTransform, false);
+  instaniatedObject->transform().SetParent(&root->transform(), false);
   instaniatedObject->transform().SetLocalPosition({0, 0, 0});
   if (auto* rect = instaniatedObject->GetComponent<engine::RectTransform>()) {
-    engine::Vec3 screen = TargetCamera->WorldToScreenPoint(position);
+    engine::Vec3 screen = camera->WorldToScreenPoint(position);
     rect->SetScreenPosition({screen.x, screen.y});
   }
   AcquiredCoinPopup* popup = instaniatedObject->GetComponent<AcquiredCoinPopup>();

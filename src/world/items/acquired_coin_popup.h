@@ -5,21 +5,17 @@
 
 #include "engine/math/vec.h"
 #include "engine/scene/behaviour.h"
+#include "world/run/coin_anchors.h"
 
 namespace engine {
-class Camera;
 class Graphic;
-class Transform;
 }  // namespace engine
 
 class AcquiredCoinPopup : public engine::Behaviour {
  public:
-  // Set by the play scene when it builds its interface; without them no label shows.
-  static engine::Transform* RootTransform;
-  static engine::Camera* TargetCamera;
-  static void ResetStatics();
-
-  static void Create(engine::GameObject* instaniatedObject, engine::Vec3 position, int coinCount);
+  // Without the interface's popup layer and the world camera no label shows.
+  static void Create(engine::GameObject* instaniatedObject, engine::Vec3 position, int coinCount,
+                     const CoinAnchors& anchors);
   void Show(int count);
   void Awake() override;
 

@@ -10,37 +10,29 @@
 #include "foundation/objectfx/engine_extension.h"
 #include "services/scene/scene_services.h"
 
-engine::Camera* CoinTrail::WorldCamera = nullptr;
-engine::Transform* CoinTrail::RootTransform = nullptr;
-engine::RectTransform* CoinTrail::CanvasTransform = nullptr;
-engine::RectTransform* CoinTrail::TargetUITransform = nullptr;
-
 namespace {
 constexpr const char* kPocketedSound = "Sounds/SFX/coin_pocketed";
 // The trail is put away just after it arrives, so the arrival itself is seen.
 constexpr float kAfterArrival = 0.01f;
 }  // namespace
 
-void CoinTrail::ResetStatics() {
-  WorldCamera = nullptr;
-  RootTransform = nullptr;
-  CanvasTransform = nullptr;
-  TargetUITransform = nullptr;
-}
-
-void CoinTrail::Create(engine::GameObject* instaniatedObject, engine::Vec3 startPosition) {
-  if (!instaniatedObject || !WorldCamera || !RootTransform || !CanvasTransform || !TargetUITransform) return;
-  instaniatedObject->transform().SetParent(RootTransform);
+void CoinTrail::Create(engine::GameObject* instaniatedObject, engine::Vec3 startPosition, const CoinAnchors& anchors) {
+  engine::Camera* camera = anchors.worldCamera.get();
+  engine::GameObject* root = anchors.trailRoot.get();
+  engine::RectTransform* canvas = anchors.canvas.get();
+  engine::RectTransform* counter = anchors.counter.get();
+  if (!instaniatedObject || !camera || !root || !canvas || !counter) return;
+  instaniatedObject->transform().SetParent(&root->transform());
   instaniatedObject->transform().SetPosition(startPosition);
   CoinTrail* trail = instaniatedObject->GetComponent<CoinTrail>();
   if (!trail) trail = instaniatedObject->AddComponent<CoinTrail>();
-  trail->Do();
+  trail->Do(*canvas, *counter, *camera);
 }
 
-void CoinTrail::Do() {
+void CoinTrail::Do(engine::RectTransform& canvas, engine::RectTransform& counter, engine::Camera& worldCamera) {
   const float seconds = GameData::Property::FlyingCoinSeconds();
-  Oakhollow::EngineExtension::FollowUiObjectWithDrawingCurve(&gameObject(), CanvasTransform, TargetUITransform,
-                                                              WorldCamera, CurvePowerMin, CurvePowerMax, seconds,
+  Oakhollow::EngineExtension::FollowUiObjectWithDrawingCurve(&gameObject(), &canvas, &counter, &worldCamera,
+                                                              CurvePowerMin, CurvePowerMax, seconds,
                                                               engine::Ease::InOutQuad);
   DelegationWorker::CreateReservedJob(seconds + kAfterArrival, [self = gameObject().handle()] {
     engine::GameObject* trail = self.get();

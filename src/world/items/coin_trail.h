@@ -2,26 +2,15 @@
 // One coin flying from where it was won to the coin counter of the interface, one trail per coin.
 #include "engine/math/vec.h"
 #include "engine/scene/behaviour.h"
-
-namespace engine {
-class Camera;
-class RectTransform;
-class Transform;
-}  // namespace engine
+#include "world/run/coin_anchors.h"
 
 class CoinTrail : public engine::Behaviour {
  public:
-  // Set by the play scene when it builds its interface; until all four are set no trail flies.
-  static engine::Camera* WorldCamera;
-  static engine::Transform* RootTransform;
-  static engine::RectTransform* CanvasTransform;
-  static engine::RectTransform* TargetUITransform;
-  // Clears the four, so a scene that goes away leaves nothing pointing into it.
-  static void ResetStatics();
 
   static constexpr float CurvePowerMin = 0.5f;
   static constexpr float CurvePowerMax = 1.5f;
 
-  static void Create(engine::GameObject* instaniatedObject, engine::Vec3 startPosition);
-  void Do();
+  // Without all four of the camera, the trail root, the canvas and the counter no trail flies.
+  static void Create(engine::GameObject* instaniatedObject, engine::Vec3 startPosition, const CoinAnchors& anchors);
+  void Do(engine::RectTransform& canvas, engine::RectTransform& counter, engine::Camera& worldCamera);
 };

@@ -328,16 +328,20 @@ void LevelController::KeepObjectToPool(engine::GameObject* object) {
 void LevelController::ShowAcquiredCoinPopup(engine::Vec3, int coinCount) {
   Player* player = _player.get();
   if (!player) return;
+  PlayRun* run = PlayRun::Current();
+  if (!run) return;
   if (engine::GameObject* label = _objectPool->Get(AcquiredCoinPopupPath))
-    AcquiredCoinPopup::Create(label, player->transform().position() + engine::Vec3(0, 0.2f, 0), coinCount);
+    AcquiredCoinPopup::Create(label, player->transform().position() + engine::Vec3(0, 0.2f, 0), coinCount,
+                              run->CoinEffectAnchors());
   auto playerHandle = _player;
   std::weak_ptr<bool> alive = _alive;
   for (int i = 0; i < coinCount; ++i) {
     DelegationWorker::CreateReservedJob(static_cast<float>(i) * 0.1f, [this, alive, playerHandle] {
       Player* p = playerHandle.get();
-      if (!p || alive.expired()) return;
+      PlayRun* run = PlayRun::Current();
+      if (!p || alive.expired() || !run) return;
       if (engine::GameObject* trail = _objectPool->Get(CoinTrailPath))
-        CoinTrail::Create(trail, p->transform().position() + engine::Vec3(0, 0.75f, 0));
+        CoinTrail::Create(trail, p->transform().position() + engine::Vec3(0, 0.75f, 0), run->CoinEffectAnchors());
     });
   }
 }
