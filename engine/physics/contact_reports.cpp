@@ -31,7 +31,7 @@ void ForEachReceiver(Collider2D& collider, Hook hook) {
 
 }  // namespace
 
-ContactReports::ContactReports() {
+ContactReports::ContactReports(const LayerCollisionMatrix& layers) : layers_(layers) {
   // Sized for a busy level; steady play then never grows them.
   pending_.reserve(128);
   delivering_.reserve(128);
@@ -43,7 +43,7 @@ bool ContactReports::ShouldCollide(b2Fixture* a, b2Fixture* b) {
   Collider2D* ca = ColliderOf(a);
   Collider2D* cb = ColliderOf(b);
   if (!ca || !cb) return false;
-  return !Physics2D::GetIgnoreLayerCollision(ca->gameObject().layer(), cb->gameObject().layer());
+  return !layers_.Ignores(ca->gameObject().layer(), cb->gameObject().layer());
 }
 
 void ContactReports::BeginContact(b2Contact* contact) {

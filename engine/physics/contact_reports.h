@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math/vec.h"
+#include "engine/physics/layer_collision_matrix.h"
 #include "engine/scene/handle.h"
 
 namespace engine {
@@ -17,7 +18,8 @@ class Collider2D;
 
 class ContactReports : public b2ContactListener, public b2ContactFilter {
  public:
-  ContactReports();
+  // The matrix is its world's, which owns both.
+  explicit ContactReports(const LayerCollisionMatrix& layers);
 
   // b2ContactFilter: the layer collision matrix.
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
@@ -46,6 +48,7 @@ class ContactReports : public b2ContactListener, public b2ContactFilter {
   void DeliverReport(const Report& report);
   void DeliverStay(const Overlap& overlap);
 
+  const LayerCollisionMatrix& layers_;
   std::vector<Report> pending_, delivering_;
   std::vector<Overlap> overlaps_, stays_;
 };

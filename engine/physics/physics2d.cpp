@@ -24,8 +24,11 @@ constexpr float kAngleEpsilon = 1e-4f;  // radians
 constexpr float kLongestRay = 1e5f;
 static_assert(Rigidbody2D::kMaxMoveDistance <= b2_maxTranslation, "a longer move would be cut short by Box2D");
 
-// Bit b of row a set: layers a and b ignore each other.
-std::array<std::bitset<Layers::Count>, Layers::Count> g_ignoredPairs;
+// The project's setting, written at start-up; each world keeps its own copy.
+LayerCollisionMatrix& DefaultLayers() {
+  static LayerCollisionMatrix defaults;
+  return defaults;
+}
 
 bool ValidLayer(int layer) { return layer >= 0 && layer < Layers::Count; }
 
@@ -105,7 +108,7 @@ bool Physics2D::queriesHitTriggers = true;
 GameObject* RaycastHit2D::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
 Transform* RaycastHit2D::transform() const { return collider ? &collider->transform() : nullptr; }
 
-Physics2D::Physics2D() : world_(std::make_unique<b2World>(b2Vec2(0, kGravity))) {
+Physics2D::Physics2D() : world_(std::make_unique<b2World>(b2Vec2(0, kGravity))), layers_(DefaultLayers()) {
   world_->SetContactListener(&reports_);
   world_->SetContactFilter(&reports_);
   // Bodies never sleep: a floor that starts moving or is teleported from under a resting body must not
@@ -151,24 +154,30 @@ Physics2D::~Physics2D() {
 
 Physics2D& Physics2D::Get() { return Engine::Get().GetSubsystem<Physics2D>(); }
 
-void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
-  if (!ValidLayer(layerA) || !ValidLayer(layerB)) return;
-  g_ignoredPairs[static_cast<size_t>(layerA)][static_cast<size_t>(layerB)] = ignore;
-  g_ignoredPairs[static_cast<size_t>(layerB)][static_cast<size_t>(layerA)] = ignore;
-  // Contacts already in the world are filtered again on the next step.
-  if (Engine* e = Engine::Current())
-    if (Physics2D* p = e->FindSubsystem<Physics2D>())
-      for (Collider2D* c : p->colliders_)
-        if (c->fixture_) c->fixture_->Refilter();
+void Physics2D::IgnoreLayerCollisionByDefault(int layerA, int layerB, bool ignore) {
+  DefaultLayers().Ignore(layerA, layerB, ignore);
+  if (Physics2D* current = LivePhysics()) current->ResetLayerCollisionMatrix();
 }
 
-bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) {
-  if (!ValidLayer(layerA) || !ValidLayer(layerB)) return false;
-  return g_ignoredPairs[static_cast<size_t>(layerA)][static_cast<size_t>(layerB)];
+void Physics2D::ResetDefaultLayerCollisionMatrix() {
+  DefaultLayers().Reset();
+  if (Physics2D* current = LivePhysics()) current->ResetLayerCollisionMatrix();
+}
+
+void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  layers_.Ignore(layerA, layerB, ignore);
+  RefilterContacts();
 }
 
 void Physics2D::ResetLayerCollisionMatrix() {
-  for (auto& row : g_ignoredPairs) row.reset();
+  layers_ = DefaultLayers();
+  RefilterContacts();
+}
+
+void Physics2D::RefilterContacts() {
+  // Contacts already in the world are filtered again on the next step.
+  for (Collider2D* c : colliders_)
+    if (c->fixture_) c->fixture_->Refilter();
 }
 
 Rigidbody2D* Physics2D::FindBodyFor(const Collider2D& collider) const {

@@ -65,10 +65,14 @@ class Physics2D : public Subsystem {
   static Collider2D* OverlapPoint(Vec2 point, unsigned layerMask = kDefaultRaycastLayers);
   static bool queriesHitTriggers;
 
-  // The layer collision matrix, a project setting shared by every world. All pairs collide by default.
-  static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
-  static bool GetIgnoreLayerCollision(int layerA, int layerB);
-  static void ResetLayerCollisionMatrix();
+  // The project's layer collision matrix, set at start-up: every world starts from it, and setting it
+  // also resets the current engine's world to it. All pairs collide by default.
+  static void IgnoreLayerCollisionByDefault(int layerA, int layerB, bool ignore = true);
+  static void ResetDefaultLayerCollisionMatrix();
+  // This world's own matrix; a change reaches only this engine, and Reset returns it to the project's.
+  void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  bool GetIgnoreLayerCollision(int layerA, int layerB) const { return layers_.Ignores(layerA, layerB); }
+  void ResetLayerCollisionMatrix();
 
   // Brings the world up to date with transforms the game moved since the last step.
   void SyncTransforms();
@@ -100,8 +104,11 @@ class Physics2D : public Subsystem {
   static void LinkToBody(Collider2D& collider, Rigidbody2D& body);
   static void UnlinkFromBody(Collider2D& collider);
 
+  void RefilterContacts();
+
   std::unique_ptr<b2World> world_;
-  ContactReports reports_;
+  LayerCollisionMatrix layers_;
+  ContactReports reports_{layers_};
   std::vector<Collider2D*> colliders_;
   std::vector<Rigidbody2D*> bodies_;
   // Transform and layer clocks at the last SyncTransforms; a new world has synced nothing yet.

@@ -24,6 +24,6 @@ constexpr LayerPair kIgnored[] = {
 }  // namespace
 
 void SetUpGamePhysics() {
-  engine::Physics2D::ResetLayerCollisionMatrix();
-  for (const LayerPair& pair : kIgnored) engine::Physics2D::IgnoreLayerCollision(pair.a, pair.b, true);
+  engine::Physics2D::ResetDefaultLayerCollisionMatrix();
+  for (const LayerPair& pair : kIgnored) engine::Physics2D::IgnoreLayerCollisionByDefault(pair.a, pair.b, true);
 }

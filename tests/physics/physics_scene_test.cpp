@@ -12,7 +12,6 @@ namespace {
 
 class PhysicsScene : public ::testing::Test {
  protected:
-  void TearDown() override { Physics2D::ResetLayerCollisionMatrix(); }
   std::vector<ContactLog::Entry> boxLog, floorLog;  // outlive the harness, whose teardown still reports
   Harness h{OneStepPerFrame()};
 };
@@ -83,13 +82,31 @@ TEST_F(PhysicsScene, DisabledColliderFallsThroughAndReportsNothing) {
 }
 
 TEST_F(PhysicsScene, IgnoredLayerPairPassesThrough) {
-  Physics2D::IgnoreLayerCollision(TestLayers::Player, TestLayers::Floor);
+  Physics2D::Get().IgnoreLayerCollision(TestLayers::Player, TestLayers::Floor);
   MakeFloor(&floorLog);
   GameObject* box = MakeBox({"box", {0, 2}, {0.5f, 0.5f}, TestLayers::Player, true, false, &boxLog});
   MakeBox({"enemyFloor", {0, -3}, {7.2f, 0.2f}, TestLayers::Enemy});
   h.StepSeconds(2);
   EXPECT_TRUE(floorLog.empty());
   EXPECT_NEAR(box->transform().position().y, -3 + 0.1f + 0.25f, 0.03f) << "other layers still collide";
+}
+
+// The matrix is each engine's own: what one changes never reaches the next, which starts from the
+// project's setting.
+TEST(LayerCollisionMatrix, AChangeStaysWithItsEngineAndTheNextStartsFromTheProjectsSetting) {
+  Physics2D::IgnoreLayerCollisionByDefault(TestLayers::Enemy, TestLayers::Floor);
+  {
+    Harness first(OneStepPerFrame());
+    EXPECT_TRUE(Physics2D::Get().GetIgnoreLayerCollision(TestLayers::Floor, TestLayers::Enemy));
+    Physics2D::Get().IgnoreLayerCollision(TestLayers::Player, TestLayers::Floor);
+    Physics2D::Get().IgnoreLayerCollision(TestLayers::Enemy, TestLayers::Floor, false);
+  }
+  Harness second(OneStepPerFrame());
+  EXPECT_FALSE(Physics2D::Get().GetIgnoreLayerCollision(TestLayers::Player, TestLayers::Floor));
+  EXPECT_TRUE(Physics2D::Get().GetIgnoreLayerCollision(TestLayers::Enemy, TestLayers::Floor));
+  Physics2D::ResetDefaultLayerCollisionMatrix();
+  EXPECT_FALSE(Physics2D::Get().GetIgnoreLayerCollision(TestLayers::Enemy, TestLayers::Floor))
+      << "a new project setting reaches the running engine too";
 }
 
 TEST_F(PhysicsScene, TriggerReportsEnterOnceThenStayEveryLaterStepThenExit) {

@@ -46,8 +46,8 @@ TEST(QuerySync, EachQuerySeesMovesMadeSinceTheLastOne) {
 
 TEST(QuerySync, LayerChangeBetweenStepsRefiltersContacts) {
   Harness h(OneStepPerFrame());
-  Physics2D::ResetLayerCollisionMatrix();
-  Physics2D::IgnoreLayerCollision(TestLayers::Player, TestLayers::Enemy);
+  Physics2D::Get().ResetLayerCollisionMatrix();
+  Physics2D::Get().IgnoreLayerCollision(TestLayers::Player, TestLayers::Enemy);
   MakeBox({.name = "floor", .position = {0, 0}, .size = {10, 1}, .layer = TestLayers::Floor});
   GameObject* faller = MakeBox({.name = "faller", .position = {0, 1.2f}, .layer = TestLayers::Player, .dynamic = true});
   h.Step(30);
@@ -55,11 +55,11 @@ TEST(QuerySync, LayerChangeBetweenStepsRefiltersContacts) {
   EXPECT_NEAR(rest, 1.f, 0.05f);
   // A query first, as the game's hooks make them before the step.
   Physics2D::Raycast({5, 5}, {0, -1});
-  Physics2D::IgnoreLayerCollision(TestLayers::Floor, TestLayers::Enemy);
+  Physics2D::Get().IgnoreLayerCollision(TestLayers::Floor, TestLayers::Enemy);
   faller->SetLayer(TestLayers::Enemy);
   h.Step(30);
   EXPECT_LT(faller->transform().position().y, rest - 1);
-  Physics2D::ResetLayerCollisionMatrix();
+  Physics2D::Get().ResetLayerCollisionMatrix();
 }
 
 TEST(QuerySync, StillKinematicTriggerMeetsAndMovesAsALiveOne) {

@@ -10,7 +10,6 @@
 #include <system_error>
 
 #include "world/game_layers.h"
-#include "app/game_physics.h"
 #include "tooling/autoplay/autoplay_bot.h"
 #include "tooling/autoplay/window_finger.h"
 #include "services/bus/noti_center.h"
@@ -21,6 +20,7 @@
 #include "engine/io/log.h"
 #include "engine/io/paths.h"
 #include "engine/io/preferences.h"
+#include "engine/app/engine.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/scene/game_object.h"
@@ -111,11 +111,11 @@ class HarmlessLayers {
  public:
   explicit HarmlessLayers(bool on) : _on(on) {
     if (!_on) return;
-    engine::Physics2D::IgnoreLayerCollision(GameLayers::Player, GameLayers::Enemy, true);
-    engine::Physics2D::IgnoreLayerCollision(GameLayers::Player, GameLayers::Default, true);
+    engine::Physics2D::Get().IgnoreLayerCollision(GameLayers::Player, GameLayers::Enemy, true);
+    engine::Physics2D::Get().IgnoreLayerCollision(GameLayers::Player, GameLayers::Default, true);
   }
   ~HarmlessLayers() {
-    if (_on) SetUpGamePhysics();
+    if (_on && engine::Engine::Current()) engine::Physics2D::Get().ResetLayerCollisionMatrix();
   }
   HarmlessLayers(const HarmlessLayers&) = delete;
   HarmlessLayers& operator=(const HarmlessLayers&) = delete;
