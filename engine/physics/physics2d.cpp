@@ -273,6 +273,8 @@ void Physics2D::DetachFixture(Collider2D& c) {
 
 void Physics2D::AddCollider(Collider2D& c) {
   if (c.worldIndex_ < 0) {
+    assert(std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end() &&
+           "a collider without an index is already in the list");
     c.worldIndex_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
   }
@@ -286,6 +288,7 @@ void Physics2D::RemoveCollider(Collider2D& c) {
   assert(static_cast<size_t>(i) < colliders_.size() && colliders_[static_cast<size_t>(i)] == &c &&
          "collider list and worldIndex_ disagree");
   Collider2D* last = colliders_.back();
+  assert(last->worldIndex_ == static_cast<int>(colliders_.size()) - 1 && "the last collider's worldIndex_ is stale");
   colliders_[static_cast<size_t>(i)] = last;
   last->worldIndex_ = i;
   colliders_.pop_back();
@@ -313,6 +316,7 @@ void Physics2D::AddBody(Rigidbody2D& rb) {
   rb.syncedAngle_ = def.angle;
   rb.syncedClock_ = Transform::changeClock();
   rb.previousPosition_ = rb.syncedPosition_;
+  assert(rb.worldIndex_ < 0 && "a body without a Box2D body still has a list index");
   rb.worldIndex_ = static_cast<int>(bodies_.size());
   bodies_.push_back(&rb);
   // Colliders below it that were static or rode a body further up until now ride the new body.
@@ -355,6 +359,7 @@ void Physics2D::RemoveBody(Rigidbody2D& rb) {
   assert(i >= 0 && static_cast<size_t>(i) < bodies_.size() && bodies_[static_cast<size_t>(i)] == &rb &&
          "body list and worldIndex_ disagree");
   Rigidbody2D* last = bodies_.back();
+  assert(last->worldIndex_ == static_cast<int>(bodies_.size()) - 1 && "the last body's worldIndex_ is stale");
   bodies_[static_cast<size_t>(i)] = last;
   last->worldIndex_ = i;
   bodies_.pop_back();
