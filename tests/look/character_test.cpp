@@ -224,7 +224,7 @@ TEST_F(CharacterTest, ResurrectionFlashesWhiteAndRestoresTheLookAfterItsLength) 
 TEST_F(CharacterTest, StopAnimationRestsTheAnimator) {
   GameObject* look = character->ChangeCharacterLook(eCharacterType::Cowboy);
   auto* animator = look->GetComponent<engine::Animator>();
-  character->LinkedAnimator = animator;
+  character->LinkedAnimator = animator->handle<engine::Animator>();
   animator->SetInteger("StateId", 2);
   harness.Step();
   character->StopAnimation();

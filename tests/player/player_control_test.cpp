@@ -227,7 +227,7 @@ TEST_F(PlayerTest, SetUpAnnouncesThePlayerAndReadsItsCharacter) {
   ASSERT_NE(player->CharacterInfo, nullptr);
   EXPECT_EQ(player->CharacterType, eCharacterType::Cowboy);
   EXPECT_EQ(player->SkillToActivate, eSkillEffect::ProjectileToStone);
-  ASSERT_NE(player->LinkedAnimator, nullptr);
+  ASSERT_NE(player->LinkedAnimator.get(), nullptr);
   ASSERT_EQ(player->LookObjectRoot->transform().childCount(), 1) << "the template's look was replaced";
   EXPECT_EQ(&player->LinkedAnimator->gameObject(), &player->LookObjectRoot->transform().GetChild(0)->gameObject());
 }

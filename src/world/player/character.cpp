@@ -191,9 +191,10 @@ void Character::SaveDefaultMaterials(engine::GameObject* target) {
 }
 
 void Character::StopAnimation() {
-  if (!LinkedAnimator) return;
-  LinkedAnimator->Rebind();
-  LinkedAnimator->SetEnabled(false);
+  engine::Animator* animator = LinkedAnimator.get();
+  if (!animator) return;
+  animator->Rebind();
+  animator->SetEnabled(false);
 }
 
 engine::GameObject* Character::GetBatObjectOfHitter() const {

@@ -29,7 +29,8 @@ class Character : public engine::Behaviour {
 
   // Set in the template. The root's turn about y is the facing; its scale is what the scale effects move.
   engine::GameObject* LookObjectRoot = nullptr;
-  engine::Animator* LinkedAnimator = nullptr;
+  // A handle: it lives on the look, which a change of look destroys.
+  engine::Handle<engine::Animator> LinkedAnimator;
 
   // Replaces the look with the one the character's record names. Returns it, or nullptr when the record
   // or its template is missing (the current look then stays).

@@ -76,7 +76,9 @@ void Player::SetCharacter(eCharacterType type) {
 
 engine::GameObject* Player::ChangeCharacterLook(eCharacterType characterType) {
   engine::GameObject* look = Character::ChangeCharacterLook(characterType);
-  if (look) LinkedAnimator = look->GetComponent<engine::Animator>();
+  if (!look) return nullptr;
+  engine::Animator* animator = look->GetComponent<engine::Animator>();
+  LinkedAnimator = animator ? animator->handle<engine::Animator>() : engine::Handle<engine::Animator>();
   return look;
 }
 

@@ -46,7 +46,8 @@ engine::GameObject* BuildPlayer(const std::string&) {
   player->RigidBody = body;
   player->BoxCollider = box;
   player->LookObjectRoot = lookRoot;
-  player->LinkedAnimator = look ? look->GetComponent<engine::Animator>() : nullptr;
+  if (engine::Animator* animator = look ? look->GetComponent<engine::Animator>() : nullptr)
+    player->LinkedAnimator = animator->handle<engine::Animator>();
   // Its own copy: the dissolve amount is per body, not per game.
   if (auto dissolve = engine::Material::Load(kDissolveMaterial)) player->MaterialOnPoison = dissolve->Clone();
 

@@ -32,7 +32,7 @@ constexpr float kKilledTurnSeconds = 0.25f;
 constexpr engine::Vec2 kKilledFlight{15.f, 30.f};
 
 void SetPose(Player* player, int pose) {
-  if (player->LinkedAnimator) player->LinkedAnimator->SetInteger("StateId", pose);
+  if (engine::Animator* animator = player->LinkedAnimator.get()) animator->SetInteger("StateId", pose);
 }
 
 void Post(int32_t code, const NotiParams& parameters = NotiParams::Empty()) {
