@@ -5,7 +5,7 @@
 #include "engine/scene/game_object.h"
 
 void DevLevelPool::Awake() {
-  _pool = std::make_unique<Oakhollow::ObjectPool>("ObjectPool");
+  _pool = std::make_shared<Oakhollow::ObjectPool>("ObjectPool");
   _subscriptions.Add<&DevLevelPool::OnNeedsToObjectPooling>(Notifications::NeedsToObjectPooling, this);
 }
 

@@ -15,6 +15,7 @@ class DevLevelPool : public engine::Behaviour {
   static constexpr float SecondsBeforeKeep = 4.f;
 
   Oakhollow::ObjectPool& Pool() { return *_pool; }
+  engine::Handle<Oakhollow::ObjectPool> PoolHandle() const { return engine::Handle<Oakhollow::ObjectPool>(_pool); }
   // An object of the template at `at`, from the pool.
   engine::GameObject* Take(std::string_view templatePath, engine::Vec3 at);
 
@@ -23,6 +24,6 @@ class DevLevelPool : public engine::Behaviour {
  private:
   void OnNeedsToObjectPooling(int32_t notiID, const NotiParams& parameters);
 
-  std::unique_ptr<Oakhollow::ObjectPool> _pool;
+  std::shared_ptr<Oakhollow::ObjectPool> _pool;
   Subscriptions _subscriptions{*this};
 };

@@ -84,7 +84,7 @@ void PlaceFloor(DevLevelPool& level, const Theme& theme, const DevFloor& floor, 
     GameObject* plain = level.Take(folder + "Floor", {0, y, 0});
     if (plain && floor.object == eObject::SideAttacker) {
       auto* spot = plain->AddComponent<SideAttackerSpot>();
-      spot->Pool = &level.Pool();
+      spot->Pool = level.PoolHandle();
       spot->Velocity = 2.f;
       spot->PopDelay = 3.f;
       spot->SignalPrefab = spot->SignalPrefabPath = level_templates::kSignalPath;
@@ -206,7 +206,7 @@ void BuildDevTower(const std::vector<DevFloor>& floors, eCharacterType character
   cameraObject->transform().SetPosition(
       {0, DevTowerGeometry::PlayerStartY + halfHeight * (1 - 2 * spring->DefalutCameraY), -10});
   cameraObject->SetActive(true);
-  director->LinkedMainCamera = camera;
+  director->LinkedMainCamera = camera->handle<engine::Camera>();
 
   const float top = FloorY(floors.empty() ? 0 : floors.size() - 1);
   Spawn(BackgroundOf(theme.name), {0, (DevTowerGeometry::Floor1Y + top) * 0.5f, 0});

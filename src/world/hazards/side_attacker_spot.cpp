@@ -63,8 +63,10 @@ void SideAttackerSpot::Update() {
 }
 
 engine::GameObject* SideAttackerSpot::Take(const std::string& poolPath, const std::string& prefab) {
-  if (Pool) return Pool->Get(poolPath);
-  return engine::Prefabs::Instantiate(prefab);
+  if (Pool == engine::Handle<Oakhollow::ObjectPool>()) return engine::Prefabs::Instantiate(prefab);
+  // A pool gone with its level gives nothing: this spot's floor is on its way out too.
+  Oakhollow::ObjectPool* pool = Pool.get();
+  return pool ? pool->Get(poolPath) : nullptr;
 }
 
 void SideAttackerSpot::Shoot() {

@@ -24,7 +24,8 @@ class SideAttackerSpot : public engine::Behaviour {
   float Velocity = 2;
   // The owner (the tutorial) calls WarnToShoot and Shoot itself.
   bool Manualed = false;
-  Oakhollow::ObjectPool* Pool = nullptr;
+  // A handle: the pool belongs to the level, which may go before this floor does.
+  engine::Handle<Oakhollow::ObjectPool> Pool;
   std::string SideAttackerPrefabPath;
   std::string SignalPrefabPath;
 

@@ -34,7 +34,7 @@ int StoneLife(float propertyValue) {
 LevelController::LevelController(Player* player, engine::GameObject* rootObject, LevelData levelData, eGameMode mode)
     : _gameMode(mode),
       _levelData(std::move(levelData)),
-      _objectPool(std::make_unique<Oakhollow::ObjectPool>("ObjectPool")) {
+      _objectPool(std::make_shared<Oakhollow::ObjectPool>("ObjectPool")) {
   // The floor dice keep their own generator, seeded from the game's shared one, so a seeded run (tests,
   // scripted play) builds the same tower every time.
   std::array<uint32_t, WellRandomizer::R> words{};
@@ -103,7 +103,7 @@ void LevelController::SetMapTheme(int mapID, engine::Camera* camera) {
         auto* spot = spare.AddComponent<SideAttackerSpot>();
         spot->SetEnabled(false);
         // What every use sets alike, set once: a use then copies its paths into room they already have.
-        spot->Pool = _objectPool.get();
+        spot->Pool = PoolHandle();
         spot->SignalPrefabPath = SideAttackerSignalPath;
         spot->SideAttackerPrefabPath = _sideAttackerPath;
         spot->PrepareSignal();
@@ -275,7 +275,7 @@ void LevelController::PlaceExtraObject(const LevelObjectInfo& info, engine::Game
         // Pooled floors carry theirs, switched off; one the pool made on demand gets it now.
         SideAttackerSpot* spot = floor->GetComponent<SideAttackerSpot>();
         if (!spot) spot = floor->AddComponent<SideAttackerSpot>();
-        spot->Pool = _objectPool.get();
+        spot->Pool = PoolHandle();
         spot->Velocity = info.PropertyValue1;
         spot->PopDelay = info.PropertyValue2;
         spot->SignalPrefabPath = SideAttackerSignalPath;
@@ -360,7 +360,7 @@ SideAttackerSpot* LevelController::CreateManualedSideAttackSpot() {
       engine::GameObject::Create("ManualedSideAttackerSpot", _levelRootObject ? &_levelRootObject->transform() : nullptr, false);
   SideAttackerSpot* spot = object->AddComponent<SideAttackerSpot>();
   spot->Manualed = true;
-  spot->Pool = _objectPool.get();
+  spot->Pool = PoolHandle();
   spot->SignalPrefabPath = SideAttackerSignalPath;
   spot->SideAttackerPrefabPath = _sideAttackerPath;
   spot->PrepareSignal();

@@ -59,6 +59,8 @@ class LevelController {
   int DifficultyIndex() const { return _difficultyIndex; }
   int FloorToNextDifficulty() const { return _floorToNextDifficulty; }
   Oakhollow::ObjectPool& Pool() { return *_objectPool; }
+  // For what the level hands out and may outlive it (a floor's missile spot).
+  engine::Handle<Oakhollow::ObjectPool> PoolHandle() const { return engine::Handle<Oakhollow::ObjectPool>(_objectPool); }
   const std::string& FloorPath() const { return _floorPath; }
   const std::string& SmallFloorPath() const { return _smallFloorPath; }
   const std::string& StonePath() const { return _stonePath; }
@@ -79,7 +81,7 @@ class LevelController {
   engine::Handle<engine::GameObject> _levelRootObject;
   // The hundred-floor course's balloon, made hidden with the level and shown above its last floor.
   engine::Handle<engine::GameObject> _airBalloon;
-  std::unique_ptr<Oakhollow::ObjectPool> _objectPool;
+  std::shared_ptr<Oakhollow::ObjectPool> _objectPool;
   int _difficultyIndex = 0;
   int _floorToNextDifficulty = 0;
   Dice<LevelObjectInfo> _levelObjectDice;
