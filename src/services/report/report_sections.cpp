@@ -31,9 +31,9 @@ ReportSections::ReportSections() {
 }
 
 void ReportSections::NoticeScene() {
-  const SceneServices* now = SceneServices::TryCurrent();
-  if (now == _director) return;
-  _director = now;
+  SceneServices* now = SceneServices::TryCurrent();
+  if (_director == now) return;
+  _director = now ? now->handle<SceneServices>() : engine::Handle<SceneServices>();
   if (now)
     for (auto& section : _sections) section.second->OnSceneLoaded();
 }

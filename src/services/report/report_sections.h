@@ -10,6 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/handle.h"
+
+class SceneServices;
+
 // One part of the report, made fresh for every run. A later subsystem adds its own with
 // RegisterReportSection; sections appear in the order they were registered.
 class ReportSection {
@@ -38,6 +42,7 @@ class ReportSections {
 
  private:
   std::vector<std::pair<std::string, std::unique_ptr<ReportSection>>> _sections;
-  const void* _director = nullptr;
+  // A handle, not an address: the next scene's director may be made where the last one was.
+  engine::Handle<SceneServices> _director;
 };
 
