@@ -116,7 +116,7 @@ TEST_F(DevSceneTest, AHopToTheSideReachesTheObjects) {
 }
 
 TEST_F(DevSceneTest, TheCameraFollowsTheClimbAndTheRiverStaysBelow) {
-  engine::Camera* camera = director->LinkedMainCamera;
+  engine::Camera* camera = director->LinkedMainCamera.get();
   ASSERT_NE(camera, nullptr);
   auto* river = [&]() -> PoisonRiver* {
     for (engine::Behaviour* b : engine::Engine::Get().behaviours())

@@ -51,7 +51,7 @@ TEST(SceneDirector, StartHookFitsAWorld72UnitsWideOnEveryScreen) {
     EXPECT_TRUE(engine::Screen::neverSleep());
     EXPECT_FLOAT_EQ(director.ScreenWidthFactor(), 7.2f);
     EXPECT_FLOAT_EQ(director.ScreenHeightFactor(), c.halfHeight * 2);
-    ASSERT_NE(director.LinkedMainCamera, nullptr);
+    ASSERT_NE(director.LinkedMainCamera.get(), nullptr);
     EXPECT_FLOAT_EQ(director.LinkedMainCamera->orthographicSize, c.halfHeight);
     EXPECT_FLOAT_EQ(director.LinkedUICamera->orthographicSize, c.halfHeight);
     EXPECT_NEAR(director.LinkedMainCamera->halfWidth() * 2, 7.2f, 1e-4f);

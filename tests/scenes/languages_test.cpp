@@ -178,7 +178,7 @@ TEST_F(LanguagesTest, ThePlaySceneReadsInEveryLanguage) {
     engine::Text* start = GameSceneDirector::Current()->GameUI->ReadyUI.StartToTouchLabel.get();
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(start->lineCount(), 1) << l.name << ": the start text stands on one line, clear of the floors";
-    InGameUI* ui = GameSceneDirector::Current()->GameUI;
+    InGameUI* ui = GameSceneDirector::Current()->GameUI.get();
     ui->OnSetting();
     Check(l, "settings", both);
     ui->OnLanguageButton();

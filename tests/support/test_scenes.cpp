@@ -26,8 +26,8 @@ void BuildDirectorScene(const char* directorName) {
 
   // The cameras are read only by the start hook, so linking them after creation is in time.
   auto* director = CreateDirectorObject<InputTestDirector>(directorName);
-  director->LinkedMainCamera = worldCamera;
-  director->LinkedUICamera = uiCamera;
+  director->LinkedMainCamera = worldCamera->handle<engine::Camera>();
+  director->LinkedUICamera = uiCamera->handle<engine::Camera>();
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST_F(TutorialTest, TheFingerRestsOnTheCharacterForTheHopAndTheDrop) {
     auto* holder = finger->transform().parent()->gameObject().GetComponent<engine::RectTransform>();
     ASSERT_NE(holder, nullptr);
     const engine::Vec2 tip = holder->ScreenPosition();
-    engine::Camera* camera = director->LinkedMainCamera;
+    engine::Camera* camera = director->LinkedMainCamera.get();
     const engine::Vec3 feet = player()->transform().position();
     const engine::Vec3 low = camera->WorldToScreenPoint({feet.x - 0.33f, feet.y, 0});
     const engine::Vec3 high = camera->WorldToScreenPoint({feet.x + 0.33f, feet.y + 0.7f, 0});

@@ -33,7 +33,7 @@ class ClearOfTheFloorsTest : public InterfaceFixture {
     const engine::Rect box = backdrop->Box(own, rt->canvas()->unitsToOutput());
     ASSERT_GT(box.height, text->preferredSize().y) << "the panel holds the lines";
     const float low = toScreen.Apply({box.x, box.y}).y, high = toScreen.Apply({box.x, box.y + box.height}).y;
-    engine::Camera* camera = director->LinkedMainCamera;
+    engine::Camera* camera = director->LinkedMainCamera.get();
     ASSERT_NE(camera, nullptr);
     for (int floor = 1; floor <= 8; ++floor) {
       const float surface = director->GetFloorHeight(floor);

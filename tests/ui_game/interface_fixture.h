@@ -27,7 +27,7 @@ class InterfaceFixture : public PlaySceneFixture {
   void Load() {
     PlaySceneFixture::Load();
     ASSERT_NE(director, nullptr);
-    ui = director->GameUI;
+    ui = director->GameUI.get();
     ASSERT_NE(ui, nullptr);
   }
   // Popups live on their own canvas; everything else on the interface's.

@@ -68,7 +68,7 @@ TEST_F(ScreensTest, TheRewardButtonsVaryWithThePlayCount) {
     SCOPED_TRACE(c.count);
     game->LoadScene(kGameSceneName);
     game->Step();
-    ui = GameSceneDirector::Current()->GameUI;
+    ui = GameSceneDirector::Current()->GameUI.get();
     engine::GameObject* ads = ui->GameOverUI.AdsButtonObject.get();
     engine::GameObject* gift = ui->GameOverUI.GiftButtonObject.get();
     const engine::Vec3 giftPlace = gift->transform().localPosition();
@@ -85,7 +85,7 @@ TEST_F(ScreensTest, WithoutAnAdNetworkOrACloudTheirButtonsAreNeverShownAndTheGif
     SCOPED_TRACE(count);
     game->LoadScene(kGameSceneName);
     game->Step();
-    ui = GameSceneDirector::Current()->GameUI;
+    ui = GameSceneDirector::Current()->GameUI.get();
     ui->GameOverUI.SetPlayCount(count);
     EXPECT_FALSE(ui->GameOverUI.AdsButtonObject.get()->activeSelf());
     EXPECT_FALSE(ui->GameOverUI.CloudButtonObject.get()->activeSelf());
@@ -257,7 +257,7 @@ TEST_F(ScreensTest, BeatingTheBestIsSeenOnTheHudAsItHappensAndCelebratedOnTheGam
     game->LoadScene(kGameSceneName);
     game->Step();
     director = GameSceneDirector::Current();
-    ui = director->GameUI;
+    ui = director->GameUI.get();
     StartRun();
     const int floor = best + c.above;
     const float standing = director->CurrentPlayer()->IntervalFromFloor;

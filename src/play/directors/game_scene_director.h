@@ -61,12 +61,12 @@ class GameSceneDirector : public SceneDirector, public PlayRun {
   // The character's object, set when it is spawned.
   engine::Handle<engine::GameObject> PlayerObject() const { return _playerObject; }
 
-  // --- Set by the scene's builder ---
-  engine::GameObject* LevelRootObject = nullptr;
-  engine::GameObject* BgObject = nullptr;
+  // --- Set by the scene's builder; handles, since each is an object of its own the scene may drop first ---
+  engine::Handle<engine::GameObject> LevelRootObject;
+  engine::Handle<engine::GameObject> BgObject;
   // The scene's interface, built asleep: it wakes with the director, so its registrations land on this
   // director's bus.
-  InGameUI* GameUI = nullptr;
+  engine::Handle<InGameUI> GameUI;
 
   GameSceneDirector();
   ~GameSceneDirector() override;
@@ -150,6 +150,7 @@ class GameSceneDirector : public SceneDirector, public PlayRun {
   std::unique_ptr<LevelController> _level;
   std::unique_ptr<UserData> _user;
   SecretInt _maxFloorOnThisGame{1};
+  // BgObject's own tiles, so read only while BgObject is alive.
   std::vector<engine::SpriteRenderer*> _bgChildRenderers;
   float _thresholdHeightToAdjustBg = 0;
   float _bgTripleHeight = 0;

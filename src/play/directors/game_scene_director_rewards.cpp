@@ -123,13 +123,14 @@ void GameSceneDirector::OnRequestedResurrection(int32_t, const NotiParams& param
 
 void GameSceneDirector::OnCowboyShot(int32_t, const NotiParams& parameters) {
   Player* player = _player.get();
-  if (!player || !LevelRootObject || !_level) return;
+  engine::GameObject* levelRoot = LevelRootObject.get();
+  if (!player || !levelRoot || !_level) return;
   const float shootVelocity = parameters[0].AsFloat();
   const float flyAwayPower = parameters[1].AsFloat();
   const float py = player->transform().position().y;
   Stone* nearest = nullptr;
   float best = 10.0f;
-  LevelRootObject->ForEachComponentInChildren<Stone>([&](Stone& stone) {
+  levelRoot->ForEachComponentInChildren<Stone>([&](Stone& stone) {
     const float sy = stone.transform().position().y;
     if (sy + 1.0f < py) return;
     const float distance = std::abs(sy - py);

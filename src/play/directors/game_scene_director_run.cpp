@@ -72,7 +72,7 @@ void GameSceneDirector::Awake() {
     engine::Log::Error("[GameSceneDirector]not found level data");
     return;
   }
-  _level = std::make_unique<LevelController>(_player.get(), LevelRootObject, std::move(levelData), _gameMode);
+  _level = std::make_unique<LevelController>(_player.get(), LevelRootObject.get(), std::move(levelData), _gameMode);
 
   eMapTheme theme = eMapTheme::Underground;
   if (Oakhollow::GameInfoRecord* record = GameData::CharacterInfo(_selectedCharacter)) {
@@ -81,7 +81,7 @@ void GameSceneDirector::Awake() {
     engine::Log::Error("[GameSceneDirector]Unregistered Character - " + Oakhollow::EnumName(_selectedCharacter));
   }
   _level->IncludeTutorial = !_user->PlayedTutorial();
-  _level->SetMapTheme(theme, LinkedMainCamera);
+  _level->SetMapTheme(theme, LinkedMainCamera.get());
   _level->CreateLevel(Floor1F_PositionY, FloorInterval, static_cast<int>(_user->LevelIndexOnStart()));
   SetBackground(theme);
 
@@ -98,7 +98,7 @@ void GameSceneDirector::Awake() {
     effects->transform().ReserveChildren(effects->transform().childCount() + kCoinPopupsAtOnce);
   }
   if (LinkedMainCamera) _coinAnchors.worldCamera = LinkedMainCamera->handle<engine::Camera>();
-  if (LevelRootObject) _coinAnchors.trailRoot = LevelRootObject->handle();
+  _coinAnchors.trailRoot = LevelRootObject;
   InitializeEffectObjects();
 }
 
@@ -283,9 +283,10 @@ void GameSceneDirector::SetBackground(eMapTheme theme) {
     case eMapTheme::Snow: name = "Background_stone"; break;
     default: return;
   }
-  BgObject = engine::Prefabs::Instantiate(std::string("Prefabs/Backgrounds/") + name);
+  engine::GameObject* background = engine::Prefabs::Instantiate(std::string("Prefabs/Backgrounds/") + name);
+  BgObject = background ? background->handle() : engine::Handle<engine::GameObject>();
   _bgChildRenderers.clear();
-  if (BgObject) BgObject->GetComponentsInChildren<engine::SpriteRenderer>(_bgChildRenderers, true);
+  if (background) background->GetComponentsInChildren<engine::SpriteRenderer>(_bgChildRenderers, true);
   std::stable_sort(_bgChildRenderers.begin(), _bgChildRenderers.end(),
                    [](auto* a, auto* b) { return BgObjectComparer(a, b) < 0; });
   if (_bgChildRenderers.empty()) {
@@ -300,7 +301,7 @@ void GameSceneDirector::SetBackground(eMapTheme theme) {
 
 void GameSceneDirector::AdjustBgObjectPosition() {
   Player* player = _player.get();
-  if (!player || _bgChildRenderers.size() < 3) return;
+  if (!player || !BgObject || _bgChildRenderers.size() < 3) return;
   const float p = player->transform().position().y;
   const float m = _bgChildRenderers[1]->transform().position().y;
   engine::Transform* moved = nullptr;

@@ -20,9 +20,10 @@ class SceneDirector : public SceneServices, public SceneTables {
  public:
   using eInputType = InputBroadcaster::eInputType;
 
-  // Set by the scene's builder; either may stay null (the screen fitting then skips it).
-  engine::Camera* LinkedMainCamera = nullptr;
-  engine::Camera* LinkedUICamera = nullptr;
+  // Set by the scene's builder; either may stay unset (the screen fitting then skips it). Handles: the
+  // cameras are objects of their own.
+  engine::Handle<engine::Camera> LinkedMainCamera;
+  engine::Handle<engine::Camera> LinkedUICamera;
 
   SceneDirector();
   ~SceneDirector() override;

@@ -37,7 +37,8 @@ void BestRecordLine::SetLineString(int bestRecordFloor) {
 
 void BestRecordLine::Update() {
   auto* rect = GetComponent<engine::RectTransform>();
-  if (!LinkedWorldCamera || !rect) return;
-  const engine::Vec3 screen = LinkedWorldCamera->WorldToScreenPoint(_bestFloorPosition);
+  engine::Camera* camera = LinkedWorldCamera.get();
+  if (!camera || !rect) return;
+  const engine::Vec3 screen = camera->WorldToScreenPoint(_bestFloorPosition);
   rect->SetScreenPosition({screen.x, screen.y});
 }

@@ -3,6 +3,7 @@
 #include "services/bus/subscriptions.h"
 #include "engine/math/vec.h"
 #include "engine/scene/behaviour.h"
+#include "engine/scene/handle.h"
 
 namespace engine {
 class Camera;
@@ -11,8 +12,9 @@ class Canvas;
 
 class BestRecordLine : public engine::Behaviour {
  public:
-  engine::Canvas* LinkedCanvas = nullptr;
-  engine::Camera* LinkedWorldCamera = nullptr;
+  // Handles: both live on other objects of the scene, which may go first.
+  engine::Handle<engine::Canvas> LinkedCanvas;
+  engine::Handle<engine::Camera> LinkedWorldCamera;
 
   void Awake() override;
   void Update() override;

@@ -150,7 +150,7 @@ class HarmlessLift {
 
   static bool Lift(GameSceneDirector& director) {
     Player* player = director.CurrentPlayer();
-    engine::GameObject* root = director.LevelRootObject;
+    engine::GameObject* root = director.LevelRootObject.get();
     if (!player || !root) return false;
     const float y = director.Floor1F_PositionY + director.FloorInterval * static_cast<float>(director.MaxFloorOnThisGame());
     engine::Transform& level = root->transform();

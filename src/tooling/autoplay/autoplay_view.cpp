@@ -197,7 +197,7 @@ void View::Look(double now) {
   // What the camera frames, and a little more: a sign at the screen's edge is seen as it comes in.
   _sightBottom = -1e9f;
   _sightTop = 1e9f;
-  if (const engine::Camera* camera = director->LinkedMainCamera) {
+  if (const engine::Camera* camera = director->LinkedMainCamera.get()) {
     const float y = camera->transform().position().y;
     _sightBottom = y - camera->orthographicSize - 0.5f;
     _sightTop = y + camera->orthographicSize + 0.5f;
@@ -209,7 +209,7 @@ void View::Look(double now) {
   ground.box = {-kScreenHalfWidth, kScreenHalfWidth, _floor1 - 0.48f, _floor1};
   ground.floor = 1;
   _seen.push_back(ground);
-  if (engine::GameObject* root = director->LevelRootObject) {
+  if (engine::GameObject* root = director->LevelRootObject.get()) {
     const engine::Transform& t = root->transform();
     for (int i = 0; i < t.childCount(); ++i) Walk(t.GetChild(i)->gameObject(), 0);
   }

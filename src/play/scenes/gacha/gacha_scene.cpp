@@ -268,7 +268,7 @@ void BuildGachaScene() {
   GameObject* directorObject = GameObject::Create("GachaSceneDirector", nullptr, false);
   directorObject->AddComponent<InputBroadcaster>();
   auto* director = directorObject->AddComponent<GachaSceneDirector>();
-  director->LinkedMainCamera = screen.camera;
+  director->LinkedMainCamera = screen.camera->handle<engine::Camera>();
   director->UI = uiHandle;
   director->CharacterObject = figure->handle<Character>();
   director->BackLightObject = light->handle();

@@ -28,8 +28,8 @@ void BuildGameScene() {
   GameObject* directorObject = GameObject::Create("GameSceneDirector", nullptr, false);
   directorObject->AddComponent<InputBroadcaster>();
   auto* director = directorObject->AddComponent<GameSceneDirector>();
-  director->LinkedMainCamera = camera;
-  director->LevelRootObject = levelRoot;
+  director->LinkedMainCamera = camera->handle<engine::Camera>();
+  director->LevelRootObject = levelRoot->handle();
   BuildGameUI(*director, camera);
   directorObject->SetActive(true);
 

@@ -319,7 +319,8 @@ InGameUI* BuildGameUI(GameSceneDirector& director, engine::Camera* worldCamera) 
   // The dashes run off both edges: a line across the tower, not a label to shrink.
   engine::Component::Destroy(line->GetComponent<TextFitter>());
   line->gameObject().SetActive(false);
-  line->gameObject().AddComponent<BestRecordLine>()->LinkedWorldCamera = worldCamera;
+  auto* bestLine = line->gameObject().AddComponent<BestRecordLine>();
+  if (worldCamera) bestLine->LinkedWorldCamera = worldCamera->handle<engine::Camera>();
 
   BuildHud(*ui, canvas, localizer);
   MakeFill("PopupEffects", canvas);
@@ -341,6 +342,6 @@ InGameUI* BuildGameUI(GameSceneDirector& director, engine::Camera* worldCamera) 
   popupsObject->SetActive(true);
 
   line->gameObject().SetActive(true);
-  director.GameUI = ui;
+  director.GameUI = ui->handle<InGameUI>();
   return ui;
 }

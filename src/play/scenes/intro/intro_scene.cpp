@@ -64,7 +64,7 @@ void BuildIntroScene() {
   GameObject* directorObject = GameObject::Create("IntroSceneDirector", nullptr, false);
   directorObject->AddComponent<InputBroadcaster>();
   auto* director = directorObject->AddComponent<IntroSceneDirector>();
-  director->LinkedMainCamera = camera->GetComponent<engine::Camera>();
+  director->LinkedMainCamera = camera->GetComponent<engine::Camera>()->handle<engine::Camera>();
   director->LabelToWaiting = waiting->handle<engine::Text>();
   directorObject->SetActive(true);
 }

@@ -171,7 +171,7 @@ void BuildCharacterSelectScene() {
   GameObject* directorObject = GameObject::Create("CharacterSelectSceneDirector", nullptr, false);
   directorObject->AddComponent<InputBroadcaster>();
   auto* director = directorObject->AddComponent<CharacterSelectSceneDirector>();
-  director->LinkedMainCamera = screen.camera;
+  director->LinkedMainCamera = screen.camera->handle<engine::Camera>();
   director->UI = uiHandle;
   MakePopups(screen, director->Popup);
   directorObject->SetActive(true);
