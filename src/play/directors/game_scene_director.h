@@ -82,7 +82,8 @@ class GameSceneDirector : public SceneDirector, public PlayRun {
   int ResurrectionCount() const { return _resurrectionCount; }
   eCharacterType SelectedCharacter() const { return _selectedCharacter; }
   int RecentStageClearReward() const { return _recentStageClearReward; }
-  const std::vector<engine::SpriteRenderer*>& BgChildRenderers() const { return _bgChildRenderers; }
+  // Empty once the background is gone.
+  const std::vector<engine::SpriteRenderer*>& BgChildRenderers() const;
 
   void Awake() override;
   void Start() override;

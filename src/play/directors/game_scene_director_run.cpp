@@ -299,6 +299,11 @@ void GameSceneDirector::SetBackground(eMapTheme theme) {
   _bgTripleHeight = 3.f * h;
 }
 
+const std::vector<engine::SpriteRenderer*>& GameSceneDirector::BgChildRenderers() const {
+  static const std::vector<engine::SpriteRenderer*> none;
+  return BgObject ? _bgChildRenderers : none;
+}
+
 void GameSceneDirector::AdjustBgObjectPosition() {
   Player* player = _player.get();
   if (!player || !BgObject || _bgChildRenderers.size() < 3) return;

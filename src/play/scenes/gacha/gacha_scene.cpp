@@ -42,10 +42,10 @@ GachaSceneDirector* GachaSceneDirector::Current() {
 void GachaSceneDirector::Awake() {
   SceneDirector::Awake();
   SetType(eDirectorType::Gacha);
-  _user.Load();
+  _user->Load();
   engine::Handle<GachaSceneDirector> self = handle<GachaSceneDirector>();
   if (CharacterSelectUI* ui = UI.get()) {
-    ui->SetUser(&_user);
+    ui->SetUser(engine::Handle<UserData>(_user));
     ui->OnReadyForGacha();
     ui->CountDownToGacha([self] {
       if (GachaSceneDirector* director = self.get()) director->PlayGacha();
@@ -78,11 +78,11 @@ void GachaSceneDirector::Update() {
 
 void GachaSceneDirector::PlayGacha() {
   // Without the price there is no draw, and so nothing to console.
-  if (!_user.HasCoin(GameData::BM::CoinForNewCharacter())) {
+  if (!_user->HasCoin(GameData::BM::CoinForNewCharacter())) {
     RefuseForWantOfCoins();
     return;
   }
-  _drawn = _user.GachaCharacter(_isSuccess);
+  _drawn = _user->GachaCharacter(_isSuccess);
   _outcome = _isSuccess ? eOutcome::Success : eOutcome::Duplicate;
   const Oakhollow::GameInfoRecord* record = GameData::CharacterInfo(_drawn);
   const std::string name = CharacterText(record, "CharacterName");
@@ -93,7 +93,7 @@ void GachaSceneDirector::PlayGacha() {
     desc = String().Get("UI", "GACHA_FAIL_NEW_CHARACTER_DESC");
   }
   _needsToShowExitButtons = true;
-  _user.Save();
+  _user->Save();
   if (CharacterSelectUI* ui = UI.get()) ui->RefreshCoins();
   ShowGachaResult(_drawn, name, desc, speech);
 }
@@ -191,7 +191,7 @@ void GachaSceneDirector::OnCloseInGacha() {
 
 void GachaSceneDirector::TryAgain(std::function<void()> onCancel) {
   const int price = GameData::BM::CoinForNewCharacter();
-  if (!_user.HasCoin(price)) {
+  if (!_user->HasCoin(price)) {
     if (onCancel) onCancel();
     return;
   }
@@ -203,8 +203,8 @@ void GachaSceneDirector::TryAgain(std::function<void()> onCancel) {
 
 void GachaSceneDirector::CheerUp(std::function<void()> onNextAction) {
   _consolationCoins = GameData::BM::GetCoinForGachaFail();
-  _user.AddCoin(_consolationCoins);
-  _user.Save();
+  _user->AddCoin(_consolationCoins);
+  _user->Save();
   if (CharacterSelectUI* ui = UI.get()) ui->RefreshCoins();
   CoinPopup.Show(String().Get("UI", "GACHA_FAIL_CHEER_UP"), _consolationCoins, std::move(onNextAction));
 }

@@ -46,7 +46,7 @@ class GachaSceneDirector : public SceneDirector {
   void CheerUp(std::function<void()> onNextAction);
   void OnConfirmedBonusCoinPopup() { CoinPopup.OnConfirm(); }
 
-  UserData& User() { return _user; }
+  UserData& User() { return *_user; }
   eOutcome Outcome() const { return _outcome; }
   eCharacterType Drawn() const { return _drawn; }
   int ConsolationCoins() const { return _consolationCoins; }
@@ -58,7 +58,8 @@ class GachaSceneDirector : public SceneDirector {
 
   bool _needsToShowExitButtons = false;
   bool _isSuccess = false;
-  UserData _user;
+  // Shared so the interface can hold it by handle.
+  std::shared_ptr<UserData> _user = std::make_shared<UserData>();
   eOutcome _outcome = eOutcome::Pending;
   eCharacterType _drawn = eCharacterType::Pelko;
   int _consolationCoins = 0;

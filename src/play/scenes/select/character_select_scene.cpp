@@ -26,10 +26,10 @@ CharacterSelectSceneDirector* CharacterSelectSceneDirector::Current() {
 void CharacterSelectSceneDirector::Awake() {
   SceneDirector::Awake();
   SetType(eDirectorType::CharacterSelection);
-  _user = std::make_unique<UserData>();
+  _user = std::make_shared<UserData>();
   _user->Load();
   if (CharacterSelectUI* ui = UI.get()) {
-    ui->SetUser(_user.get());
+    ui->SetUser(engine::Handle<UserData>(_user));
     ui->OnSelect(_user->SelectedCharacter());
   }
   _notiCenter->AddObserver(Notifications::PurchaseCharacter,
@@ -83,11 +83,11 @@ void CharacterSelectSceneDirector::ShowStartButton() {
 
 void CharacterSelectSceneDirector::UnlockCharacter() {
   // The save is the truth: another screen may have spent or earned since this one opened.
-  auto user = std::make_unique<UserData>();
+  auto user = std::make_shared<UserData>();
   user->Load();
   if (!user->UseCoin(CharacterSelectUI::UnlockPrice())) {
     _user = std::move(user);
-    if (CharacterSelectUI* ui = UI.get()) ui->SetUser(_user.get());
+    if (CharacterSelectUI* ui = UI.get()) ui->SetUser(engine::Handle<UserData>(_user));
     RefuseUnlock();
     return;
   }
@@ -97,7 +97,7 @@ void CharacterSelectSceneDirector::UnlockCharacter() {
   _user = std::move(user);
   CharacterSelectUI* ui = UI.get();
   if (!ui) return;
-  ui->SetUser(_user.get());
+  ui->SetUser(engine::Handle<UserData>(_user));
   ui->OnSelect(_typeOnPurchase);
   ui->ChangeCharacter(_typeOnPurchase, true);
   ui->RefreshCharacterButton(_typeOnPurchase);

@@ -33,7 +33,8 @@ class CharacterSelectSceneDirector : public SceneDirector {
   void RefuseUnlock();
   void ShowStartButton();
 
-  std::unique_ptr<UserData> _user;
+  // Shared so the interface can hold it by handle.
+  std::shared_ptr<UserData> _user;
   eCharacterType _typeOnPurchase = eCharacterType::Pelko;
 };
 

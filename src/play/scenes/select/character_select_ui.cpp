@@ -89,7 +89,7 @@ CharacterSelectButton* CharacterSelectButton::Build(engine::Transform* parent, C
   auto* button = g->AddComponent<engine::Button>();
   button->targetGraphic = portrait->GetComponent<engine::Image>();
   auto* self = g->AddComponent<CharacterSelectButton>();
-  self->ParentUI = parentUI;
+  if (parentUI) self->ParentUI = parentUI->handle<CharacterSelectUI>();
   self->FrameOnDefault = frameDefault->handle();
   self->FrameOnSelect = frameSelect->handle();
   self->Potrait = portrait->GetComponent<engine::Image>()->handle<engine::Image>();
@@ -105,23 +105,24 @@ CharacterSelectButton* CharacterSelectButton::Build(engine::Transform* parent, C
 
 void CharacterSelectButton::Set(eCharacterType type, const std::string& atlas) {
   Type = type;
-  const bool owned = ParentUI && ParentUI->HasCharacter(type);
+  const CharacterSelectUI* parentUI = ParentUI.get();
+  const bool owned = parentUI && parentUI->HasCharacter(type);
   if (engine::Image* portrait = Potrait.get()) portrait->SetSprite(atlas + "#" + PortraitName(type, !owned));
   SetActive(LockObject, !owned);
-  if (ParentUI && ParentUI->IsClearedCharacter(type)) SetActive(MedalObject, true);
+  if (parentUI && parentUI->IsClearedCharacter(type)) SetActive(MedalObject, true);
 }
 
 void CharacterSelectButton::OnSelect() {
-  if (ParentUI) ParentUI->OnSelect(Type);
+  if (CharacterSelectUI* parentUI = ParentUI.get()) parentUI->OnSelect(Type);
 }
 
 // --- The interface ---
 
 int CharacterSelectUI::UnlockPrice() { return GameData::BM::CoinForCharacterUnlock(); }
 
-void CharacterSelectUI::SetUser(UserData* user) {
-  _userData = user;
-  if (user) {
+void CharacterSelectUI::SetUser(engine::Handle<UserData> handle) {
+  _userData = std::move(handle);
+  if (UserData* user = _userData.get()) {
     SetText(CollectCountLabel, std::to_string(user->CharacterCount()));
     SetText(TotalCountLabel, std::to_string(kCharacterTypeCount));
   }
@@ -131,7 +132,7 @@ void CharacterSelectUI::SetUser(UserData* user) {
 }
 
 void CharacterSelectUI::RefreshCoins() {
-  if (_userData) SetText(CoinLabel, ui::GroupedNumber(_userData->Coin()));
+  if (const UserData* user = _userData.get()) SetText(CoinLabel, ui::GroupedNumber(user->Coin()));
 }
 
 void CharacterSelectUI::SetScrollViewContents(int totalCharacterCount) {
@@ -167,9 +168,15 @@ void CharacterSelectUI::SetScrollViewContents(int totalCharacterCount) {
   templateButton->Set(eCharacterType::Pelko, PotraitAtlas);
 }
 
-bool CharacterSelectUI::HasCharacter(eCharacterType type) const { return _userData && _userData->HasCharacter(type); }
+bool CharacterSelectUI::HasCharacter(eCharacterType type) const {
+  const UserData* user = _userData.get();
+  return user && user->HasCharacter(type);
+}
 
-bool CharacterSelectUI::IsClearedCharacter(eCharacterType type) const { return _userData && _userData->IsCleared(type); }
+bool CharacterSelectUI::IsClearedCharacter(eCharacterType type) const {
+  const UserData* user = _userData.get();
+  return user && user->IsCleared(type);
+}
 
 void CharacterSelectUI::OnSelect(eCharacterType type) {
   SoundManager::Instance().PlayEffectSound(kNormalClick);

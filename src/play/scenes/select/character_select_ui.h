@@ -24,7 +24,7 @@ std::string PortraitName(eCharacterType type, bool gray);
 class CharacterSelectButton : public engine::Behaviour {
  public:
   eCharacterType Type = eCharacterType::Pelko;
-  CharacterSelectUI* ParentUI = nullptr;
+  engine::Handle<CharacterSelectUI> ParentUI;
   engine::Handle<engine::GameObject> FrameOnDefault;
   engine::Handle<engine::GameObject> FrameOnSelect;
   engine::Handle<engine::Image> Potrait;
@@ -70,7 +70,7 @@ class CharacterSelectUI : public engine::Behaviour {
   // cheap gamble and a chosen friend the sure but dear way.
   static int UnlockPrice();
 
-  void SetUser(UserData* user);
+  void SetUser(engine::Handle<UserData> user);
   void SetScrollViewContents(int totalCharacterCount);
   bool HasCharacter(eCharacterType type) const;
   bool IsClearedCharacter(eCharacterType type) const;
@@ -96,7 +96,7 @@ class CharacterSelectUI : public engine::Behaviour {
 
   eCharacterType SelectedType() const { return _selectedType; }
   bool ToggledRandomSelection() const { return _toggledRandomSelection; }
-  UserData* User() const { return _userData; }
+  UserData* User() const { return _userData.get(); }
   const std::map<eCharacterType, engine::Handle<CharacterSelectButton>>& CharacterButtonTable() const {
     return _characterButtonTable;
   }
@@ -104,7 +104,8 @@ class CharacterSelectUI : public engine::Behaviour {
  private:
   // Unset until the first change, so the first look always loads.
   eCharacterType _selectedType = static_cast<eCharacterType>(-1);
-  UserData* _userData = nullptr;
+  // A handle: the save belongs to the director, which replaces it after a purchase.
+  engine::Handle<UserData> _userData;
   bool _toggledRandomSelection = false;
   std::map<eCharacterType, engine::Handle<CharacterSelectButton>> _characterButtonTable;
 };
