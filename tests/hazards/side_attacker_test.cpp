@@ -8,6 +8,7 @@
 #include "hazards/hazard_fixture.h"
 #include "world/hazards/side_attacker.h"
 #include "world/hazards/side_attacker_spot.h"
+#include "foundation/pool/object_pool.h"
 
 namespace {
 
@@ -117,6 +118,30 @@ TEST_F(SideAttackerTest, AReturnedFloorCarriesNoLiveSpotUntilItIsSwitchedOnAgain
   EXPECT_TRUE(spot->AllowedShot());
   game->StepSeconds(2.5f);
   EXPECT_EQ(Count(Notifications::SideAttackerShooted), 1);
+}
+
+TEST_F(SideAttackerTest, ASpotTakesItsMissileAndSignFromItsPoolAndNothingOnceThePoolIsGone) {
+  for (const bool poolGone : {false, true}) {
+    SCOPED_TRACE(poolGone ? "pool gone" : "pool alive");
+    auto pool = std::make_shared<Oakhollow::ObjectPool>("ObjectPool");
+    pool->CreateObject(kMissilePath, 1);
+    pool->CreateObject(kSignPath, 1);
+    engine::GameObject* floor = Floor();
+    auto* spot = floor->AddComponent<SideAttackerSpot>();
+    spot->Pool = engine::Handle<Oakhollow::ObjectPool>(pool);
+    spot->SideAttackerPrefabPath = kMissilePath;
+    spot->SignalPrefabPath = kSignPath;
+    spot->PopDelay = 2;
+    if (poolGone) pool.reset();  // as when the level that owned it ends
+    game->StepSeconds(2.1f);
+    EXPECT_EQ(spot->Signal() != nullptr, !poolGone);
+    EXPECT_EQ(ActiveMissiles(floor), poolGone ? 0 : 1);
+    if (pool) {
+      EXPECT_EQ(pool->MadeCount(), 2) << "both came from the pool";
+    }
+    engine::GameObject::Destroy(floor);
+    game->Step();
+  }
 }
 
 TEST_F(SideAttackerTest, AMissileCrossesTheScreenAndIsReportedOnceBeyondTheFarSide) {

@@ -60,6 +60,20 @@ class CharacterSelectTest : public ScenesTest {
   CharacterSelectUI* ui = nullptr;
 };
 
+TEST_F(CharacterSelectTest, WithItsDirectorGoneTheScreenReadsNoSave) {
+  PrepareSave(0, {T::Cowboy}, {}, T::Cowboy);
+  OpenSelect();
+  ASSERT_TRUE(ui->HasCharacter(T::Cowboy));
+  // The save belongs to the director; the screen must not read it after the director is gone.
+  engine::GameObject::Destroy(&director->gameObject());
+  game->Step();
+  EXPECT_EQ(ui->User(), nullptr);
+  EXPECT_FALSE(ui->HasCharacter(T::Cowboy));
+  ui->RefreshCoins();
+  Button(T::Cowboy)->Set(T::Cowboy, CharacterSelectUI::PotraitAtlasPath);
+  EXPECT_EQ(PortraitOf(T::Cowboy), PortraitName(T::Cowboy, true)) << "shown as not owned";
+}
+
 TEST_F(CharacterSelectTest, TheGridShowsEveryCharacterOwnedLockedOrClearedInRowsOfFour) {
   PrepareSave(0, {T::Cowboy, T::Ninja}, {T::Ninja}, T::Cowboy);
   OpenSelect();
