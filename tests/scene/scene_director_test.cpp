@@ -11,6 +11,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
 #include "play/directors/scene_director.h"
+#include "services/report/report_sections.h"
 #include "support/game_harness.h"
 #include "support/test_scenes.h"
 
@@ -22,7 +23,35 @@ SceneDirector* MakeDirector(const char* name, bool withInput = true) {
   return CreateDirectorObject<SceneDirector>(name, withInput);
 }
 
+// Counts the directors it is told of.
+class DirectorCountSection : public ReportSection {
+ public:
+  explicit DirectorCountSection(std::shared_ptr<int> count) : count_(std::move(count)) {}
+  void OnSceneLoaded() override { ++*count_; }
+  bool Write(nlohmann::ordered_json&) const override { return false; }
+
+ private:
+  std::shared_ptr<int> count_;
+};
+
 }  // namespace
+
+TEST(SceneDirector, ReportSectionsHearOfEveryNewDirectorOnceEvenOfTheSameSceneAgain) {
+  GameHarness game;
+  auto told = std::make_shared<int>(0);
+  RegisterReportSection("test.directors", [told] { return std::make_unique<DirectorCountSection>(told); });
+  ReportSections sections;
+  for (int load = 1; load <= 3; ++load) {
+    // The same scene again: its new director may be made where the last one was.
+    game->LoadScene(kInputTestScene);
+    game->Step();
+    sections.NoticeScene();
+    sections.NoticeScene();
+    EXPECT_EQ(*told, load);
+  }
+  // Registrations outlive the test; leave an inert one.
+  RegisterReportSection("test.directors", [] { return std::unique_ptr<ReportSection>(); });
+}
 
 TEST(SceneDirector, AccessorsBeforeAnyDirectorAreAUsageError) {
   GameHarness game;
