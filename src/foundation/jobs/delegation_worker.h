@@ -60,6 +60,7 @@ class DelegationWorker : public engine::Behaviour {
   void ReleaseAllJobs();
 
   static DelegationWorker* s_instance;
+  // The worker's own until given back to the slots; a cancel finds them by generation, not by address.
   std::vector<Job*> _jobList;
   std::vector<Job*> _jobsToDestroy;
 };

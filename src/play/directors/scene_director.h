@@ -76,6 +76,7 @@ class SceneDirector : public SceneServices, public SceneTables {
  protected:
   float _screenWidthFactor = 7.2f;
   float _screenHeightFactor = 7.2f;
+  // On the director's own object, so it goes with the director.
   InputBroadcaster* _input = nullptr;
 
   Oakhollow::GameInfoTableFactory _tableCaches;

@@ -74,6 +74,7 @@ class SoundManager : public engine::Behaviour {
 
   bool m_duplicate = false;
   EPlayMode m_playMode = EPlayMode::Normal;
+  // The channels are the manager's own children, made in Awake and gone with it.
   engine::AudioSource* m_currentBGM = nullptr;
   engine::AudioSource* m_reservedBGM = nullptr;
   engine::AudioSource* m_effectSoundWithoutPosition = nullptr;

@@ -38,6 +38,8 @@ struct Seen {
   bool dropping = false;
   // Scene time it came into sight (a sign: when it went up).
   double since = 0;
+  // Read only in the frame it was seen; later frames compare it as an identity. The level's objects are
+  // pooled, not freed, during a run.
   const engine::GameObject* object = nullptr;
 };
 

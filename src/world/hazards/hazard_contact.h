@@ -10,7 +10,7 @@ class Player;
 namespace hazard_contact {
 
 // The character behind a contact: a collider tagged "Player". The Player is null for a tagged object
-// without one, which counts as a character standing upright.
+// without one, which counts as a character standing upright. Read while the contact is handled, never kept.
 struct Touched {
   bool isPlayer = false;
   Player* player = nullptr;

@@ -46,7 +46,8 @@ class Player : public Character {
 
   // While set, touches and swipes are ignored.
   bool LockInput = false;
-  // The character's record of the table "Character"; null for a type without one.
+  // The character's record of the table "Character"; null for a type without one. It lives in the scene
+  // director's table cache, which lasts as long as the scene and so as this player.
   Oakhollow::GameInfoRecord* CharacterInfo = nullptr;
   eCharacterType CharacterType = eCharacterType::Pelko;
   // Given to the look when the character dies of poison; its "_DissolveAmount" dissolves it.

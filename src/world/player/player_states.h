@@ -70,6 +70,7 @@ class PlayerLandingStateBase : public FSMState<Player> {
  private:
   void OnPlayerLanded(int32_t notiID, const NotiParams& parameters);
 
+  // The owner of the machine that owns this state, so it outlives the state.
   Player* _player = nullptr;
   // A token, not a canceller closure: states are entered on every landing and must not allocate.
   NotiCenter::Registration _playerLandingObserver;

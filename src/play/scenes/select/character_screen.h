@@ -25,6 +25,7 @@ namespace character_screen {
 // The clear colour behind both screens: the night sky of the first tower.
 inline constexpr engine::Color kBackground = engine::Color::FromRgba8(42, 53, 88);
 
+// What the builder just made, for building the rest of the scene; nothing keeps it.
 struct Screen {
   engine::Camera* camera = nullptr;
   engine::GameObject* canvas = nullptr;
