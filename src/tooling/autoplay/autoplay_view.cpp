@@ -82,7 +82,7 @@ void View::TrackMonster(const Seen& s) {
     if (m.object == s.object) rhythm = &m;
   if (!rhythm) {
     // Its wait began before it came into sight.
-    _monsters.push_back({s.object, s.dropping, -1, _now});
+    _monsters.push_back({engine::Handle<const engine::GameObject>(s.object->weak_from_this()), s.dropping, -1, _now});
     return;
   }
   rhythm->seen = _now;
@@ -124,7 +124,7 @@ void View::TrackGas(const Seen& s) {
     if (g.object == s.object) rhythm = &g;
   if (!rhythm) {
     GasRhythm g;
-    g.object = s.object;
+    g.object = engine::Handle<const engine::GameObject>(s.object->weak_from_this());
     g.active = s.active;
     g.since = _now;
     g.seen = _now;

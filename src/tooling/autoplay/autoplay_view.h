@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math/vec.h"
+#include "engine/scene/handle.h"
 
 namespace engine {
 class GameObject;
@@ -73,8 +74,9 @@ class View {
 
   // When a vent's present phase (quiet or blowing, `active`) began, and how long its last whole quiet and
   // blowing phases lasted (0 while none has been seen from start to end).
+  // Kept for seconds, so by handle: a vent freed and another made where it was is not the same vent.
   struct GasRhythm {
-    const engine::GameObject* object = nullptr;
+    engine::Handle<const engine::GameObject> object;
     bool active = false;
     bool phaseSeenFromStart = false;
     double since = 0;
@@ -111,7 +113,7 @@ class View {
   };
   std::vector<GasKind> _gasKinds;
   struct MonsterRhythm {
-    const engine::GameObject* object = nullptr;
+    engine::Handle<const engine::GameObject> object;
     bool dropping = false;
     double landed = -1;
     double seen = 0;
