@@ -1,18 +1,20 @@
 #!/bin/sh
 # What a real window costs, under Xvfb: the bot playing "Game" in a window for 20 s (CPU of one core, peak
 # resident memory), the ready screen left idle in a window for as long (CPU, held to at most play's), and
-# the time from exec to the first present of the ready screen (11 fresh processes: median, mean and the
+# the time from exec to the first present of the ready screen (21 fresh processes: median, mean and the
 # slowest); with the audio SDL finds and again with SDL's dummy device, which opens and mixes where there
 # is no sound. Each figure is held to its target with pass or FAIL (the start by its slowest, since every
 # launch is one a player waits for).
 #   bench/window_cost.sh [BUILD_FOLDER]     (default: build; the folder's skyrung is measured)
+#   WINDOW_COST_STARTS=N sets the number of fresh starts (21 unless set).
 # Without Xvfb it says so and exits 0.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
 game=$build/skyrung
 seconds=20
-starts=11
+# Enough starts that the slowest one says what an unlucky launch costs, not only a typical one.
+starts=${WINDOW_COST_STARTS:-21}
 # Targets: CPU of a core in play, peak resident memory, exec to the first present of the slowest start.
 cpu_target=17
 rss_target=40

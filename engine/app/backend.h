@@ -34,6 +34,8 @@ class Backend {
   virtual void SleepSeconds(double seconds) = 0;
   // Presents the rendered frame, if there is anything to present on.
   virtual void Present() {}
+  // Whether a frame has reached the screen; what can wait for the first one (the sound device) does.
+  virtual bool presented() const { return true; }
 
   // What the platform can offer beyond a window and input; the game offers only what can happen.
   // An advertising network (rewarded and full-screen advertisements): none on the desktop.

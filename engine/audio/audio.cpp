@@ -1,7 +1,6 @@
 #include "engine/audio/audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 
@@ -10,6 +9,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/io/log.h"
 #include "engine/io/resources.h"
 #include "engine/scene/game_object.h"
@@ -38,14 +38,14 @@ Audio::Audio()
 
 Audio::~Audio() {
   if (deviceOpen_) {
-    Mix_HaltChannel(-1);
-    Mix_SetPostMix(nullptr, nullptr);
+    mix_->HaltChannel(-1);
+    mix_->SetPostMix(nullptr, nullptr);
   }
   for (Voice& v : voices_) v = Voice{};
   // Clips may outlive us in someone's hands; their samples must not outlive the mixer.
   for (auto& [path, clip] : clips_) clip->ReleaseAudioData();
   clips_.clear();
-  if (deviceOpen_) Mix_CloseAudio();
+  if (deviceOpen_) mix_->CloseAudio();
   if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -58,6 +58,12 @@ Audio& Audio::Get() { return Engine::Get().GetSubsystem<Audio>(); }
 
 bool Audio::EnsureDevice() {
   if (deviceOpen_ || triedDevice_ || !deviceAllowed_) return deviceOpen_;
+  Engine* e = Engine::Current();
+  if (e && !e->backend().presented()) {
+    // The first screen is not held up by the audio libraries; the device opens in the frame after it.
+    deviceWanted_ = true;
+    return false;
+  }
   triedDevice_ = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("[Audio] no audio device, the game plays silent : ") + SDL_GetError());
@@ -66,18 +72,41 @@ bool Audio::EnsureDevice() {
   // After a failed open the subsystem stays up until we go: quitting it waits for SDL's device watch to
   // notice (100 ms on ALSA), which here would hold up the frame that asked for the first sound.
   audioStarted_ = true;
+  mix_ = MixerLibrary::Get();
+  if (!mix_) return false;
   // No changes allowed: SDL converts the mixed stream to what the device wants as it plays. The mix is
   // float, since SDL sums float channels without clamping: a pile-up of sounds reaches the limiter whole
   // instead of clipped, and the limiter brings it under full scale before the device's conversion.
-  if (Mix_OpenAudioDevice(Format().rate, AUDIO_F32SYS, Format().channels, 1024, nullptr, 0) != 0) {
+  if (mix_->OpenAudioDevice(Format().rate, AUDIO_F32SYS, Format().channels, 1024, nullptr, 0) != 0) {
     Log::Warning(std::string("[Audio] no audio device, the game plays silent : ") + Mix_GetError());
     return false;
   }
-  Mix_AllocateChannels(kVoiceCount);
+  mix_->AllocateChannels(kVoiceCount);
   limiter_.Configure(Format().rate, Format().channels);
-  Mix_SetPostMix(&Audio::PostMix, this);
+  mix_->SetPostMix(&Audio::PostMix, this);
   deviceOpen_ = true;
   return true;
+}
+
+void Audio::OpenWantedDevice() {
+  deviceWanted_ = false;
+  if (!EnsureDevice()) return;
+  // What was made ready or started while the device waited: the clips read now, the voices still
+  // sounding (a looping tune, above all) started on their channels.
+  for (auto& [path, clip] : clips_)
+    if (clip->audioDataWanted()) clip->LoadAudioData();
+  for (Voice& v : voices_) {
+    if (v.id == kNoVoice || v.channel >= 0 || !v.clip->LoadAudioData()) continue;
+    PlayOnChannel(v);
+    if (v.paused) mix_->Pause(v.channel);
+  }
+}
+
+void Audio::PlayOnChannel(Voice& v) {
+  const int index = static_cast<int>(&v - voices_.data());
+  mix_->HaltChannel(index);
+  v.channel = mix_->PlayChannelTimed(index, v.clip->chunk(), v.loop ? -1 : 0, -1);
+  ApplyGain(v);
 }
 
 std::shared_ptr<AudioClip> Audio::LoadClip(std::string_view path) {
@@ -135,11 +164,11 @@ float Audio::Gain(const Voice& v) const {
 }
 
 void Audio::ApplyGain(Voice& v) {
-  if (v.channel >= 0) Mix_Volume(v.channel, static_cast<int>(std::clamp(Gain(v), 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f));
+  if (v.channel >= 0) mix_->Volume(v.channel, static_cast<int>(std::clamp(Gain(v), 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f));
 }
 
 void Audio::Release(Voice& v) {
-  if (v.channel >= 0 && deviceOpen_) Mix_HaltChannel(v.channel);
+  if (v.channel >= 0 && deviceOpen_) mix_->HaltChannel(v.channel);
   v = Voice{};
 }
 
@@ -172,12 +201,7 @@ Audio::VoiceId Audio::Start(AudioSource* owner, const std::shared_ptr<AudioClip>
   bool positioned = position || (owner && owner->spatial());
   v.spatial = positioned ? AudioListener::Attenuation(where) : 1.f;
 
-  if (clip->LoadAudioData()) {
-    int index = static_cast<int>(slot - voices_.data());
-    Mix_HaltChannel(index);
-    v.channel = Mix_PlayChannel(index, clip->chunk(), loop ? -1 : 0);
-    ApplyGain(v);
-  }
+  if (clip->LoadAudioData()) PlayOnChannel(v);
 
   if (!recording_) return v.id;
   played_.Add({clip->resourcePath(), owner ? std::string_view(owner->gameObject().name()) : std::string_view(), Gain(v),
@@ -210,7 +234,7 @@ void Audio::SetPaused(AudioSource* owner, bool paused) {
   for (Voice& v : voices_) {
     if (v.id == kNoVoice || v.owner != owner || v.paused == paused) continue;
     v.paused = paused;
-    if (v.channel >= 0) paused ? Mix_Pause(v.channel) : Mix_Resume(v.channel);
+    if (v.channel >= 0) paused ? mix_->Pause(v.channel) : mix_->Resume(v.channel);
   }
 }
 
@@ -234,6 +258,7 @@ int Audio::activeVoiceCount() const {
 }
 
 void Audio::LateUpdate() {
+  if (deviceWanted_ && Engine::Get().backend().presented()) OpenWantedDevice();
   const float dt = engine::Time::unscaledDeltaTime();
   for (Voice& v : voices_) {
     if (v.id == kNoVoice || v.paused) continue;
@@ -243,7 +268,7 @@ void Audio::LateUpdate() {
       if (len > 0 && v.time >= len) v.time = std::fmod(v.time, static_cast<double>(len));
       continue;
     }
-    bool mixerDone = v.channel >= 0 && !Mix_Playing(v.channel);
+    bool mixerDone = v.channel >= 0 && !mix_->Playing(v.channel);
     // With the mixer playing, a clip of unknown length ends when the mixer says so.
     bool timeUp = v.time >= v.clip->length() && (v.channel < 0 || v.clip->length() > 0);
     if (mixerDone || timeUp) Release(v);

@@ -23,6 +23,7 @@ namespace engine {
 class AudioClip;
 class AudioListener;
 class AudioSource;
+struct MixerLibrary;
 
 class Audio : public Subsystem {
  public:
@@ -44,7 +45,11 @@ class Audio : public Subsystem {
   // set). Clips made at that rate and count load without conversion; others are converted as they load.
   static void SetMixFormat(int rate, int channels);
   // Opens the device on first need. False in headless mode, when not allowed, or when it failed (logged once).
+  // Before a window's first present it only notes the need and opens the device in the frame after; the
+  // clips made ready and the voices started meanwhile then reach the mixer.
   bool EnsureDevice();
+  // SDL2_mixer's functions, once the device is open.
+  const MixerLibrary* mixer() const { return mix_; }
   bool deviceOpen() const { return deviceOpen_; }
   // Whether a device may be opened at all; off by default on the headless backend.
   void SetDeviceAllowed(bool allowed) { deviceAllowed_ = allowed; }
@@ -103,6 +108,8 @@ class Audio : public Subsystem {
   float Gain(const Voice& v) const;
   void ApplyGain(Voice& v);
   void Release(Voice& v);
+  void PlayOnChannel(Voice& v);
+  void OpenWantedDevice();
 
   static void PostMix(void* self, uint8_t* stream, int bytes);
 
@@ -124,7 +131,9 @@ class Audio : public Subsystem {
   float listenerVolume_ = 1;
   bool deviceAllowed_;
   bool recording_;
+  const MixerLibrary* mix_ = nullptr;
   bool triedDevice_ = false;
+  bool deviceWanted_ = false;
   bool audioStarted_ = false;
   bool deviceOpen_ = false;
 };

@@ -1,7 +1,6 @@
 #include "engine/audio/audio_clip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cstdint>
 #include <cstring>
@@ -10,6 +9,7 @@
 
 #include "engine/app/engine.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/io/log.h"
 #include "engine/io/resources.h"
 
@@ -65,8 +65,13 @@ bool AudioClip::LoadAudioData() {
   if (chunk_) return true;
   if (decodeFailed_) return false;
   Engine* e = Engine::Current();
-  if (!e || !e->GetSubsystem<Audio>().EnsureDevice()) return false;
-  chunk_ = Mix_LoadWAV(file_.string().c_str());
+  if (!e) return false;
+  Audio& audio = e->GetSubsystem<Audio>();
+  wanted_ = true;
+  if (!audio.EnsureDevice()) return false;
+  mix_ = audio.mixer();
+  const MixerLibrary& mix = *mix_;
+  chunk_ = mix.LoadWAV_RW(SDL_RWFromFile(file_.string().c_str(), "rb"), 1);
   if (!chunk_) {
     decodeFailed_ = true;
     Log::Warning("[Audio] cannot decode audio clip : " + resourcePath_ + " - " + Mix_GetError());
@@ -76,14 +81,14 @@ bool AudioClip::LoadAudioData() {
     // The headers did not tell; the decoded samples do.
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&freq, &format, &channels) && freq > 0 && channels > 0)
+    if (mix.QuerySpec(&freq, &format, &channels) && freq > 0 && channels > 0)
       length_ = static_cast<float>(chunk_->alen) / static_cast<float>(SDL_AUDIO_BITSIZE(format) / 8 * channels * freq);
   }
   return true;
 }
 
 void AudioClip::ReleaseAudioData() {
-  if (chunk_) Mix_FreeChunk(chunk_);
+  if (chunk_) mix_->FreeChunk(chunk_);
   chunk_ = nullptr;
 }
 

@@ -8,6 +8,10 @@
 struct Mix_Chunk;
 
 namespace engine {
+struct MixerLibrary;
+}
+
+namespace engine {
 
 class AudioClip {
  public:
@@ -27,6 +31,8 @@ class AudioClip {
   // file cannot be decoded; the clip then plays silent.
   bool LoadAudioData();
   bool audioDataLoaded() const { return chunk_ != nullptr; }
+  // Whether the samples were asked for, so a device that opens later reads them.
+  bool audioDataWanted() const { return wanted_; }
 
   // The mixer's copy of the samples (null without a device).
   Mix_Chunk* chunk() const { return chunk_; }
@@ -42,7 +48,10 @@ class AudioClip {
   std::filesystem::path file_;
   float length_;
   Mix_Chunk* chunk_ = nullptr;
+  // The mixer that made the chunk, to free it with.
+  const MixerLibrary* mix_ = nullptr;
   bool decodeFailed_ = false;
+  bool wanted_ = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/backend/headless/harness.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
@@ -208,6 +209,30 @@ TEST(AudioDevice, OpensLazilyAndPlaysThroughTheMixer) {
   EXPECT_TRUE(s->isPlaying());
   h.StepSeconds(0.5f);
   EXPECT_FALSE(s->isPlaying());
+}
+
+TEST(AudioDevice, AWindowOpensItAfterItsFirstPresentWithWhatWasMadeReadyAndStarted) {
+  SoundFolder sounds;
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Harness h;
+  h.backend().SetUnpresented();
+  Audio& audio = Audio::Get();
+  audio.SetDeviceAllowed(true);
+  auto coin = audio.LoadClip("Sounds/SFX/coin");
+  EXPECT_FALSE(coin->LoadAudioData()) << "made ready before the first present";
+  GameObject* g = GameObject::Create("music");
+  auto* s = g->AddComponent<AudioSource>();
+  s->SetClip(audio.LoadClip("Sounds/BGM/Title"));
+  s->SetLoop(true);
+  s->Play();
+  EXPECT_FALSE(audio.deviceOpen());
+  EXPECT_TRUE(s->isPlaying()) << "the voice is kept while the device waits";
+  h.Step(2);
+  ASSERT_TRUE(audio.deviceOpen());
+  EXPECT_TRUE(coin->audioDataLoaded());
+  EXPECT_TRUE(s->clip()->audioDataLoaded());
+  EXPECT_TRUE(audio.mixer()->Playing(0) || audio.mixer()->Playing(1)) << "the tune reached a mixer channel";
+  EXPECT_TRUE(s->isPlaying());
 }
 
 TEST(AudioDevice, MissingDeviceIsLoggedOnceAndPlayGoesOnSilently) {

@@ -25,6 +25,8 @@ class HeadlessBackend : public Backend {
   void SetCloudSave(bool available) { cloudSave_ = available; }
   void SetCanOpenURL(bool available) { canOpenUrl_ = available; }
   void SleepSeconds(double seconds) override { clock_ += seconds; }
+  void Present() override { presented_ = true; }
+  bool presented() const override { return presented_; }
 
   // The input the next frame will see; cleared of its one-frame events after it was read.
   InputState& nextInput() { return next_; }
@@ -34,6 +36,8 @@ class HeadlessBackend : public Backend {
   void SetCanQuit(bool canQuit) { canQuit_ = canQuit; }
   void SetSystemLocale(std::string locale) { locale_ = std::move(locale); }
   void ClearQuit() { quit_ = false; }
+  // Plays a window that has not shown its first frame yet, until the next present.
+  void SetUnpresented() { presented_ = false; }
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
  private:
@@ -48,6 +52,7 @@ class HeadlessBackend : public Backend {
   bool cloudSave_ = false;
   bool canOpenUrl_ = true;
   bool quit_ = false;
+  bool presented_ = true;
   bool canQuit_ = true;
 };
 

@@ -252,7 +252,11 @@ void SdlBackend::SleepSeconds(double seconds) {
 
 void SdlBackend::Present() {
   canvasMs_ = 0;
-  if (!renderer_) return;
+  if (!renderer_) {
+    // Nothing will ever reach a screen: what waits for it need not.
+    presented_ = true;
+    return;
+  }
   if (Painter* p = WindowPainter(renderer_)) {
     // The first frame is drawn as it comes; from then on a frame like the one on screen is not drawn.
     if (!p->deferred())
@@ -270,6 +274,7 @@ void SdlBackend::Present() {
     canvasMs_ = emscripten_get_now() - start;
   }
 #endif
+  presented_ = true;
   ReportFirstPresent();
 }
 

@@ -56,6 +56,7 @@ class SdlBackend : public Backend {
   double MonotonicSeconds() const override;
   void SleepSeconds(double seconds) override;
   void Present() override;
+  bool presented() const override { return presented_; }
 
   SDL_Window* window() const { return window_; }
   // A browser page's last hand-over of the picture to its canvas, in milliseconds (0 when nothing changed
@@ -95,6 +96,7 @@ class SdlBackend : public Backend {
   bool canQuit_ = true;
   double canvasMs_ = 0;
   bool quit_ = false;
+  bool presented_ = false;
   std::optional<SDL_Event> carried_;
   SDL_FingerID finger_ = 0;
   bool fingerDown_ = false;
