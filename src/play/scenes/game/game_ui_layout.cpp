@@ -142,7 +142,8 @@ void BuildGameOverScreen(InGameUI& ui, Transform* canvas, UILabelLocalizer* loc)
   // Its buttons wait for the screen to settle (GameOverUI::OnGameOver).
   root->AddComponent<engine::CanvasGroup>();
   Transform* r = T(root);
-  MakeImage("Panel", r, kCentre, {0, 20}, {640, 920}, "Sprites/UI/Panels#panel", true);
+  // Tall enough that the bottom row of buttons and their shadows sit inside its border.
+  MakeImage("Panel", r, kCentre, {0, 8}, {640, 944}, "Sprites/UI/Panels#panel", true);
   MakeLabel("Title", r, kCentre, {0, 410}, {560, 90}, {64, kInk, true}, loc, "UI_GAME_OVER");
   MakeLabel("LastFloorCaption", r, kCentre, {0, 320}, {500, 50}, {32, kInk}, loc, "UI_LAST_FLOOR");
   engine::Text* last = MakeLabel("LastFloorText", r, kCentre, {0, 225}, {500, 140}, {120, kInk, true}, loc, "", "1");
