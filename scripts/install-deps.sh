@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev nettle-dev libcurl4-openssl-dev
-  libcpp-httplib-dev libbrotli-dev libunibreak-dev openssl
+  libcpp-httplib-dev libbrotli-dev libunibreak-dev libstb-dev openssl
   fonts-nanum fonts-ipafont-gothic fonts-dejavu-core
   python3 vorbis-tools
   clang-14 libc++-14-dev libc++abi-14-dev libclang-rt-14-dev

@@ -39,9 +39,13 @@ Audio::Audio()
 Audio::~Audio() {
   if (deviceOpen_) {
     mix_->HaltChannel(-1);
+    mix_->HookMusic(nullptr, nullptr);
     mix_->SetPostMix(nullptr, nullptr);
   }
-  for (Voice& v : voices_) v = Voice{};
+  for (Voice& v : voices_) {
+    streams_.Stop(v.stream);
+    v = Voice{};
+  }
   // Clips may outlive us in someone's hands; their samples must not outlive the mixer.
   for (auto& [path, clip] : clips_) clip->ReleaseAudioData();
   clips_.clear();
@@ -83,6 +87,9 @@ bool Audio::EnsureDevice() {
   }
   mix_->AllocateChannels(kVoiceCount);
   limiter_.Configure(Format().rate, Format().channels);
+  streams_.Configure(Format().rate, Format().channels);
+  // The tunes mix first, then the effects' channels over them, then the limiter over the whole.
+  mix_->HookMusic(&MusicStreams::Hook, &streams_);
   mix_->SetPostMix(&Audio::PostMix, this);
   deviceOpen_ = true;
   return true;
@@ -96,13 +103,20 @@ void Audio::OpenWantedDevice() {
   for (auto& [path, clip] : clips_)
     if (clip->audioDataWanted()) clip->LoadAudioData();
   for (Voice& v : voices_) {
-    if (v.id == kNoVoice || v.channel >= 0 || !v.clip->LoadAudioData()) continue;
+    if (v.id == kNoVoice || OnMixer(v) || !v.clip->LoadAudioData()) continue;
     PlayOnChannel(v);
-    if (v.paused) mix_->Pause(v.channel);
+    if (v.paused && v.channel >= 0) mix_->Pause(v.channel);
+    streams_.SetPaused(v.stream, v.paused);
   }
 }
 
 void Audio::PlayOnChannel(Voice& v) {
+  if (v.clip->streamed()) {
+    v.stream = streams_.Start(v.clip->encoded(), v.loop, MixerGain(v));
+    if (v.stream < 0 && !streams_.anyFree()) Log::Warning("[Audio] too many tunes at once, plays silent : " + v.clip->resourcePath());
+    else if (v.stream < 0) v.clip->MarkUndecodable("not Ogg Vorbis, or damaged");
+    return;
+  }
   const int index = static_cast<int>(&v - voices_.data());
   mix_->HaltChannel(index);
   v.channel = mix_->PlayChannelTimed(index, v.clip->chunk(), v.loop ? -1 : 0, -1);
@@ -163,12 +177,21 @@ float Audio::Gain(const Voice& v) const {
   return followListener ? g * listenerVolume_ : g;
 }
 
+int Audio::MixerVolume(const Voice& v) const {
+  return static_cast<int>(std::clamp(Gain(v), 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f);
+}
+
+// In the mixer's own steps, so a tune sounds as loud streamed as it would from a channel.
+float Audio::MixerGain(const Voice& v) const { return static_cast<float>(MixerVolume(v)) / MIX_MAX_VOLUME; }
+
 void Audio::ApplyGain(Voice& v) {
-  if (v.channel >= 0) mix_->Volume(v.channel, static_cast<int>(std::clamp(Gain(v), 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f));
+  if (v.channel >= 0) mix_->Volume(v.channel, MixerVolume(v));
+  if (v.stream >= 0) streams_.SetGain(v.stream, MixerGain(v));
 }
 
 void Audio::Release(Voice& v) {
   if (v.channel >= 0 && deviceOpen_) mix_->HaltChannel(v.channel);
+  streams_.Stop(v.stream);
   v = Voice{};
 }
 
@@ -235,6 +258,7 @@ void Audio::SetPaused(AudioSource* owner, bool paused) {
     if (v.id == kNoVoice || v.owner != owner || v.paused == paused) continue;
     v.paused = paused;
     if (v.channel >= 0) paused ? mix_->Pause(v.channel) : mix_->Resume(v.channel);
+    streams_.SetPaused(v.stream, paused);
   }
 }
 
@@ -268,9 +292,9 @@ void Audio::LateUpdate() {
       if (len > 0 && v.time >= len) v.time = std::fmod(v.time, static_cast<double>(len));
       continue;
     }
-    bool mixerDone = v.channel >= 0 && !mix_->Playing(v.channel);
+    bool mixerDone = (v.channel >= 0 && !mix_->Playing(v.channel)) || (v.stream >= 0 && !streams_.Playing(v.stream));
     // With the mixer playing, a clip of unknown length ends when the mixer says so.
-    bool timeUp = v.time >= v.clip->length() && (v.channel < 0 || v.clip->length() > 0);
+    bool timeUp = v.time >= v.clip->length() && (!OnMixer(v) || v.clip->length() > 0);
     if (mixerDone || timeUp) Release(v);
   }
 }

@@ -15,6 +15,7 @@
 
 #include "engine/app/subsystem.h"
 #include "engine/audio/mix_limiter.h"
+#include "engine/audio/music_streams.h"
 #include "engine/audio/played_log.h"
 #include "engine/math/vec.h"
 
@@ -50,6 +51,9 @@ class Audio : public Subsystem {
   bool EnsureDevice();
   // SDL2_mixer's functions, once the device is open.
   const MixerLibrary* mixer() const { return mix_; }
+  // The long tunes that play from their encoded bytes (AudioClip::streamed).
+  MusicStreams& streams() { return streams_; }
+  const MusicStreams& streams() const { return streams_; }
   bool deviceOpen() const { return deviceOpen_; }
   // Whether a device may be opened at all; off by default on the headless backend.
   void SetDeviceAllowed(bool allowed) { deviceAllowed_ = allowed; }
@@ -100,15 +104,20 @@ class Audio : public Subsystem {
     bool main = false;
     bool paused = false;
     double time = 0;
+    // Where it sounds: a mixer channel, or a stream slot for a streamed tune; -1 when neither.
     int channel = -1;
+    int stream = -1;
     uint64_t startOrder = 0;
   };
   Voice* Find(VoiceId id);
   const Voice* Find(VoiceId id) const;
   float Gain(const Voice& v) const;
+  int MixerVolume(const Voice& v) const;
+  float MixerGain(const Voice& v) const;
   void ApplyGain(Voice& v);
   void Release(Voice& v);
   void PlayOnChannel(Voice& v);
+  static bool OnMixer(const Voice& v) { return v.channel >= 0 || v.stream >= 0; }
   void OpenWantedDevice();
 
   static void PostMix(void* self, uint8_t* stream, int bytes);
@@ -116,6 +125,7 @@ class Audio : public Subsystem {
   std::array<Voice, kVoiceCount> voices_{};
   // Written on the audio thread only; its figures are published through the atomics below.
   MixLimiter limiter_;
+  MusicStreams streams_;
   std::atomic<uint64_t> mixedFrames_{0}, limitedFrames_{0};
   std::atomic<float> peakIn_{0}, peakOut_{0}, minGain_{1};
   uint32_t nextId_ = 1;

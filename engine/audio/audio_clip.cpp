@@ -28,19 +28,28 @@ float WavLength(const std::filesystem::path& file) {
 
 uint32_t ReadLe32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 
-// The sample rate sits in the Vorbis identification header; the last page's granule position counts
-// the samples of the whole stream.
-float OggLength(const std::filesystem::path& file) {
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  static const uint8_t kVorbis[] = {0x01, 'v', 'o', 'r', 'b', 'i', 's'};
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct OggFormat {
   uint32_t rate = 0;
-  for (size_t i = 0; i + 16 <= bytes.size() && i < 4096; ++i) {
-    if (std::memcmp(&bytes[i], kVorbis, sizeof kVorbis) == 0) {
-      rate = ReadLe32(&bytes[i + 12]);
-      break;
-    }
-  }
+  int channels = 0;
+};
+
+// Both sit in the Vorbis identification header, near the file's start.
+OggFormat ReadOggFormat(const std::vector<uint8_t>& bytes) {
+  static const uint8_t kVorbis[] = {0x01, 'v', 'o', 'r', 'b', 'i', 's'};
+  for (size_t i = 0; i + 16 <= bytes.size() && i < 4096; ++i)
+    if (std::memcmp(&bytes[i], kVorbis, sizeof kVorbis) == 0) return {ReadLe32(&bytes[i + 12]), bytes[i + 11]};
+  return {};
+}
+
+// The last page's granule position counts the samples of the whole stream.
+float OggLength(const std::filesystem::path& file) {
+  const std::vector<uint8_t> bytes = ReadBytes(file);
+  const uint32_t rate = ReadOggFormat(bytes).rate;
   if (rate == 0 || bytes.size() < 27) return 0;
   for (size_t i = bytes.size() - 27 + 1; i-- > 0;) {
     if (bytes[i] == 'O' && bytes[i + 1] == 'g' && bytes[i + 2] == 'g' && bytes[i + 3] == 'S') {
@@ -70,6 +79,14 @@ bool AudioClip::LoadAudioData() {
   wanted_ = true;
   if (!audio.EnsureDevice()) return false;
   mix_ = audio.mixer();
+  if (file_.extension() == ".ogg" && length_ >= kStreamFromSeconds) {
+    std::vector<uint8_t> bytes = ReadBytes(file_);
+    const OggFormat format = ReadOggFormat(bytes);
+    if (audio.streams().Fits(static_cast<int>(format.rate), format.channels)) {
+      encoded_ = std::move(bytes);
+      return true;
+    }
+  }
   const MixerLibrary& mix = *mix_;
   chunk_ = mix.LoadWAV_RW(SDL_RWFromFile(file_.string().c_str(), "rb"), 1);
   if (!chunk_) {
@@ -90,6 +107,13 @@ bool AudioClip::LoadAudioData() {
 void AudioClip::ReleaseAudioData() {
   if (chunk_) mix_->FreeChunk(chunk_);
   chunk_ = nullptr;
+  encoded_ = {};
+}
+
+void AudioClip::MarkUndecodable(const std::string& why) {
+  encoded_ = {};
+  decodeFailed_ = true;
+  Log::Warning("[Audio] cannot decode audio clip : " + resourcePath_ + " - " + why);
 }
 
 float AudioClip::ProbeLength(const std::filesystem::path& file) {

@@ -13,6 +13,7 @@ struct MixerLibrary {
   decltype(&::Mix_QuerySpec) QuerySpec;
   decltype(&::Mix_AllocateChannels) AllocateChannels;
   decltype(&::Mix_SetPostMix) SetPostMix;
+  decltype(&::Mix_HookMusic) HookMusic;
   decltype(&::Mix_LoadWAV_RW) LoadWAV_RW;
   decltype(&::Mix_FreeChunk) FreeChunk;
   decltype(&::Mix_PlayChannelTimed) PlayChannelTimed;

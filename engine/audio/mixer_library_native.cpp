@@ -16,7 +16,8 @@ const MixerLibrary* Load() {
   const bool bound =
       BindSymbol(lib, "Mix_OpenAudioDevice", mix.OpenAudioDevice) && BindSymbol(lib, "Mix_CloseAudio", mix.CloseAudio) &&
       BindSymbol(lib, "Mix_QuerySpec", mix.QuerySpec) && BindSymbol(lib, "Mix_AllocateChannels", mix.AllocateChannels) &&
-      BindSymbol(lib, "Mix_SetPostMix", mix.SetPostMix) && BindSymbol(lib, "Mix_LoadWAV_RW", mix.LoadWAV_RW) &&
+      BindSymbol(lib, "Mix_SetPostMix", mix.SetPostMix) &&
+      BindSymbol(lib, "Mix_HookMusic", mix.HookMusic) && BindSymbol(lib, "Mix_LoadWAV_RW", mix.LoadWAV_RW) &&
       BindSymbol(lib, "Mix_FreeChunk", mix.FreeChunk) && BindSymbol(lib, "Mix_PlayChannelTimed", mix.PlayChannelTimed) &&
       BindSymbol(lib, "Mix_HaltChannel", mix.HaltChannel) && BindSymbol(lib, "Mix_Volume", mix.Volume) &&
       BindSymbol(lib, "Mix_Pause", mix.Pause) && BindSymbol(lib, "Mix_Resume", mix.Resume) && BindSymbol(lib, "Mix_Playing", mix.Playing);
