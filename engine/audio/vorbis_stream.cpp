@@ -1,5 +1,22 @@
 #include "engine/audio/vorbis_stream.h"
 
+// The browser build links SDL2_mixer statically, with a Vorbis decoder of the same names inside: ours
+// are renamed, so neither build depends on which copy the linker meets first.
+#define stb_vorbis_close skyrung_stb_vorbis_close
+#define stb_vorbis_get_comment skyrung_stb_vorbis_get_comment
+#define stb_vorbis_get_error skyrung_stb_vorbis_get_error
+#define stb_vorbis_get_file_offset skyrung_stb_vorbis_get_file_offset
+#define stb_vorbis_get_frame_float skyrung_stb_vorbis_get_frame_float
+#define stb_vorbis_get_info skyrung_stb_vorbis_get_info
+#define stb_vorbis_get_sample_offset skyrung_stb_vorbis_get_sample_offset
+#define stb_vorbis_get_samples_float skyrung_stb_vorbis_get_samples_float
+#define stb_vorbis_get_samples_float_interleaved skyrung_stb_vorbis_get_samples_float_interleaved
+#define stb_vorbis_open_memory skyrung_stb_vorbis_open_memory
+#define stb_vorbis_seek skyrung_stb_vorbis_seek
+#define stb_vorbis_seek_frame skyrung_stb_vorbis_seek_frame
+#define stb_vorbis_seek_start skyrung_stb_vorbis_seek_start
+#define stb_vorbis_stream_length_in_samples skyrung_stb_vorbis_stream_length_in_samples
+#define stb_vorbis_stream_length_in_seconds skyrung_stb_vorbis_stream_length_in_seconds
 #define STB_VORBIS_NO_STDIO
 #define STB_VORBIS_NO_PUSHDATA_API
 #define STB_VORBIS_NO_INTEGER_CONVERSION
