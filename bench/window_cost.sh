@@ -7,6 +7,10 @@
 # launch is one a player waits for).
 #   bench/window_cost.sh [BUILD_FOLDER]     (default: build; the folder's skyrung is measured)
 #   WINDOW_COST_STARTS=N sets the number of fresh starts (21 unless set).
+#   WINDOW_COST_COMPARE="COMMAND ARGS" also measures another game's window beside the bot's, both on SDL's
+#   software path (SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0) over the same 20 s, and
+#   holds the bot's CPU to at most 0.6 of it. WINDOW_COST_COMPARE_AFTER=S leaves the other game S seconds
+#   first (2 unless set), for one that starts its own demo play after a while at its menu.
 # Without Xvfb it says so and exits 0.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,6 +21,7 @@ seconds=20
 starts=${WINDOW_COST_STARTS:-21}
 # Targets: CPU of a core in play, peak resident memory, exec to the first present of the slowest start.
 cpu_target=17
+compare_ratio=0.6
 rss_target=40
 start_target=100
 if ! command -v Xvfb >/dev/null 2>&1; then
@@ -38,8 +43,10 @@ fi
 out=$(mktemp -d)
 xvfb=
 game_pid=
+other_pid=
 cleanup() {
   if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
+  if [ -n "$other_pid" ]; then kill "$other_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
   rm -rf "$out"
 }
@@ -182,4 +189,30 @@ measure "audio ${SDL_AUDIODRIVER:-as SDL finds it}:"
 if [ "${SDL_AUDIODRIVER:-}" != dummy ]; then
   export SDL_AUDIODRIVER=dummy
   measure "audio dummy:"
+fi
+
+# Another game's window on the same software path, measured over the same stretch as the bot's play.
+if [ -n "${WINDOW_COST_COMPARE:-}" ]; then
+  export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+  mkdir -p "$out/other-home"
+  # A home of its own, so it starts as on a fresh machine and leaves nothing behind.
+  HOME="$out/other-home" sh -c "exec $WINDOW_COST_COMPARE" >"$out/other.txt" 2>&1 &
+  other_pid=$!
+  sleep "${WINDOW_COST_COMPARE_AFTER:-2}"
+  kill -0 "$other_pid" 2>/dev/null || { echo "window cost: the other game did not start" >&2; cat "$out/other.txt" >&2; exit 1; }
+  # One after the other: a game that loses the focus to another window may stop to wait for it.
+  other=$(cpu_over "$other_pid")
+  kill -TERM "$other_pid" 2>/dev/null || true
+  wait "$other_pid" 2>/dev/null || true
+  other_pid=
+  "$game" --autoplay --window --mode 100f --seed "$seed" >/dev/null 2>"$out/play.err" &
+  game_pid=$!
+  sleep 2
+  ours=$(cpu_over "$game_pid")
+  kill -TERM "$game_pid" 2>/dev/null || true
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=
+  ratio=$(awk -v a="$ours" -v b="$other" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 99) }')
+  printf '  beside %s on the software path: %s %% against %s %% of a core, %s of it (at most %s) %s\n' \
+    "${WINDOW_COST_COMPARE%% *}" "$ours" "$other" "$ratio" "$compare_ratio" "$(verdict "$ratio" "$compare_ratio")"
 fi
