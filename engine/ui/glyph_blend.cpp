@@ -4,6 +4,7 @@
 #include <SDL_surface.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -12,9 +13,8 @@ namespace {
 // The words below are read as RGBA32 is laid out on a little-endian machine (red in the low byte).
 static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "glyph blending reads RGBA32 pixels as little-endian words");
 
-// SDL's own blend for ARGB8888 onto ABGR8888 with per-pixel alpha and no colour mod: red and blue in one word,
-// green in another, scaled by alpha >> 8, an opaque pixel copied and alpha 0 left alone. Its rounding is not
-// that of the tinted path, so each is copied step by step.
+// As SDL blends ARGB8888 onto ABGR8888 without a colour mod: red and blue share a word, and the steps round
+// with >> 8, not / 255. Kept word for word, so every byte rounds as SDL's does.
 uint32_t Blended(uint32_t s, uint32_t d) {
   const uint32_t alpha = s >> 24;
   if (alpha == 0) return d;
@@ -30,7 +30,7 @@ uint32_t Blended(uint32_t s, uint32_t d) {
   return d1 | g | a << 24;
 }
 
-// SDL's blend with a colour mod: modulate, premultiply, then over, each divided by 255.
+// As SDL blends with a colour mod: tint, premultiply, then over, each step divided by 255 and rounded down.
 uint32_t Modulated(uint32_t s, uint32_t d, SDL_Color tint) {
   const uint32_t sa = s >> 24;
   if (sa == 0) return d;
@@ -50,10 +50,10 @@ template <class Blend>
 void EachPixel(const SDL_Surface& glyph, SDL_Surface& target, int x, int y, const SDL_Rect& area, Blend blend) {
   for (int row = area.y; row < area.y + area.h; ++row) {
     const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(glyph.pixels) +
-                                                      static_cast<ptrdiff_t>(row - y) * glyph.pitch) +
+                                                      static_cast<std::ptrdiff_t>(row - y) * glyph.pitch) +
                     (area.x - x);
     auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target.pixels) +
-                                          static_cast<ptrdiff_t>(row) * target.pitch) +
+                                          static_cast<std::ptrdiff_t>(row) * target.pitch) +
               area.x;
     for (int n = area.w; n > 0; --n, ++s, ++d) *d = blend(*s, *d);
   }
