@@ -21,7 +21,7 @@ namespace {
 struct GlyphKey {
   const TTF_Font* font;
   uint32_t codePoint;
-  int style;  // bold in bit 0, tinted in bit 1, the outline above them
+  int style;  // bold in bit 0, the outline above it
   bool operator==(const GlyphKey&) const = default;
 };
 struct GlyphKeyHash {
@@ -87,10 +87,10 @@ FontCache& Cache() {
 
 }  // namespace
 
-SDL_Surface* Fonts::Glyph(TTF_Font* font, uint32_t codePoint, bool bold, int outline, bool tinted) {
+SDL_Surface* Fonts::Glyph(TTF_Font* font, uint32_t codePoint, bool bold, int outline) {
   if (!font) return nullptr;
   FontCache& cache = Cache();
-  const int style = (outline << 2) | (tinted ? 2 : 0) | (bold ? 1 : 0);
+  const int style = (outline << 1) | (bold ? 1 : 0);
   auto [it, added] = cache.glyphs.try_emplace(GlyphKey{font, codePoint, style}, nullptr);
   if (!added) return it->second;
   ++cache.glyphsRendered;

@@ -17,9 +17,7 @@ class Fonts {
   // One glyph of `font` in white on transparent, as a one-character line (the font's height tall),
   // grown by `outline` pixels when it is not 0; rendered on first use and kept with the font, so text
   // that changes is put together from glyphs already made. nullptr when the font cannot draw it.
-  // `tinted`: for blending in a colour other than white. SDL sets up a surface's blits afresh (and
-  // allocates) whenever it switches between tinted and plain ones, so each use keeps its own copy.
-  static SDL_Surface* Glyph(TTF_Font* font, uint32_t codePoint, bool bold, int outline, bool tinted);
+  static SDL_Surface* Glyph(TTF_Font* font, uint32_t codePoint, bool bold, int outline);
   // What laying out a glyph needs, from the font's metrics alone: its advance, and the width of the
   // box Glyph() renders it in (0 when it renders nothing). Kept per font, code point and weight, so a
   // label measuring itself loads nothing from the font file in play once its characters were seen.

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "engine/app/engine.h"
@@ -16,6 +15,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
+#include "engine/ui/glyph_blend.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -61,33 +61,6 @@ std::vector<Text*>& MadeLabels() {
 // The most a label reserves: wider than any portrait screen's line, and a few lines.
 constexpr float kMostReservedWidth = 1024;
 constexpr int kMostReservedLines = 4;
-
-// Glyphs are blended into this one surface and the result copied into the label's own. SDL keeps, for
-// each source, a map to the last surface it was blitted onto, and registering a new one allocates: a
-// glyph shared by many labels would allocate on every label that changes. With one target it never does.
-struct Scratch {
-  SDL_Surface* surface = nullptr;
-  ~Scratch() {
-    if (surface) SDL_FreeSurface(surface);
-  }
-  // Big enough from the start for the labels of a portrait screen: a grown target is a new one, and every
-  // glyph would register with it again.
-  static constexpr int kStartWidth = 1024, kStartHeight = 512;
-  SDL_Surface* Fit(int w, int h) {
-    if (!surface || surface->w < w || surface->h < h) {
-      const int sw = std::max({w, kStartWidth, surface ? surface->w : 0});
-      const int sh = std::max({h, kStartHeight, surface ? surface->h : 0});
-      if (surface) SDL_FreeSurface(surface);
-      surface = SDL_CreateRGBSurfaceWithFormat(0, (sw + 63) / 64 * 64, (sh + 15) / 16 * 16, 32, SDL_PIXELFORMAT_RGBA32);
-    }
-    return surface;
-  }
-};
-
-Scratch& ScratchSurface() {
-  static Scratch scratch;
-  return scratch;
-}
 
 constexpr std::string_view kDigits = "0123456789";
 
@@ -160,7 +133,7 @@ void Text::Prepare(Painter& painter, float units) {
   const int w = static_cast<int>(std::ceil(std::fmin(std::fmax(r.width * units, 1.f), kMostReservedWidth))) + 2 * outline;
   const int h = std::max(static_cast<int>(std::ceil(std::fmin(std::fmax(r.height * units, line), lines))),
                          LaidHeight(f, lineSpacing, roomLines_)) + 2 * outline;
-  if (!Reserve(w, h) || !ScratchSurface().Fit(w, h)) return;
+  if (!Reserve(w, h)) return;
   Rasterize(units, r.width);
   // An outlined raster carries its colours and is drawn white; a plain one is drawn in the label's colour.
   painter.ReserveSurface(this, surface_->w, surface_->h, outline == 0 && Tints(color));
@@ -202,9 +175,9 @@ int Text::PlaceLine(TTF_Font* f, size_t begin, size_t end, int x, int y, int out
     // Measured from the metrics alone; only drawing renders the glyphs.
     const Fonts::Metrics& m = Fonts::GlyphMetrics(f, cp, bold);
     if (draw)
-      if (SDL_Surface* glyph = Fonts::Glyph(f, cp, bold, 0, Tints(fill))) {
+      if (SDL_Surface* glyph = Fonts::Glyph(f, cp, bold, 0)) {
         if (outline > 0)
-          if (SDL_Surface* back = Fonts::Glyph(f, cp, bold, outline, Tints(outlineColor))) Blit(back, x + pen, y, outlineColor);
+          if (SDL_Surface* back = Fonts::Glyph(f, cp, bold, outline)) Blit(back, x + pen, y, outlineColor);
         Blit(glyph, x + pen + outline, y + outline, fill);
       }
     if (m.width > 0) right = std::max(right, pen + m.width);
@@ -214,14 +187,7 @@ int Text::PlaceLine(TTF_Font* f, size_t begin, size_t end, int x, int y, int out
 }
 
 void Text::Blit(SDL_Surface* glyph, int x, int y, Color tint) {
-  const SDL_Color c = ToSdl(tint);
-  SDL_SetSurfaceColorMod(glyph, c.r, c.g, c.b);
-  SDL_SetSurfaceBlendMode(glyph, SDL_BLENDMODE_BLEND);
-  SDL_Rect dst{x, y, glyph->w, glyph->h};
-  SDL_Rect clip{0, 0, rasterW_, rasterH_};
-  SDL_Surface* target = ScratchSurface().surface;
-  SDL_SetClipRect(target, &clip);
-  SDL_BlitSurface(glyph, nullptr, target, &dst);
+  BlendGlyph(*glyph, *surface_, x, y, ToSdl(tint), SDL_Rect{0, 0, rasterW_, rasterH_});
 }
 
 bool Text::Measure(float unitsToOutput, float rectWidth) {
@@ -275,8 +241,7 @@ SDL_Surface* Text::Rasterize(float unitsToOutput, float rectWidth) {
   ++g_rasterizations;
   const int outline = madeOutline_, width = rasterW_, height = rasterH_;
   TTF_Font* f = font_;
-  SDL_Surface* scratch = Reserve(width, height) ? ScratchSurface().Fit(width, height) : nullptr;
-  if (!scratch) {
+  if (!Reserve(width, height)) {
     rasterW_ = rasterH_ = 0;
     return nullptr;
   }
@@ -285,8 +250,7 @@ SDL_Surface* Text::Rasterize(float unitsToOutput, float rectWidth) {
   // Transparent in the colour the glyphs' edges fade to, so blending them in does not darken the edges.
   const SDL_Color under = ToSdl(outline > 0 ? outlineColor : Color::White());
   SDL_Rect used{0, 0, width, height};
-  SDL_SetClipRect(scratch, nullptr);
-  SDL_FillRect(scratch, &used, SDL_MapRGBA(scratch->format, under.r, under.g, under.b, 0));
+  SDL_FillRect(surface_, &used, SDL_MapRGBA(surface_->format, under.r, under.g, under.b, 0));
   const float skip = static_cast<float>(TTF_FontLineSkip(f)) * lineSpacing;
   const int column = static_cast<int>(alignment) % 3;
   for (size_t k = 0; k < lines_.size(); ++k) {
@@ -296,10 +260,6 @@ SDL_Surface* Text::Rasterize(float unitsToOutput, float rectWidth) {
     const int x = column == 0 ? 0 : column == 1 ? (inner - widths_[k]) / 2 : inner - widths_[k];
     PlaceLine(f, lines_[k].begin, lines_[k].end, x, y, outline, ink, true);
   }
-  const size_t row = static_cast<size_t>(width) * 4;
-  for (int y = 0; y < height; ++y)
-    std::memcpy(static_cast<Uint8*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch,
-                static_cast<const Uint8*>(scratch->pixels) + static_cast<size_t>(y) * scratch->pitch, row);
   return surface_;
 }
 
@@ -311,28 +271,10 @@ void Text::PrewarmGlyphs(std::string_view characters) {
 
 void Text::WarmGlyphs(TTF_Font* f, int outline, std::string_view characters) {
   Fonts::WarmMetrics(f, bold, characters, kDigits);
-  const std::string chars(characters);
-  const Color ink = outline > 0 ? Color{color.r, color.g, color.b, 1} : Color::White();
-  for (size_t i = 0; i < chars.size();) {
-    size_t len;
-    const uint32_t cp = Decode(chars, i, len);
-    i += len;
-    // Its first blit onto the shared target, in the tint the label gives it, registers the pair; that is
-    // done now too.
-    const std::pair<SDL_Surface*, Color> blits[] = {
-        {Fonts::Glyph(f, cp, bold, 0, Tints(ink)), ink},
-        {outline > 0 ? Fonts::Glyph(f, cp, bold, outline, Tints(outlineColor)) : nullptr, outlineColor}};
-    for (const auto& [glyph, tint] : blits) {
-      if (!glyph) continue;
-      SDL_Surface* target = ScratchSurface().Fit(glyph->w, glyph->h);
-      if (!target) return;
-      const SDL_Color c = ToSdl(tint);
-      SDL_SetSurfaceColorMod(glyph, c.r, c.g, c.b);
-      SDL_SetSurfaceBlendMode(glyph, SDL_BLENDMODE_BLEND);
-      SDL_SetClipRect(target, nullptr);
-      SDL_Rect dst{0, 0, glyph->w, glyph->h};
-      SDL_BlitSurface(glyph, nullptr, target, &dst);
-    }
+  for (size_t i = 0; i < characters.size();) {
+    const char32_t cp = text::NextCodePoint(characters, i);
+    Fonts::Glyph(f, cp, bold, 0);
+    if (outline > 0) Fonts::Glyph(f, cp, bold, outline);
   }
 }
 

@@ -100,8 +100,7 @@ class Text : public Graphic {
   // Lays the text out for `unitsToOutput` and a rectangle `rectWidth` canvas units wide, from glyph
   // metrics alone, unless it already is; false when there is nothing to draw.
   bool Measure(float unitsToOutput, float rectWidth);
-  // Renders the glyphs of `characters` and blends each once into the shared target, in the colours the
-  // label draws them in.
+  // Renders the glyphs of `characters` in the label's style (outline too) and looks up their metrics.
   void WarmGlyphs(TTF_Font* font, int outline, std::string_view characters);
   // Grows the surface to at least `width` x `height`; false when there is none.
   bool Reserve(int width, int height);

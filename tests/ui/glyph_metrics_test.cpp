@@ -42,7 +42,7 @@ TEST(GlyphMetrics, GiveTheAdvanceAndTheBoxOfEveryRenderedGlyph) {
           SCOPED_TRACE(c.font + " " + std::to_string(pixels) + "px, bold " + std::to_string(bold) + ", U+" +
                        std::to_string(static_cast<uint32_t>(cp)));
           const Fonts::Metrics m = Fonts::GlyphMetrics(f, cp, bold);
-          SDL_Surface* glyph = Fonts::Glyph(f, cp, bold, 0, false);
+          SDL_Surface* glyph = Fonts::Glyph(f, cp, bold, 0);
           EXPECT_EQ(m.width, glyph ? glyph->w : 0);
           int minx, maxx, miny, maxy, advance = 0;
           TTF_SetFontStyle(f, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
