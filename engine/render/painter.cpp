@@ -349,13 +349,31 @@ bool Painter::FinishFrame() {
   if (!deferred_) return true;
   const bool same = shown_ && hash_ == shownHash_;
   if (!same) {
-    SDL_Rect damage;
-    if (shown_ && Damage(damage)) {
+    SDL_Rect damage, gridPart;
+    GridWork grid = GridWork::kWhole;
+    if (shown_ && Damage(damage, grid, gridPart)) {
       // Only what changed is drawn again: the rest of the output still holds the same picture.
       ++framesDrawnInPart_;
+      if (grid == GridWork::kKept) ++gridsKept_;
+      if (grid == GridWork::kInPart) ++gridsInPart_;
       SDL_RenderSetClipRect(renderer_, &damage);
+      const SDL_Texture* target = nullptr;
       for (const Command& k : commands_) {
+        if (k.kind == Command::kTarget) target = k.texture;
+        const bool onGrid = target && target == artGrid_;
+        // The grid keeps its picture between frames: what did not change there is not drawn again. A
+        // texture's refill is no drawing and always runs.
+        if (onGrid && grid == GridWork::kKept && k.kind != Command::kUpload) continue;
+        if (onGrid && grid == GridWork::kInPart && k.kind == Command::kClear) {
+          // SDL clears a whole target, whatever the clip: the part is filled instead.
+          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+          SDL_SetRenderDrawColor(renderer_, k.rgba[0], k.rgba[1], k.rgba[2], k.rgba[3]);
+          SDL_RenderFillRect(renderer_, &gridPart);
+          continue;
+        }
         Run(k);
+        // A target set again starts unclipped, the output excepted: SDL keeps its clip.
+        if (onGrid && grid == GridWork::kInPart) SDL_RenderSetClipRect(renderer_, &gridPart);
         if (k.kind == Command::kTarget && !k.texture) SDL_RenderSetClipRect(renderer_, &damage);
       }
       SDL_RenderSetClipRect(renderer_, nullptr);
@@ -378,8 +396,10 @@ bool Painter::SameCommand(const Command& a, const Command& b) {
          same(a.dst, b.dst) && same(a.fdst, b.fdst) && same(a.angle, b.angle) && same(a.centre, b.centre) && a.flip == b.flip;
 }
 
-bool Painter::Damage(SDL_Rect& out) const {
+bool Painter::Damage(SDL_Rect& out, GridWork& grid, SDL_Rect& gridPart) const {
+  grid = GridWork::kWhole;
   if (primed_ || commands_.size() != shownCommands_.size()) return false;
+  bool gridChanged = false;
   const float ow = static_cast<float>(outputWidth()), oh = static_cast<float>(outputHeight());
   float x0 = ow, y0 = oh, x1 = 0, y1 = 0;
   // Where a command draws, on the output: a copy onto the grid lands where the grid is scaled to.
@@ -421,6 +441,7 @@ bool Painter::Damage(SDL_Rect& out) const {
     if (a.kind == Command::kClear && !target) return false;
     if (SameCommand(a, b)) continue;
     if (a.kind == Command::kClear && target == artGrid_) return false;
+    if (target && target == artGrid_) gridChanged = true;
     // Drawing into a layer shows through the layer's copy, which changes with it.
     if (target && target != artGrid_) continue;
     add(a, target != nullptr);
@@ -440,7 +461,37 @@ bool Painter::Damage(SDL_Rect& out) const {
   const int bottom = (static_cast<int>(std::ceil(std::min(y1, oh))) + ky - 1) / ky * ky;
   out = {left, top, right - left, bottom - top};
   // Nothing to draw again would be a frame like the last, which the hash tells first.
-  return out.w > 0 && out.h > 0;
+  if (out.w <= 0 || out.h <= 0) return false;
+  if (!artGrid_) return true;
+  if (!gridChanged) {
+    grid = GridWork::kKept;
+    return true;
+  }
+  // The same part of the grid, in its own pixels: whole grid pixels, as the part is.
+  gridPart = {left / kx + kArtMargin, top / ky + kArtMargin, out.w / kx, out.h / ky};
+  // SDL picks the texels of a scaled or turned copy cut by a clip a little differently from those of the
+  // whole copy: one crossing the part's edge draws the grid whole.
+  target = nullptr;
+  for (const Command& k : commands_) {
+    if (k.kind == Command::kTarget) target = k.texture;
+    if (!target || target != artGrid_) continue;
+    SDL_Rect r;
+    if (k.kind == Command::kCopy && k.dst.w > 0 && (k.dst.w != k.src.w || k.dst.h != k.src.h)) {
+      r = k.dst;
+    } else if ((k.kind == Command::kCopyF &&
+                (k.fdst.w != static_cast<float>(k.src.w) || k.fdst.h != static_cast<float>(k.src.h))) ||
+               k.kind == Command::kCopyEx) {
+      const float reach = k.kind == Command::kCopyEx ? std::hypot(k.fdst.w, k.fdst.h) : 0.f;
+      r = {static_cast<int>(std::floor(k.fdst.x - reach)) - 1, static_cast<int>(std::floor(k.fdst.y - reach)) - 1,
+           static_cast<int>(std::ceil(k.fdst.w + 2 * reach)) + 2, static_cast<int>(std::ceil(k.fdst.h + 2 * reach)) + 2};
+    } else {
+      continue;
+    }
+    SDL_Rect inside;
+    if (SDL_IntersectRect(&r, &gridPart, &inside) && !SDL_RectEquals(&inside, &r)) return true;
+  }
+  grid = GridWork::kInPart;
+  return true;
 }
 
 void Painter::FillRect(const Rect& r, Color c) {
@@ -775,6 +826,8 @@ bool Painter::BeginWorld(int gridWidth, int gridHeight) {
   if (gridWidth <= 0 || gridHeight <= 0) return false;
   if (!artGrid_ || artWidth_ != gridWidth || artHeight_ != gridHeight) {
     if (artGrid_) SDL_DestroyTexture(artGrid_);
+    // A new grid holds no picture, even one made where the old one was.
+    shown_ = false;
     artGrid_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                  gridWidth + 2 * kArtMargin, gridHeight + 2 * kArtMargin);
     artWidth_ = artGrid_ ? gridWidth : 0;

@@ -95,8 +95,11 @@ class Painter {
   bool FinishFrame();
   // The window lost its picture (uncovered, resized): the next frame draws whatever it holds.
   void Invalidate() { shown_ = false; }
-  // Frames drawn again only where they changed, so far.
+  // Frames drawn again only where they changed, so far; of them, those that left the world's grid as it
+  // was (only the interface changed) and those that drew the grid again in part too.
   int64_t framesDrawnInPart() const { return framesDrawnInPart_; }
+  int64_t gridsKept() const { return gridsKept_; }
+  int64_t gridsInPart() const { return gridsInPart_; }
 
   int drawCalls() const { return drawCalls_; }
   void ResetDrawCalls() { drawCalls_ = 0; }
@@ -240,11 +243,13 @@ class Painter {
   // The commands of the picture on screen, and whether this frame set up copies (drawn whole then).
   std::vector<Command> shownCommands_;
   bool primed_ = false;
-  int64_t framesDrawnInPart_ = 0;
+  int64_t framesDrawnInPart_ = 0, gridsKept_ = 0, gridsInPart_ = 0;
   static bool SameCommand(const Command& a, const Command& b);
+  // What a frame drawn in part does with the world's grid: draws it whole, keeps it, or draws the part.
+  enum class GridWork { kWhole, kKept, kInPart };
   // The part of the output where this frame's commands differ from the shown picture's; false when the
-  // whole output must be drawn again.
-  bool Damage(SDL_Rect& out) const;
+  // whole output must be drawn again. `gridPart`, for kInPart: the same part in the grid's pixels.
+  bool Damage(SDL_Rect& out, GridWork& grid, SDL_Rect& gridPart) const;
   uint64_t hash_ = kHashStart, shownHash_ = 0, stamps_ = 0;
 };
 
