@@ -364,6 +364,12 @@ bool Painter::FinishFrame() {
         // The grid keeps its picture between frames: what did not change there is not drawn again. A
         // texture's refill is no drawing and always runs.
         if (onGrid && grid == GridWork::kKept && k.kind != Command::kUpload) continue;
+        // What cannot reach the part drawn again is not handed to SDL at all: its queue and blit set-up
+        // cost even a copy that the clip then drops.
+        const bool drawing = k.kind == Command::kCopy || k.kind == Command::kCopyF || k.kind == Command::kCopyEx ||
+                             k.kind == Command::kFill;
+        if (drawing && !target && !Meets(Reach(k, false), damage)) continue;
+        if (drawing && onGrid && grid == GridWork::kInPart && !Meets(Reach(k, true), gridPart)) continue;
         if (onGrid && grid == GridWork::kInPart && k.kind == Command::kClear) {
           // SDL clears a whole target, whatever the clip: the part is filled instead.
           SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -396,6 +402,27 @@ bool Painter::SameCommand(const Command& a, const Command& b) {
          same(a.dst, b.dst) && same(a.fdst, b.fdst) && same(a.angle, b.angle) && same(a.centre, b.centre) && a.flip == b.flip;
 }
 
+SDL_FRect Painter::Reach(const Command& k, bool onGrid) const {
+  if (k.kind == Command::kFill || k.kind == Command::kCopyF) return k.fdst;
+  if (k.kind == Command::kCopy) {
+    if (k.dst.w > 0)
+      return {static_cast<float>(k.dst.x), static_cast<float>(k.dst.y), static_cast<float>(k.dst.w), static_cast<float>(k.dst.h)};
+    if (onGrid) return {0, 0, static_cast<float>(artWidth_ + 2 * kArtMargin), static_cast<float>(artHeight_ + 2 * kArtMargin)};
+    return {0, 0, static_cast<float>(outputWidth_), static_cast<float>(outputHeight_)};
+  }
+  // Turned: all it can reach about its centre.
+  const float cx = k.fdst.x + k.centre.x, cy = k.fdst.y + k.centre.y;
+  const float dx = std::max(k.centre.x, k.fdst.w - k.centre.x), dy = std::max(k.centre.y, k.fdst.h - k.centre.y);
+  const float reach = std::hypot(dx, dy);
+  return {cx - reach, cy - reach, 2 * reach, 2 * reach};
+}
+
+bool Painter::Meets(const SDL_FRect& r, const SDL_Rect& part) {
+  // A pixel of slack for SDL's roundings.
+  return r.x - 1 < static_cast<float>(part.x + part.w) && r.x + r.w + 1 > static_cast<float>(part.x) &&
+         r.y - 1 < static_cast<float>(part.y + part.h) && r.y + r.h + 1 > static_cast<float>(part.y);
+}
+
 bool Painter::Damage(SDL_Rect& out, GridWork& grid, SDL_Rect& gridPart) const {
   grid = GridWork::kWhole;
   if (primed_ || commands_.size() != shownCommands_.size()) return false;
@@ -404,20 +431,7 @@ bool Painter::Damage(SDL_Rect& out, GridWork& grid, SDL_Rect& gridPart) const {
   float x0 = ow, y0 = oh, x1 = 0, y1 = 0;
   // Where a command draws, on the output: a copy onto the grid lands where the grid is scaled to.
   auto add = [&](const Command& k, bool onGrid) {
-    SDL_FRect r{0, 0, 0, 0};
-    if (k.kind == Command::kFill || k.kind == Command::kCopyF) {
-      r = k.fdst;
-    } else if (k.kind == Command::kCopy) {
-      r = k.dst.w > 0 ? SDL_FRect{static_cast<float>(k.dst.x), static_cast<float>(k.dst.y), static_cast<float>(k.dst.w),
-                                  static_cast<float>(k.dst.h)}
-                      : SDL_FRect{0, 0, onGrid ? static_cast<float>(artWidth_ + 2 * kArtMargin) : ow,
-                                  onGrid ? static_cast<float>(artHeight_ + 2 * kArtMargin) : oh};
-    } else {  // turned: all it can reach about its centre
-      const float cx = k.fdst.x + k.centre.x, cy = k.fdst.y + k.centre.y;
-      const float dx = std::max(k.centre.x, k.fdst.w - k.centre.x), dy = std::max(k.centre.y, k.fdst.h - k.centre.y);
-      const float reach = std::hypot(dx, dy);
-      r = {cx - reach, cy - reach, 2 * reach, 2 * reach};
-    }
+    SDL_FRect r = Reach(k, onGrid);
     if (onGrid) {
       const float sx = ow / static_cast<float>(artWidth_), sy = oh / static_cast<float>(artHeight_);
       r = {(r.x - kArtMargin) * sx, (r.y - kArtMargin) * sy, r.w * sx, r.h * sy};
@@ -475,20 +489,16 @@ bool Painter::Damage(SDL_Rect& out, GridWork& grid, SDL_Rect& gridPart) const {
   for (const Command& k : commands_) {
     if (k.kind == Command::kTarget) target = k.texture;
     if (!target || target != artGrid_) continue;
-    SDL_Rect r;
-    if (k.kind == Command::kCopy && k.dst.w > 0 && (k.dst.w != k.src.w || k.dst.h != k.src.h)) {
-      r = k.dst;
-    } else if ((k.kind == Command::kCopyF &&
-                (k.fdst.w != static_cast<float>(k.src.w) || k.fdst.h != static_cast<float>(k.src.h))) ||
-               k.kind == Command::kCopyEx) {
-      const float reach = k.kind == Command::kCopyEx ? std::hypot(k.fdst.w, k.fdst.h) : 0.f;
-      r = {static_cast<int>(std::floor(k.fdst.x - reach)) - 1, static_cast<int>(std::floor(k.fdst.y - reach)) - 1,
-           static_cast<int>(std::ceil(k.fdst.w + 2 * reach)) + 2, static_cast<int>(std::ceil(k.fdst.h + 2 * reach)) + 2};
-    } else {
-      continue;
-    }
-    SDL_Rect inside;
-    if (SDL_IntersectRect(&r, &gridPart, &inside) && !SDL_RectEquals(&inside, &r)) return true;
+    const bool scaled =
+        (k.kind == Command::kCopy && k.dst.w > 0 && (k.dst.w != k.src.w || k.dst.h != k.src.h)) ||
+        (k.kind == Command::kCopyF && (k.fdst.w != static_cast<float>(k.src.w) || k.fdst.h != static_cast<float>(k.src.h))) ||
+        k.kind == Command::kCopyEx;
+    if (!scaled) continue;
+    const SDL_FRect r = Reach(k, true);
+    const bool inside = r.x - 1 >= static_cast<float>(gridPart.x) && r.y - 1 >= static_cast<float>(gridPart.y) &&
+                        r.x + r.w + 1 <= static_cast<float>(gridPart.x + gridPart.w) &&
+                        r.y + r.h + 1 <= static_cast<float>(gridPart.y + gridPart.h);
+    if (Meets(r, gridPart) && !inside) return true;
   }
   grid = GridWork::kInPart;
   return true;
@@ -845,6 +855,8 @@ bool Painter::BeginWorld(int gridWidth, int gridHeight) {
   // SDL's software renderer sets up (and allocates) a texture's blits to a target on its first copy there.
   // Textures made ahead get that copy now, one pixel into the grid's margin, which is never shown.
   for (const Unprimed& u : unprimed_) Issue(PrimeCommand(u));
+  // Drawn whole, as every frame that sets up copies: a grid drawn in part would cut them away.
+  if (!unprimed_.empty()) primed_ = true;
   unprimed_.clear();
   return true;
 }

@@ -250,6 +250,10 @@ class Painter {
   // The part of the output where this frame's commands differ from the shown picture's; false when the
   // whole output must be drawn again. `gridPart`, for kInPart: the same part in the grid's pixels.
   bool Damage(SDL_Rect& out, GridWork& grid, SDL_Rect& gridPart) const;
+  // All that a command can draw on, in its target's pixels (the grid's own on the grid).
+  SDL_FRect Reach(const Command& command, bool onGrid) const;
+  // Whether `r` reaches into `part`, give or take SDL's roundings.
+  static bool Meets(const SDL_FRect& r, const SDL_Rect& part);
   uint64_t hash_ = kHashStart, shownHash_ = 0, stamps_ = 0;
 };
 
