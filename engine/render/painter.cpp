@@ -85,6 +85,10 @@ bool QuadFromAxes(Vec2 origin, Vec2 ax, Vec2 ay, Vec2 size, Vec2 pivot, ScreenQu
   return true;
 }
 
+struct Painter::Part {
+  SDL_Rect output, grid;
+};
+
 // Complete before the constructor: the painter's vector of them is made there.
 struct Painter::Command {
   enum : uint8_t { kClear, kFill, kTarget, kCopy, kCopyF, kCopyEx, kUpload };
@@ -349,38 +353,46 @@ bool Painter::FinishFrame() {
   if (!deferred_) return true;
   const bool same = shown_ && hash_ == shownHash_;
   if (!same) {
-    SDL_Rect damage, gridPart;
+    Part parts[kMaxParts];
     GridWork grid = GridWork::kWhole;
-    if (shown_ && Damage(damage, grid, gridPart)) {
+    const int count = shown_ ? Damage(parts, grid) : 0;
+    if (count > 0) {
       // Only what changed is drawn again: the rest of the output still holds the same picture.
       ++framesDrawnInPart_;
+      partsDrawn_ += count;
       if (grid == GridWork::kKept) ++gridsKept_;
       if (grid == GridWork::kInPart) ++gridsInPart_;
-      SDL_RenderSetClipRect(renderer_, &damage);
-      const SDL_Texture* target = nullptr;
-      for (const Command& k : commands_) {
-        if (k.kind == Command::kTarget) target = k.texture;
-        const bool onGrid = target && target == artGrid_;
-        // The grid keeps its picture between frames: what did not change there is not drawn again. A
-        // texture's refill is no drawing and always runs.
-        if (onGrid && grid == GridWork::kKept && k.kind != Command::kUpload) continue;
-        // What cannot reach the part drawn again is not handed to SDL at all: its queue and blit set-up
-        // cost even a copy that the clip then drops.
-        const bool drawing = k.kind == Command::kCopy || k.kind == Command::kCopyF || k.kind == Command::kCopyEx ||
-                             k.kind == Command::kFill;
-        if (drawing && !target && !Meets(Reach(k, false), damage)) continue;
-        if (drawing && onGrid && grid == GridWork::kInPart && !Meets(Reach(k, true), gridPart)) continue;
-        if (onGrid && grid == GridWork::kInPart && k.kind == Command::kClear) {
-          // SDL clears a whole target, whatever the clip: the part is filled instead.
-          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-          SDL_SetRenderDrawColor(renderer_, k.rgba[0], k.rgba[1], k.rgba[2], k.rgba[3]);
-          SDL_RenderFillRect(renderer_, &gridPart);
-          continue;
+      for (int part = 0; part < count; ++part) {
+        const SDL_Rect& damage = parts[part].output;
+        const SDL_Rect& gridPart = parts[part].grid;
+        SDL_RenderSetClipRect(renderer_, &damage);
+        const SDL_Texture* target = nullptr;
+        for (const Command& k : commands_) {
+          if (k.kind == Command::kTarget) target = k.texture;
+          const bool onGrid = target && target == artGrid_, onLayer = target && !onGrid;
+          // A texture's refill, a layer's drawing and a grid drawn whole are done once, with the first part.
+          if (part > 0 && (k.kind == Command::kUpload || onLayer || (onGrid && grid == GridWork::kWhole))) continue;
+          // The grid keeps its picture between frames: what did not change there is not drawn again. A
+          // texture's refill is no drawing and always runs.
+          if (onGrid && grid == GridWork::kKept && k.kind != Command::kUpload) continue;
+          // What cannot reach the part drawn again is not handed to SDL at all: its queue and blit set-up
+          // cost even a copy that the clip then drops.
+          const bool drawing = k.kind == Command::kCopy || k.kind == Command::kCopyF || k.kind == Command::kCopyEx ||
+                               k.kind == Command::kFill;
+          if (drawing && !target && !Meets(Reach(k, false), damage)) continue;
+          if (drawing && onGrid && grid == GridWork::kInPart && !Meets(Reach(k, true), gridPart)) continue;
+          if (onGrid && grid == GridWork::kInPart && k.kind == Command::kClear) {
+            // SDL clears a whole target, whatever the clip: the part is filled instead.
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, k.rgba[0], k.rgba[1], k.rgba[2], k.rgba[3]);
+            SDL_RenderFillRect(renderer_, &gridPart);
+            continue;
+          }
+          Run(k);
+          // A target set again starts unclipped, the output excepted: SDL keeps its clip.
+          if (onGrid && grid == GridWork::kInPart) SDL_RenderSetClipRect(renderer_, &gridPart);
+          if (k.kind == Command::kTarget && !k.texture) SDL_RenderSetClipRect(renderer_, &damage);
         }
-        Run(k);
-        // A target set again starts unclipped, the output excepted: SDL keeps its clip.
-        if (onGrid && grid == GridWork::kInPart) SDL_RenderSetClipRect(renderer_, &gridPart);
-        if (k.kind == Command::kTarget && !k.texture) SDL_RenderSetClipRect(renderer_, &damage);
       }
       SDL_RenderSetClipRect(renderer_, nullptr);
     } else {
@@ -423,12 +435,47 @@ bool Painter::Meets(const SDL_FRect& r, const SDL_Rect& part) {
          r.y - 1 < static_cast<float>(part.y + part.h) && r.y + r.h + 1 > static_cast<float>(part.y);
 }
 
-bool Painter::Damage(SDL_Rect& out, GridWork& grid, SDL_Rect& gridPart) const {
+int Painter::Damage(Part* parts, GridWork& grid) const {
   grid = GridWork::kWhole;
-  if (primed_ || commands_.size() != shownCommands_.size()) return false;
+  if (primed_ || commands_.size() != shownCommands_.size()) return 0;
   bool gridChanged = false;
   const float ow = static_cast<float>(outputWidth()), oh = static_cast<float>(outputHeight());
-  float x0 = ow, y0 = oh, x1 = 0, y1 = 0;
+  // The changed places, on the output: apart where they lie apart (a blinking line low on the screen and
+  // an animation high above it), so the picture between them is not drawn again.
+  struct Box {
+    float x0, y0, x1, y1;
+    float area() const { return (x1 - x0) * (y1 - y0); }
+    Box with(const Box& o) const {
+      return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+    bool meets(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+  };
+  Box boxes[kMaxParts + 1];
+  int n = 0;
+  // Overlapping boxes become one; past kMaxParts, the two whose union adds the least area.
+  auto settle = [&] {
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (int i = 0; i < n && !merged; ++i)
+        for (int j = i + 1; j < n && !merged; ++j)
+          if (boxes[i].meets(boxes[j])) {
+            boxes[i] = boxes[i].with(boxes[j]);
+            boxes[j] = boxes[--n];
+            merged = true;
+          }
+      if (merged || n <= kMaxParts) continue;
+      int bi = 0, bj = 1;
+      float best = -1;
+      for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+          const float grow = boxes[i].with(boxes[j]).area() - boxes[i].area() - boxes[j].area();
+          if (best < 0 || grow < best) best = grow, bi = i, bj = j;
+        }
+      boxes[bi] = boxes[bi].with(boxes[bj]);
+      boxes[bj] = boxes[--n];
+      merged = true;
+    }
+  };
   // Where a command draws, on the output: a copy onto the grid lands where the grid is scaled to.
   auto add = [&](const Command& k, bool onGrid) {
     SDL_FRect r = Reach(k, onGrid);
@@ -437,24 +484,22 @@ bool Painter::Damage(SDL_Rect& out, GridWork& grid, SDL_Rect& gridPart) const {
       r = {(r.x - kArtMargin) * sx, (r.y - kArtMargin) * sy, r.w * sx, r.h * sy};
     }
     // A pixel of slack round it for SDL's roundings.
-    x0 = std::min(x0, r.x - 1);
-    y0 = std::min(y0, r.y - 1);
-    x1 = std::max(x1, r.x + r.w + 1);
-    y1 = std::max(y1, r.y + r.h + 1);
+    boxes[n++] = {r.x - 1, r.y - 1, r.x + r.w + 1, r.y + r.h + 1};
+    settle();
   };
   const SDL_Texture* target = nullptr;
   for (size_t i = 0; i < commands_.size(); ++i) {
     const Command &a = shownCommands_[i], &b = commands_[i];
-    if (a.kind != b.kind) return false;
+    if (a.kind != b.kind) return 0;
     if (a.kind == Command::kTarget) {
-      if (a.texture != b.texture) return false;
+      if (a.texture != b.texture) return 0;
       target = a.texture;
       continue;
     }
     // SDL clears a whole target, whatever the clip.
-    if (a.kind == Command::kClear && !target) return false;
+    if (a.kind == Command::kClear && !target) return 0;
     if (SameCommand(a, b)) continue;
-    if (a.kind == Command::kClear && target == artGrid_) return false;
+    if (a.kind == Command::kClear && target == artGrid_) return 0;
     if (target && target == artGrid_) gridChanged = true;
     // Drawing into a layer shows through the layer's copy, which changes with it.
     if (target && target != artGrid_) continue;
@@ -462,29 +507,48 @@ bool Painter::Damage(SDL_Rect& out, GridWork& grid, SDL_Rect& gridPart) const {
     add(b, target != nullptr);
   }
   // SDL cuts a clipped copy of the scaled grid at whole grid pixels only when the cut falls on one: the
-  // part drawn again keeps to whole grid pixels, which a grid scaled by a fraction has none of.
+  // parts drawn again keep to whole grid pixels, which a grid scaled by a fraction has none of.
   int kx = 1, ky = 1;
   if (artGrid_ && artWidth_ > 0 && artHeight_ > 0) {
     kx = static_cast<int>(ow) / artWidth_;
     ky = static_cast<int>(oh) / artHeight_;
-    if (kx < 1 || ky < 1 || kx * artWidth_ != static_cast<int>(ow) || ky * artHeight_ != static_cast<int>(oh)) return false;
+    if (kx < 1 || ky < 1 || kx * artWidth_ != static_cast<int>(ow) || ky * artHeight_ != static_cast<int>(oh)) return 0;
   }
-  const int left = static_cast<int>(std::floor(std::max(x0, 0.f))) / kx * kx;
-  const int top = static_cast<int>(std::floor(std::max(y0, 0.f))) / ky * ky;
-  const int right = (static_cast<int>(std::ceil(std::min(x1, ow))) + kx - 1) / kx * kx;
-  const int bottom = (static_cast<int>(std::ceil(std::min(y1, oh))) + ky - 1) / ky * ky;
-  out = {left, top, right - left, bottom - top};
+  int count = 0;
+  for (int i = 0; i < n; ++i) {
+    const Box& b = boxes[i];
+    const int left = static_cast<int>(std::floor(std::max(b.x0, 0.f))) / kx * kx;
+    const int top = static_cast<int>(std::floor(std::max(b.y0, 0.f))) / ky * ky;
+    const int right = (static_cast<int>(std::ceil(std::min(b.x1, ow))) + kx - 1) / kx * kx;
+    const int bottom = (static_cast<int>(std::ceil(std::min(b.y1, oh))) + ky - 1) / ky * ky;
+    if (right > left && bottom > top) parts[count++].output = {left, top, right - left, bottom - top};
+  }
+  // Parts that meet once widened to whole grid pixels become one, so nothing is drawn twice.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (int i = 0; i < count && !merged; ++i)
+      for (int j = i + 1; j < count && !merged; ++j)
+        if (SDL_HasIntersection(&parts[i].output, &parts[j].output)) {
+          SDL_Rect u;
+          SDL_UnionRect(&parts[i].output, &parts[j].output, &u);
+          parts[i].output = u;
+          parts[j] = parts[--count];
+          merged = true;
+        }
+  }
   // Nothing to draw again would be a frame like the last, which the hash tells first.
-  if (out.w <= 0 || out.h <= 0) return false;
-  if (!artGrid_) return true;
+  if (count == 0 || !artGrid_) return count;
   if (!gridChanged) {
     grid = GridWork::kKept;
-    return true;
+    return count;
   }
-  // The same part of the grid, in its own pixels: whole grid pixels, as the part is.
-  gridPart = {left / kx + kArtMargin, top / ky + kArtMargin, out.w / kx, out.h / ky};
+  // The same parts of the grid, in its own pixels: whole grid pixels, as the parts are.
+  for (int i = 0; i < count; ++i) {
+    const SDL_Rect& o = parts[i].output;
+    parts[i].grid = {o.x / kx + kArtMargin, o.y / ky + kArtMargin, o.w / kx, o.h / ky};
+  }
   // SDL picks the texels of a scaled or turned copy cut by a clip a little differently from those of the
-  // whole copy: one crossing the part's edge draws the grid whole.
+  // whole copy: one crossing a part's edge draws the grid whole.
   target = nullptr;
   for (const Command& k : commands_) {
     if (k.kind == Command::kTarget) target = k.texture;
@@ -495,13 +559,15 @@ bool Painter::Damage(SDL_Rect& out, GridWork& grid, SDL_Rect& gridPart) const {
         k.kind == Command::kCopyEx;
     if (!scaled) continue;
     const SDL_FRect r = Reach(k, true);
-    const bool inside = r.x - 1 >= static_cast<float>(gridPart.x) && r.y - 1 >= static_cast<float>(gridPart.y) &&
-                        r.x + r.w + 1 <= static_cast<float>(gridPart.x + gridPart.w) &&
-                        r.y + r.h + 1 <= static_cast<float>(gridPart.y + gridPart.h);
-    if (Meets(r, gridPart) && !inside) return true;
+    for (int i = 0; i < count; ++i) {
+      const SDL_Rect& g = parts[i].grid;
+      const bool inside = r.x - 1 >= static_cast<float>(g.x) && r.y - 1 >= static_cast<float>(g.y) &&
+                          r.x + r.w + 1 <= static_cast<float>(g.x + g.w) && r.y + r.h + 1 <= static_cast<float>(g.y + g.h);
+      if (Meets(r, g) && !inside) return count;
+    }
   }
   grid = GridWork::kInPart;
-  return true;
+  return count;
 }
 
 void Painter::FillRect(const Rect& r, Color c) {
