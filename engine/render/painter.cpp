@@ -437,7 +437,7 @@ bool Painter::Meets(const SDL_FRect& r, const SDL_Rect& part) {
 
 int Painter::Damage(Part* parts, GridWork& grid) const {
   grid = GridWork::kWhole;
-  if (primed_ || commands_.size() != shownCommands_.size()) return 0;
+  if (primed_) return 0;
   bool gridChanged = false;
   const float ow = static_cast<float>(outputWidth()), oh = static_cast<float>(outputHeight());
   // The changed places, on the output: apart where they lie apart (a blinking line low on the screen and
@@ -487,24 +487,54 @@ int Painter::Damage(Part* parts, GridWork& grid) const {
     boxes[n++] = {r.x - 1, r.y - 1, r.x + r.w + 1, r.y + r.h + 1};
     settle();
   };
+  // The two lists are compared a target at a time: each run of commands drawn on one target.
   const SDL_Texture* target = nullptr;
-  for (size_t i = 0; i < commands_.size(); ++i) {
-    const Command &a = shownCommands_[i], &b = commands_[i];
-    if (a.kind != b.kind) return 0;
-    if (a.kind == Command::kTarget) {
-      if (a.texture != b.texture) return 0;
-      target = a.texture;
-      continue;
+  const std::vector<Command>&shown = shownCommands_, &noted = commands_;
+  for (size_t ia = 0, ib = 0; ia < shown.size() || ib < noted.size();) {
+    if (ia == shown.size() || ib == noted.size()) return 0;
+    if ((shown[ia].kind == Command::kTarget) != (noted[ib].kind == Command::kTarget)) return 0;
+    if (shown[ia].kind == Command::kTarget) {
+      if (shown[ia].texture != noted[ib].texture) return 0;
+      target = shown[ia++].texture;
+      ++ib;
     }
-    // SDL clears a whole target, whatever the clip.
-    if (a.kind == Command::kClear && !target) return 0;
-    if (SameCommand(a, b)) continue;
-    if (a.kind == Command::kClear && target == artGrid_) return 0;
-    if (target && target == artGrid_) gridChanged = true;
-    // Drawing into a layer shows through the layer's copy, which changes with it.
-    if (target && target != artGrid_) continue;
-    add(a, target != nullptr);
-    add(b, target != nullptr);
+    size_t ea = ia, eb = ib;
+    while (ea < shown.size() && shown[ea].kind != Command::kTarget) ++ea;
+    while (eb < noted.size() && noted[eb].kind != Command::kTarget) ++eb;
+    const bool onGrid = target && target == artGrid_, onLayer = target && !onGrid;
+    if (ea - ia == eb - ib) {
+      for (size_t i = 0; i < ea - ia; ++i) {
+        const Command &a = shown[ia + i], &b = noted[ib + i];
+        if (a.kind != b.kind) return 0;
+        // SDL clears a whole target, whatever the clip.
+        if (a.kind == Command::kClear && !target) return 0;
+        if (SameCommand(a, b)) continue;
+        if (a.kind == Command::kClear && onGrid) return 0;
+        if (onGrid) gridChanged = true;
+        // Drawing into a layer shows through the layer's copy, which changes with it.
+        if (onLayer) continue;
+        add(a, onGrid);
+        add(b, onGrid);
+      }
+    } else if (!onLayer) {
+      // Copies that came or went in one run (a line faded out to nothing, a sprite come into view): the
+      // run's commands agree before and after them, and the picture changed only where they reach.
+      const size_t common = std::min(ea - ia, eb - ib);
+      size_t before = 0, after = 0;
+      while (before < common && SameCommand(shown[ia + before], noted[ib + before])) ++before;
+      while (after < common - before && SameCommand(shown[ea - 1 - after], noted[eb - 1 - after])) ++after;
+      for (size_t i = ia; i < ea; ++i)
+        if (shown[i].kind == Command::kClear && (!target || i >= ia + before)) return 0;
+      for (size_t i = ib; i < eb; ++i)
+        if (noted[i].kind == Command::kClear && (!target || i >= ib + before)) return 0;
+      if (onGrid) gridChanged = true;
+      for (size_t i = ia + before; i + after < ea; ++i)
+        if (shown[i].kind != Command::kUpload) add(shown[i], onGrid);
+      for (size_t i = ib + before; i + after < eb; ++i)
+        if (noted[i].kind != Command::kUpload) add(noted[i], onGrid);
+    }
+    ia = ea;
+    ib = eb;
   }
   // SDL cuts a clipped copy of the scaled grid at whole grid pixels only when the cut falls on one: the
   // parts drawn again keep to whole grid pixels, which a grid scaled by a fraction has none of.

@@ -263,6 +263,41 @@ TEST_F(ArtGrid, AFrameDrawsTheGridAgainOnlyWhereTheWorldChanged) {
   }
 }
 
+// Changes far apart (an animation high up, a line blinking in the middle) are drawn again each in its own
+// place: what lies between them is left as it is.
+TEST_F(ArtGrid, ChangesFarApartAreDrawnAgainApart) {
+  Painter& painter = *render().painter();
+  painter.SetDeferred(true);
+  SpriteRenderer* high = AddSprite("whole", {0, 5, 0});
+  Text* label = AddLabel("12", {300, 100});
+  for (int i = 0; i < 2; ++i) {
+    harness_.Step();
+    painter.FinishFrame();
+  }
+  SDL_Renderer* renderer = painter.renderer();
+  SDL_SetRenderDrawColor(renderer, 0, 255, 0, 255);
+  SDL_RenderDrawPoint(renderer, kW / 2, 180);
+  const uint32_t mark = Pixel(kW / 2, 180);
+  const int64_t parts = painter.partsDrawn();
+  high->transform().SetPosition({0, 5 + 1 / 25.f, 0});
+  label->text = "13";
+  harness_.Step();
+  ASSERT_TRUE(painter.FinishFrame());
+  EXPECT_EQ(painter.partsDrawn() - parts, 2);
+  EXPECT_EQ(Pixel(kW / 2, 180), mark) << "drawn again between the two changes";
+  std::vector<uint32_t> partial(static_cast<size_t>(kW) * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) partial[static_cast<size_t>(y) * kW + x] = Pixel(x, y);
+  painter.Invalidate();
+  harness_.Step();
+  ASSERT_TRUE(painter.FinishFrame());
+  int differing = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if ((x != kW / 2 || y != 180) && Pixel(x, y) != partial[static_cast<size_t>(y) * kW + x]) ++differing;
+  EXPECT_EQ(differing, 0) << "pixels unlike the frame drawn whole";
+}
+
 TEST_F(ArtGrid, ScaledSpritesAcrossTheEdgesAreCutAndNoCopyMakesSdlAllocate) {
   SdlAllocations::Install();
   // Scaled up three times and pushed over each edge, the first mirrored; the last past the grid's margin.
