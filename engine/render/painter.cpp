@@ -414,6 +414,13 @@ bool Painter::SameCommand(const Command& a, const Command& b) {
          same(a.dst, b.dst) && same(a.fdst, b.fdst) && same(a.angle, b.angle) && same(a.centre, b.centre) && a.flip == b.flip;
 }
 
+bool Painter::CutDiffers(const Command& k) {
+  return (k.kind == Command::kCopy && k.dst.w > 0 && (k.dst.w != k.src.w || k.dst.h != k.src.h)) ||
+         (k.kind == Command::kCopy && k.dst.w <= 0) ||
+         (k.kind == Command::kCopyF && (k.fdst.w != static_cast<float>(k.src.w) || k.fdst.h != static_cast<float>(k.src.h))) ||
+         k.kind == Command::kCopyEx;
+}
+
 SDL_FRect Painter::Reach(const Command& k, bool onGrid) const {
   if (k.kind == Command::kFill || k.kind == Command::kCopyF) return k.fdst;
   if (k.kind == Command::kCopy) {
@@ -554,17 +561,46 @@ int Painter::Damage(Part* parts, GridWork& grid) const {
     if (right > left && bottom > top) parts[count++].output = {left, top, right - left, bottom - top};
   }
   // Parts that meet once widened to whole grid pixels become one, so nothing is drawn twice.
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (int i = 0; i < count && !merged; ++i)
-      for (int j = i + 1; j < count && !merged; ++j)
-        if (SDL_HasIntersection(&parts[i].output, &parts[j].output)) {
-          SDL_Rect u;
-          SDL_UnionRect(&parts[i].output, &parts[j].output, &u);
-          parts[i].output = u;
-          parts[j] = parts[--count];
-          merged = true;
-        }
+  auto join = [&] {
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (int i = 0; i < count && !merged; ++i)
+        for (int j = i + 1; j < count && !merged; ++j)
+          if (SDL_HasIntersection(&parts[i].output, &parts[j].output)) {
+            SDL_Rect u;
+            SDL_UnionRect(&parts[i].output, &parts[j].output, &u);
+            parts[i].output = u;
+            parts[j] = parts[--count];
+            merged = true;
+          }
+    }
+  };
+  join();
+  // A scaled or turned copy on the output that a part's edge would cut is drawn whole within it instead:
+  // cut, SDL would pick its texels a little differently. The grid's own copy keeps to whole grid pixels.
+  const SDL_Rect whole{0, 0, static_cast<int>(ow), static_cast<int>(oh)};
+  for (bool grown = true; grown;) {
+    grown = false;
+    target = nullptr;
+    for (const Command& k : commands_) {
+      if (k.kind == Command::kTarget) target = k.texture;
+      if (target || !CutDiffers(k) || (artGrid_ && k.texture == artGrid_)) continue;
+      const SDL_FRect f = Reach(k, false);
+      SDL_Rect r{static_cast<int>(std::floor(f.x)) - 1, static_cast<int>(std::floor(f.y)) - 1,
+                 static_cast<int>(std::ceil(f.w)) + 3, static_cast<int>(std::ceil(f.h)) + 3};
+      if (!SDL_IntersectRect(&r, &whole, &r)) continue;
+      r.w = (r.x + r.w + kx - 1) / kx * kx - r.x / kx * kx;
+      r.h = (r.y + r.h + ky - 1) / ky * ky - r.y / ky * ky;
+      r.x = r.x / kx * kx;
+      r.y = r.y / ky * ky;
+      for (int i = 0; i < count; ++i) {
+        SDL_Rect inside;
+        if (!SDL_IntersectRect(&r, &parts[i].output, &inside) || SDL_RectEquals(&inside, &r)) continue;
+        SDL_UnionRect(&parts[i].output, &r, &parts[i].output);
+        grown = true;
+      }
+    }
+    join();
   }
   // Nothing to draw again would be a frame like the last, which the hash tells first.
   if (count == 0 || !artGrid_) return count;
@@ -583,11 +619,7 @@ int Painter::Damage(Part* parts, GridWork& grid) const {
   for (const Command& k : commands_) {
     if (k.kind == Command::kTarget) target = k.texture;
     if (!target || target != artGrid_) continue;
-    const bool scaled =
-        (k.kind == Command::kCopy && k.dst.w > 0 && (k.dst.w != k.src.w || k.dst.h != k.src.h)) ||
-        (k.kind == Command::kCopyF && (k.fdst.w != static_cast<float>(k.src.w) || k.fdst.h != static_cast<float>(k.src.h))) ||
-        k.kind == Command::kCopyEx;
-    if (!scaled) continue;
+    if (!CutDiffers(k)) continue;
     const SDL_FRect r = Reach(k, true);
     for (int i = 0; i < count; ++i) {
       const SDL_Rect& g = parts[i].grid;

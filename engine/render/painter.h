@@ -257,6 +257,9 @@ class Painter {
   int Damage(Part* parts, GridWork& grid) const;
   // All that a command can draw on, in its target's pixels (the grid's own on the grid).
   SDL_FRect Reach(const Command& command, bool onGrid) const;
+  // Whether SDL would pick other texels for the command cut by a clip than for the whole of it (a scaled
+  // or turned copy).
+  static bool CutDiffers(const Command& command);
   // Whether `r` reaches into `part`, give or take SDL's roundings.
   static bool Meets(const SDL_FRect& r, const SDL_Rect& part);
   uint64_t hash_ = kHashStart, shownHash_ = 0, stamps_ = 0;
