@@ -85,6 +85,10 @@ bool QuadFromAxes(Vec2 origin, Vec2 ax, Vec2 ay, Vec2 size, Vec2 pivot, ScreenQu
   return true;
 }
 
+struct Painter::Part {
+  SDL_Rect output, grid;
+};
+
 // Complete before the constructor: the painter's vector of them is made there.
 struct Painter::Command {
   enum : uint8_t { kClear, kFill, kTarget, kCopy, kCopyF, kCopyEx, kUpload };
@@ -349,14 +353,46 @@ bool Painter::FinishFrame() {
   if (!deferred_) return true;
   const bool same = shown_ && hash_ == shownHash_;
   if (!same) {
-    SDL_Rect damage;
-    if (shown_ && Damage(damage)) {
+    Part parts[kMaxParts];
+    GridWork grid = GridWork::kWhole;
+    const int count = shown_ ? Damage(parts, grid) : 0;
+    if (count > 0) {
       // Only what changed is drawn again: the rest of the output still holds the same picture.
       ++framesDrawnInPart_;
-      SDL_RenderSetClipRect(renderer_, &damage);
-      for (const Command& k : commands_) {
-        Run(k);
-        if (k.kind == Command::kTarget && !k.texture) SDL_RenderSetClipRect(renderer_, &damage);
+      partsDrawn_ += count;
+      if (grid == GridWork::kKept) ++gridsKept_;
+      if (grid == GridWork::kInPart) ++gridsInPart_;
+      for (int part = 0; part < count; ++part) {
+        const SDL_Rect& damage = parts[part].output;
+        const SDL_Rect& gridPart = parts[part].grid;
+        SDL_RenderSetClipRect(renderer_, &damage);
+        const SDL_Texture* target = nullptr;
+        for (const Command& k : commands_) {
+          if (k.kind == Command::kTarget) target = k.texture;
+          const bool onGrid = target && target == artGrid_, onLayer = target && !onGrid;
+          // A texture's refill, a layer's drawing and a grid drawn whole are done once, with the first part.
+          if (part > 0 && (k.kind == Command::kUpload || onLayer || (onGrid && grid == GridWork::kWhole))) continue;
+          // The grid keeps its picture between frames: what did not change there is not drawn again. A
+          // texture's refill is no drawing and always runs.
+          if (onGrid && grid == GridWork::kKept && k.kind != Command::kUpload) continue;
+          // What cannot reach the part drawn again is not handed to SDL at all: its queue and blit set-up
+          // cost even a copy that the clip then drops.
+          const bool drawing = k.kind == Command::kCopy || k.kind == Command::kCopyF || k.kind == Command::kCopyEx ||
+                               k.kind == Command::kFill;
+          if (drawing && !target && !Meets(Reach(k, false), damage)) continue;
+          if (drawing && onGrid && grid == GridWork::kInPart && !Meets(Reach(k, true), gridPart)) continue;
+          if (onGrid && grid == GridWork::kInPart && k.kind == Command::kClear) {
+            // SDL clears a whole target, whatever the clip: the part is filled instead.
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, k.rgba[0], k.rgba[1], k.rgba[2], k.rgba[3]);
+            SDL_RenderFillRect(renderer_, &gridPart);
+            continue;
+          }
+          Run(k);
+          // A target set again starts unclipped, the output excepted: SDL keeps its clip.
+          if (onGrid && grid == GridWork::kInPart) SDL_RenderSetClipRect(renderer_, &gridPart);
+          if (k.kind == Command::kTarget && !k.texture) SDL_RenderSetClipRect(renderer_, &damage);
+        }
       }
       SDL_RenderSetClipRect(renderer_, nullptr);
     } else {
@@ -378,69 +414,222 @@ bool Painter::SameCommand(const Command& a, const Command& b) {
          same(a.dst, b.dst) && same(a.fdst, b.fdst) && same(a.angle, b.angle) && same(a.centre, b.centre) && a.flip == b.flip;
 }
 
-bool Painter::Damage(SDL_Rect& out) const {
-  if (primed_ || commands_.size() != shownCommands_.size()) return false;
+bool Painter::CutDiffers(const Command& k) {
+  return (k.kind == Command::kCopy && k.dst.w > 0 && (k.dst.w != k.src.w || k.dst.h != k.src.h)) ||
+         (k.kind == Command::kCopy && k.dst.w <= 0) ||
+         (k.kind == Command::kCopyF && (k.fdst.w != static_cast<float>(k.src.w) || k.fdst.h != static_cast<float>(k.src.h))) ||
+         k.kind == Command::kCopyEx;
+}
+
+SDL_FRect Painter::Reach(const Command& k, bool onGrid) const {
+  if (k.kind == Command::kFill || k.kind == Command::kCopyF) return k.fdst;
+  if (k.kind == Command::kCopy) {
+    if (k.dst.w > 0)
+      return {static_cast<float>(k.dst.x), static_cast<float>(k.dst.y), static_cast<float>(k.dst.w), static_cast<float>(k.dst.h)};
+    if (onGrid) return {0, 0, static_cast<float>(artWidth_ + 2 * kArtMargin), static_cast<float>(artHeight_ + 2 * kArtMargin)};
+    return {0, 0, static_cast<float>(outputWidth_), static_cast<float>(outputHeight_)};
+  }
+  // Turned: all it can reach about its centre.
+  const float cx = k.fdst.x + k.centre.x, cy = k.fdst.y + k.centre.y;
+  const float dx = std::max(k.centre.x, k.fdst.w - k.centre.x), dy = std::max(k.centre.y, k.fdst.h - k.centre.y);
+  const float reach = std::hypot(dx, dy);
+  return {cx - reach, cy - reach, 2 * reach, 2 * reach};
+}
+
+bool Painter::Meets(const SDL_FRect& r, const SDL_Rect& part) {
+  // A pixel of slack for SDL's roundings.
+  return r.x - 1 < static_cast<float>(part.x + part.w) && r.x + r.w + 1 > static_cast<float>(part.x) &&
+         r.y - 1 < static_cast<float>(part.y + part.h) && r.y + r.h + 1 > static_cast<float>(part.y);
+}
+
+int Painter::Damage(Part* parts, GridWork& grid) const {
+  grid = GridWork::kWhole;
+  if (primed_) return 0;
+  bool gridChanged = false;
   const float ow = static_cast<float>(outputWidth()), oh = static_cast<float>(outputHeight());
-  float x0 = ow, y0 = oh, x1 = 0, y1 = 0;
+  // The changed places, on the output: apart where they lie apart (a blinking line low on the screen and
+  // an animation high above it), so the picture between them is not drawn again.
+  struct Box {
+    float x0, y0, x1, y1;
+    float area() const { return (x1 - x0) * (y1 - y0); }
+    Box with(const Box& o) const {
+      return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+    bool meets(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+  };
+  Box boxes[kMaxParts + 1];
+  int n = 0;
+  // Overlapping boxes become one; past kMaxParts, the two whose union adds the least area.
+  auto settle = [&] {
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (int i = 0; i < n && !merged; ++i)
+        for (int j = i + 1; j < n && !merged; ++j)
+          if (boxes[i].meets(boxes[j])) {
+            boxes[i] = boxes[i].with(boxes[j]);
+            boxes[j] = boxes[--n];
+            merged = true;
+          }
+      if (merged || n <= kMaxParts) continue;
+      int bi = 0, bj = 1;
+      float best = -1;
+      for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+          const float grow = boxes[i].with(boxes[j]).area() - boxes[i].area() - boxes[j].area();
+          if (best < 0 || grow < best) best = grow, bi = i, bj = j;
+        }
+      boxes[bi] = boxes[bi].with(boxes[bj]);
+      boxes[bj] = boxes[--n];
+      merged = true;
+    }
+  };
   // Where a command draws, on the output: a copy onto the grid lands where the grid is scaled to.
   auto add = [&](const Command& k, bool onGrid) {
-    SDL_FRect r{0, 0, 0, 0};
-    if (k.kind == Command::kFill || k.kind == Command::kCopyF) {
-      r = k.fdst;
-    } else if (k.kind == Command::kCopy) {
-      r = k.dst.w > 0 ? SDL_FRect{static_cast<float>(k.dst.x), static_cast<float>(k.dst.y), static_cast<float>(k.dst.w),
-                                  static_cast<float>(k.dst.h)}
-                      : SDL_FRect{0, 0, onGrid ? static_cast<float>(artWidth_ + 2 * kArtMargin) : ow,
-                                  onGrid ? static_cast<float>(artHeight_ + 2 * kArtMargin) : oh};
-    } else {  // turned: all it can reach about its centre
-      const float cx = k.fdst.x + k.centre.x, cy = k.fdst.y + k.centre.y;
-      const float dx = std::max(k.centre.x, k.fdst.w - k.centre.x), dy = std::max(k.centre.y, k.fdst.h - k.centre.y);
-      const float reach = std::hypot(dx, dy);
-      r = {cx - reach, cy - reach, 2 * reach, 2 * reach};
-    }
+    SDL_FRect r = Reach(k, onGrid);
     if (onGrid) {
       const float sx = ow / static_cast<float>(artWidth_), sy = oh / static_cast<float>(artHeight_);
       r = {(r.x - kArtMargin) * sx, (r.y - kArtMargin) * sy, r.w * sx, r.h * sy};
     }
     // A pixel of slack round it for SDL's roundings.
-    x0 = std::min(x0, r.x - 1);
-    y0 = std::min(y0, r.y - 1);
-    x1 = std::max(x1, r.x + r.w + 1);
-    y1 = std::max(y1, r.y + r.h + 1);
+    boxes[n++] = {r.x - 1, r.y - 1, r.x + r.w + 1, r.y + r.h + 1};
+    settle();
   };
+  // The two lists are compared a target at a time: each run of commands drawn on one target.
   const SDL_Texture* target = nullptr;
-  for (size_t i = 0; i < commands_.size(); ++i) {
-    const Command &a = shownCommands_[i], &b = commands_[i];
-    if (a.kind != b.kind) return false;
-    if (a.kind == Command::kTarget) {
-      if (a.texture != b.texture) return false;
-      target = a.texture;
-      continue;
+  const std::vector<Command>&shown = shownCommands_, &noted = commands_;
+  for (size_t ia = 0, ib = 0; ia < shown.size() || ib < noted.size();) {
+    if (ia == shown.size() || ib == noted.size()) return 0;
+    if ((shown[ia].kind == Command::kTarget) != (noted[ib].kind == Command::kTarget)) return 0;
+    if (shown[ia].kind == Command::kTarget) {
+      if (shown[ia].texture != noted[ib].texture) return 0;
+      target = shown[ia++].texture;
+      ++ib;
     }
-    // SDL clears a whole target, whatever the clip.
-    if (a.kind == Command::kClear && !target) return false;
-    if (SameCommand(a, b)) continue;
-    if (a.kind == Command::kClear && target == artGrid_) return false;
-    // Drawing into a layer shows through the layer's copy, which changes with it.
-    if (target && target != artGrid_) continue;
-    add(a, target != nullptr);
-    add(b, target != nullptr);
+    size_t ea = ia, eb = ib;
+    while (ea < shown.size() && shown[ea].kind != Command::kTarget) ++ea;
+    while (eb < noted.size() && noted[eb].kind != Command::kTarget) ++eb;
+    const bool onGrid = target && target == artGrid_, onLayer = target && !onGrid;
+    if (ea - ia == eb - ib) {
+      for (size_t i = 0; i < ea - ia; ++i) {
+        const Command &a = shown[ia + i], &b = noted[ib + i];
+        if (a.kind != b.kind) return 0;
+        // SDL clears a whole target, whatever the clip.
+        if (a.kind == Command::kClear && !target) return 0;
+        if (SameCommand(a, b)) continue;
+        if (a.kind == Command::kClear && onGrid) return 0;
+        if (onGrid) gridChanged = true;
+        // Drawing into a layer shows through the layer's copy, which changes with it.
+        if (onLayer) continue;
+        add(a, onGrid);
+        add(b, onGrid);
+      }
+    } else if (!onLayer) {
+      // Copies that came or went in one run (a line faded out to nothing, a sprite come into view): the
+      // run's commands agree before and after them, and the picture changed only where they reach.
+      const size_t common = std::min(ea - ia, eb - ib);
+      size_t before = 0, after = 0;
+      while (before < common && SameCommand(shown[ia + before], noted[ib + before])) ++before;
+      while (after < common - before && SameCommand(shown[ea - 1 - after], noted[eb - 1 - after])) ++after;
+      for (size_t i = ia; i < ea; ++i)
+        if (shown[i].kind == Command::kClear && (!target || i >= ia + before)) return 0;
+      for (size_t i = ib; i < eb; ++i)
+        if (noted[i].kind == Command::kClear && (!target || i >= ib + before)) return 0;
+      if (onGrid) gridChanged = true;
+      for (size_t i = ia + before; i + after < ea; ++i)
+        if (shown[i].kind != Command::kUpload) add(shown[i], onGrid);
+      for (size_t i = ib + before; i + after < eb; ++i)
+        if (noted[i].kind != Command::kUpload) add(noted[i], onGrid);
+    }
+    ia = ea;
+    ib = eb;
   }
   // SDL cuts a clipped copy of the scaled grid at whole grid pixels only when the cut falls on one: the
-  // part drawn again keeps to whole grid pixels, which a grid scaled by a fraction has none of.
+  // parts drawn again keep to whole grid pixels, which a grid scaled by a fraction has none of.
   int kx = 1, ky = 1;
   if (artGrid_ && artWidth_ > 0 && artHeight_ > 0) {
     kx = static_cast<int>(ow) / artWidth_;
     ky = static_cast<int>(oh) / artHeight_;
-    if (kx < 1 || ky < 1 || kx * artWidth_ != static_cast<int>(ow) || ky * artHeight_ != static_cast<int>(oh)) return false;
+    if (kx < 1 || ky < 1 || kx * artWidth_ != static_cast<int>(ow) || ky * artHeight_ != static_cast<int>(oh)) return 0;
   }
-  const int left = static_cast<int>(std::floor(std::max(x0, 0.f))) / kx * kx;
-  const int top = static_cast<int>(std::floor(std::max(y0, 0.f))) / ky * ky;
-  const int right = (static_cast<int>(std::ceil(std::min(x1, ow))) + kx - 1) / kx * kx;
-  const int bottom = (static_cast<int>(std::ceil(std::min(y1, oh))) + ky - 1) / ky * ky;
-  out = {left, top, right - left, bottom - top};
+  int count = 0;
+  for (int i = 0; i < n; ++i) {
+    const Box& b = boxes[i];
+    const int left = static_cast<int>(std::floor(std::max(b.x0, 0.f))) / kx * kx;
+    const int top = static_cast<int>(std::floor(std::max(b.y0, 0.f))) / ky * ky;
+    const int right = (static_cast<int>(std::ceil(std::min(b.x1, ow))) + kx - 1) / kx * kx;
+    const int bottom = (static_cast<int>(std::ceil(std::min(b.y1, oh))) + ky - 1) / ky * ky;
+    if (right > left && bottom > top) parts[count++].output = {left, top, right - left, bottom - top};
+  }
+  // Parts that meet once widened to whole grid pixels become one, so nothing is drawn twice.
+  auto join = [&] {
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (int i = 0; i < count && !merged; ++i)
+        for (int j = i + 1; j < count && !merged; ++j)
+          if (SDL_HasIntersection(&parts[i].output, &parts[j].output)) {
+            SDL_Rect u;
+            SDL_UnionRect(&parts[i].output, &parts[j].output, &u);
+            parts[i].output = u;
+            parts[j] = parts[--count];
+            merged = true;
+          }
+    }
+  };
+  join();
+  // A scaled or turned copy on the output that a part's edge would cut is drawn whole within it instead:
+  // cut, SDL would pick its texels a little differently. The grid's own copy keeps to whole grid pixels.
+  const SDL_Rect whole{0, 0, static_cast<int>(ow), static_cast<int>(oh)};
+  for (bool grown = true; grown;) {
+    grown = false;
+    target = nullptr;
+    for (const Command& k : commands_) {
+      if (k.kind == Command::kTarget) target = k.texture;
+      if (target || !CutDiffers(k) || (artGrid_ && k.texture == artGrid_)) continue;
+      const SDL_FRect f = Reach(k, false);
+      SDL_Rect r{static_cast<int>(std::floor(f.x)) - 1, static_cast<int>(std::floor(f.y)) - 1,
+                 static_cast<int>(std::ceil(f.w)) + 3, static_cast<int>(std::ceil(f.h)) + 3};
+      if (!SDL_IntersectRect(&r, &whole, &r)) continue;
+      r.w = (r.x + r.w + kx - 1) / kx * kx - r.x / kx * kx;
+      r.h = (r.y + r.h + ky - 1) / ky * ky - r.y / ky * ky;
+      r.x = r.x / kx * kx;
+      r.y = r.y / ky * ky;
+      for (int i = 0; i < count; ++i) {
+        SDL_Rect inside;
+        if (!SDL_IntersectRect(&r, &parts[i].output, &inside) || SDL_RectEquals(&inside, &r)) continue;
+        SDL_UnionRect(&parts[i].output, &r, &parts[i].output);
+        grown = true;
+      }
+    }
+    join();
+  }
   // Nothing to draw again would be a frame like the last, which the hash tells first.
-  return out.w > 0 && out.h > 0;
+  if (count == 0 || !artGrid_) return count;
+  if (!gridChanged) {
+    grid = GridWork::kKept;
+    return count;
+  }
+  // The same parts of the grid, in its own pixels: whole grid pixels, as the parts are.
+  for (int i = 0; i < count; ++i) {
+    const SDL_Rect& o = parts[i].output;
+    parts[i].grid = {o.x / kx + kArtMargin, o.y / ky + kArtMargin, o.w / kx, o.h / ky};
+  }
+  // SDL picks the texels of a scaled or turned copy cut by a clip a little differently from those of the
+  // whole copy: one crossing a part's edge draws the grid whole.
+  target = nullptr;
+  for (const Command& k : commands_) {
+    if (k.kind == Command::kTarget) target = k.texture;
+    if (!target || target != artGrid_) continue;
+    if (!CutDiffers(k)) continue;
+    const SDL_FRect r = Reach(k, true);
+    for (int i = 0; i < count; ++i) {
+      const SDL_Rect& g = parts[i].grid;
+      const bool inside = r.x - 1 >= static_cast<float>(g.x) && r.y - 1 >= static_cast<float>(g.y) &&
+                          r.x + r.w + 1 <= static_cast<float>(g.x + g.w) && r.y + r.h + 1 <= static_cast<float>(g.y + g.h);
+      if (Meets(r, g) && !inside) return count;
+    }
+  }
+  grid = GridWork::kInPart;
+  return count;
 }
 
 void Painter::FillRect(const Rect& r, Color c) {
@@ -775,6 +964,8 @@ bool Painter::BeginWorld(int gridWidth, int gridHeight) {
   if (gridWidth <= 0 || gridHeight <= 0) return false;
   if (!artGrid_ || artWidth_ != gridWidth || artHeight_ != gridHeight) {
     if (artGrid_) SDL_DestroyTexture(artGrid_);
+    // A new grid holds no picture, even one made where the old one was.
+    shown_ = false;
     artGrid_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                  gridWidth + 2 * kArtMargin, gridHeight + 2 * kArtMargin);
     artWidth_ = artGrid_ ? gridWidth : 0;
@@ -792,6 +983,8 @@ bool Painter::BeginWorld(int gridWidth, int gridHeight) {
   // SDL's software renderer sets up (and allocates) a texture's blits to a target on its first copy there.
   // Textures made ahead get that copy now, one pixel into the grid's margin, which is never shown.
   for (const Unprimed& u : unprimed_) Issue(PrimeCommand(u));
+  // Drawn whole, as every frame that sets up copies: a grid drawn in part would cut them away.
+  if (!unprimed_.empty()) primed_ = true;
   unprimed_.clear();
   return true;
 }

@@ -95,8 +95,13 @@ class Painter {
   bool FinishFrame();
   // The window lost its picture (uncovered, resized): the next frame draws whatever it holds.
   void Invalidate() { shown_ = false; }
-  // Frames drawn again only where they changed, so far.
+  // Frames drawn again only where they changed, so far; of them, those that left the world's grid as it
+  // was (only the interface changed) and those that drew the grid again in part too.
   int64_t framesDrawnInPart() const { return framesDrawnInPart_; }
+  int64_t gridsKept() const { return gridsKept_; }
+  int64_t gridsInPart() const { return gridsInPart_; }
+  // The places those frames drew again, apart from one another, all told.
+  int64_t partsDrawn() const { return partsDrawn_; }
 
   int drawCalls() const { return drawCalls_; }
   void ResetDrawCalls() { drawCalls_ = 0; }
@@ -240,11 +245,23 @@ class Painter {
   // The commands of the picture on screen, and whether this frame set up copies (drawn whole then).
   std::vector<Command> shownCommands_;
   bool primed_ = false;
-  int64_t framesDrawnInPart_ = 0;
+  int64_t framesDrawnInPart_ = 0, gridsKept_ = 0, gridsInPart_ = 0, partsDrawn_ = 0;
   static bool SameCommand(const Command& a, const Command& b);
-  // The part of the output where this frame's commands differ from the shown picture's; false when the
-  // whole output must be drawn again.
-  bool Damage(SDL_Rect& out) const;
+  // What a frame drawn in part does with the world's grid: draws it whole, keeps it, or draws the part.
+  enum class GridWork { kWhole, kKept, kInPart };
+  // A place drawn again: on the output, and (kInPart) the same place in the grid's pixels.
+  struct Part;
+  static constexpr int kMaxParts = 4;
+  // The places on the output where this frame's commands differ from the shown picture's, apart from
+  // one another, into `parts` (room for kMaxParts); none when the whole output must be drawn again.
+  int Damage(Part* parts, GridWork& grid) const;
+  // All that a command can draw on, in its target's pixels (the grid's own on the grid).
+  SDL_FRect Reach(const Command& command, bool onGrid) const;
+  // Whether SDL would pick other texels for the command cut by a clip than for the whole of it (a scaled
+  // or turned copy).
+  static bool CutDiffers(const Command& command);
+  // Whether `r` reaches into `part`, give or take SDL's roundings.
+  static bool Meets(const SDL_FRect& r, const SDL_Rect& part);
   uint64_t hash_ = kHashStart, shownHash_ = 0, stamps_ = 0;
 };
 

@@ -207,6 +207,97 @@ TEST_F(ArtGrid, AFrameThatChangedInOnePlaceIsDrawnAgainThereOnly) {
   EXPECT_EQ(differing, 0) << "pixels unlike the frame drawn whole";
 }
 
+// The grid keeps its picture from frame to frame: a frame whose world is as before leaves it alone, one
+// whose world changed in one place draws that part of it only, unless a scaled copy lies across the part's
+// edge; each shows what the frame drawn whole shows.
+TEST_F(ArtGrid, AFrameDrawsTheGridAgainOnlyWhereTheWorldChanged) {
+  Painter& painter = *render().painter();
+  painter.SetDeferred(true);
+  AddSprite("whole", {-2, 0, 0});
+  SpriteRenderer* moving = AddSprite("whole", {2, 0, 0});
+  AddSprite("whole", {-2, 3, 0})->transform().SetLocalScale({3, 3, 1});
+  SpriteRenderer* over = AddSprite("dot", {-2, 3, 0});
+  Text* label = AddLabel("12", {300, 100});
+  for (int i = 0; i < 2; ++i) {
+    harness_.Step();
+    painter.FinishFrame();
+  }
+  enum class Grid { kKept, kInPart, kWhole };
+  struct Case {
+    const char* what;
+    void (*change)(SpriteRenderer* moving, SpriteRenderer* over, Text* label);
+    Grid grid;
+  };
+  const Case cases[] = {
+      {"only the label changed", [](SpriteRenderer*, SpriteRenderer*, Text* l) { l->text = "13"; }, Grid::kKept},
+      {"a sprite moved by an art pixel",
+       [](SpriteRenderer* m, SpriteRenderer*, Text*) { m->transform().SetPosition({2 + 1 / 25.f, 0, 0}); }, Grid::kInPart},
+      {"a sprite and the label changed",
+       [](SpriteRenderer* m, SpriteRenderer*, Text* l) {
+         m->transform().SetPosition({2, 1 / 25.f, 0});
+         l->text = "14";
+       },
+       Grid::kInPart},
+      {"a sprite moved over a scaled one that reaches past the changed part",
+       [](SpriteRenderer*, SpriteRenderer* o, Text*) { o->transform().SetPosition({-2 + 1 / 25.f, 3, 0}); }, Grid::kWhole},
+  };
+  std::vector<uint32_t> partial(static_cast<size_t>(kW) * kH);
+  for (const Case& c : cases) {
+    const int64_t kept = painter.gridsKept(), inPart = painter.gridsInPart(), drawnInPart = painter.framesDrawnInPart();
+    c.change(moving, over, label);
+    harness_.Step();
+    ASSERT_TRUE(painter.FinishFrame()) << c.what;
+    EXPECT_EQ(painter.framesDrawnInPart() - drawnInPart, 1) << c.what;
+    EXPECT_EQ(painter.gridsKept() - kept, c.grid == Grid::kKept ? 1 : 0) << c.what;
+    EXPECT_EQ(painter.gridsInPart() - inPart, c.grid == Grid::kInPart ? 1 : 0) << c.what;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) partial[static_cast<size_t>(y) * kW + x] = Pixel(x, y);
+    painter.Invalidate();
+    harness_.Step();
+    ASSERT_TRUE(painter.FinishFrame());
+    int differing = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (Pixel(x, y) != partial[static_cast<size_t>(y) * kW + x]) ++differing;
+    EXPECT_EQ(differing, 0) << c.what << ": pixels unlike the frame drawn whole";
+  }
+}
+
+// Changes far apart (an animation high up, a line blinking in the middle) are drawn again each in its own
+// place: what lies between them is left as it is.
+TEST_F(ArtGrid, ChangesFarApartAreDrawnAgainApart) {
+  Painter& painter = *render().painter();
+  painter.SetDeferred(true);
+  SpriteRenderer* high = AddSprite("whole", {0, 5, 0});
+  Text* label = AddLabel("12", {300, 100});
+  for (int i = 0; i < 2; ++i) {
+    harness_.Step();
+    painter.FinishFrame();
+  }
+  SDL_Renderer* renderer = painter.renderer();
+  SDL_SetRenderDrawColor(renderer, 0, 255, 0, 255);
+  SDL_RenderDrawPoint(renderer, kW / 2, 180);
+  const uint32_t mark = Pixel(kW / 2, 180);
+  const int64_t parts = painter.partsDrawn();
+  high->transform().SetPosition({0, 5 + 1 / 25.f, 0});
+  label->text = "13";
+  harness_.Step();
+  ASSERT_TRUE(painter.FinishFrame());
+  EXPECT_EQ(painter.partsDrawn() - parts, 2);
+  EXPECT_EQ(Pixel(kW / 2, 180), mark) << "drawn again between the two changes";
+  std::vector<uint32_t> partial(static_cast<size_t>(kW) * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) partial[static_cast<size_t>(y) * kW + x] = Pixel(x, y);
+  painter.Invalidate();
+  harness_.Step();
+  ASSERT_TRUE(painter.FinishFrame());
+  int differing = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if ((x != kW / 2 || y != 180) && Pixel(x, y) != partial[static_cast<size_t>(y) * kW + x]) ++differing;
+  EXPECT_EQ(differing, 0) << "pixels unlike the frame drawn whole";
+}
+
 TEST_F(ArtGrid, ScaledSpritesAcrossTheEdgesAreCutAndNoCopyMakesSdlAllocate) {
   SdlAllocations::Install();
   // Scaled up three times and pushed over each edge, the first mirrored; the last past the grid's margin.

@@ -20,16 +20,17 @@ constexpr int kW = 720, kH = 1280;
 // On the ready screen, just after the first tap, and well into the climb.
 constexpr std::array<int, 4> kLooked{20, 45, 120, 200};
 
-// The pictures at kLooked; `inPart` counts the frames drawn again only where they changed.
-std::vector<std::vector<uint32_t>> Pictures(bool likeAWindow, int64_t& inPart) {
+// The pictures at `looked`; `inPart` counts the frames drawn again only where they changed.
+std::vector<std::vector<uint32_t>> Pictures(bool likeAWindow, int64_t& inPart, const std::vector<int>& looked,
+                                            bool harmless = true) {
   RegisterGame();
   std::unique_ptr<engine::OffscreenTarget> target = engine::OffscreenTarget::Create(kW, kH);
   std::vector<std::vector<uint32_t>> pictures;
   if (!target) return pictures;
   autoplay::RunOptions options;
   options.seed = 7;
-  options.harmless = true;
-  options.maxSeconds = (kLooked.back() + 1) / 30.0;
+  options.harmless = harmless;
+  options.maxSeconds = (looked.back() + 1) / 30.0;
   engine::RenderSystem* render = nullptr;
   int frame = 0;
   autoplay::FrameHooks hooks;
@@ -41,8 +42,8 @@ std::vector<std::vector<uint32_t>> Pictures(bool likeAWindow, int64_t& inPart) {
   hooks.afterFrame = [&](int) {
     if (likeAWindow) render->painter()->FinishFrame();
     inPart = render->painter()->framesDrawnInPart();
-    for (int looked : kLooked)
-      if (frame == looked) {
+    for (int at : looked)
+      if (frame == at) {
         std::vector<uint32_t>& p = pictures.emplace_back(static_cast<size_t>(kW) * kH);
         for (int y = 0; y < kH; ++y)
           for (int x = 0; x < kW; ++x) p[static_cast<size_t>(y) * kW + x] = target->Pixel(x, y);
@@ -53,22 +54,42 @@ std::vector<std::vector<uint32_t>> Pictures(bool likeAWindow, int64_t& inPart) {
   return pictures;
 }
 
-TEST(WindowFrames, DrawingOnlyWhatChangedShowsWhatDrawingEveryFrameWholeShows) {
-  int64_t inPart = 0, wholeInPart = 0;
-  const std::vector<std::vector<uint32_t>> window = Pictures(true, inPart), whole = Pictures(false, wholeInPart);
-  EXPECT_GT(inPart, 10) << "the ready screen's blinking line changes only its own part of the screen";
-  EXPECT_EQ(wholeInPart, 0);
-  ASSERT_EQ(window.size(), kLooked.size());
-  ASSERT_EQ(whole.size(), kLooked.size());
-  for (size_t i = 0; i < kLooked.size(); ++i) {
+// Each picture drawn the two ways is the same, pixel for pixel.
+void ExpectSamePictures(const std::vector<std::vector<uint32_t>>& window, const std::vector<std::vector<uint32_t>>& whole,
+                        const std::vector<int>& looked) {
+  ASSERT_EQ(window.size(), whole.size());
+  for (size_t i = 0; i < window.size(); ++i) {
     int differing = 0, first = -1;
     for (size_t p = 0; p < whole[i].size(); ++p)
       if (window[i][p] != whole[i][p]) {
         if (first < 0) first = static_cast<int>(p);
         ++differing;
       }
-    EXPECT_EQ(differing, 0) << "frame " << kLooked[i] << ", first at x " << first % kW << " y " << first / kW;
+    EXPECT_EQ(differing, 0) << "frame " << looked[i] << ", first at x " << first % kW << " y " << first / kW;
   }
+}
+
+TEST(WindowFrames, DrawingOnlyWhatChangedShowsWhatDrawingEveryFrameWholeShows) {
+  int64_t inPart = 0, wholeInPart = 0;
+  const std::vector<int> looked(kLooked.begin(), kLooked.end());
+  const std::vector<std::vector<uint32_t>> window = Pictures(true, inPart, looked),
+                                           whole = Pictures(false, wholeInPart, looked);
+  EXPECT_GT(inPart, 10) << "the ready screen's blinking line changes only its own part of the screen";
+  EXPECT_EQ(wholeInPart, 0);
+  ASSERT_EQ(window.size(), kLooked.size());
+  ExpectSamePictures(window, whole, looked);
+}
+
+// A climb whose HUD keeps changing beside scaled art (its counters, its panel), drawn in several places
+// at once: every seventh picture of it shows the same either way.
+TEST(WindowFrames, AClimbDrawnInPlacesShowsWhatDrawingItWholeShows) {
+  int64_t inPart = 0, wholeInPart = 0;
+  std::vector<int> looked;
+  for (int frame = 10; frame < 400; frame += 7) looked.push_back(frame);
+  const std::vector<std::vector<uint32_t>> window = Pictures(true, inPart, looked, false),
+                                           whole = Pictures(false, wholeInPart, looked, false);
+  EXPECT_GT(inPart, 100);
+  ExpectSamePictures(window, whole, looked);
 }
 
 }  // namespace

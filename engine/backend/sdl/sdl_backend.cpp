@@ -325,6 +325,11 @@ bool SdlBackend::Handle(const SDL_Event& e, InputState& in, bool& transitioned) 
         if (Engine* engine = Engine::Current()) engine->SetApplicationPaused(false);
       }
       return true;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      // The world's grid is kept from frame to frame; a renderer that lost it draws the next frame whole.
+      if (Painter* p = WindowPainter(renderer_)) p->Invalidate();
+      return true;
     case SDL_KEYUP:
       if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) in.backKeyUp = true;
       return true;
