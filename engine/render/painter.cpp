@@ -242,6 +242,7 @@ void Painter::Run(const Command& k) {
       break;
   }
   if (software_ && RunScaledAcrossEdge(k)) return;
+  if (software_ && k.texture == artGrid_ && k.kind == Command::kCopy && k.dst.w <= 0 && EnlargeGrid()) return;
   SDL_SetTextureColorMod(k.texture, k.rgba[0], k.rgba[1], k.rgba[2]);
   SDL_SetTextureAlphaMod(k.texture, k.rgba[3]);
   if (software_ && k.kind == Command::kCopyEx) return RunTurned(k);
@@ -953,6 +954,83 @@ void Painter::CopyWorld(SDL_Texture* t, Color c, const SDL_Rect& src, const SDL_
   ++drawCalls_;
 }
 
+namespace {
+
+template <int K>
+void WidenBlocks(const uint32_t* from, uint32_t* to, int blocks) {
+  for (int i = 0; i < blocks; ++i)
+    for (int j = 0; j < K; ++j) to[i * K + j] = from[i];
+}
+
+// Pixels [x0, x1) of a row `k` times as wide as the grid's row `from`, each the grid pixel it lies in.
+void WidenRow(const uint32_t* from, uint32_t* to, int x0, int x1, int k) {
+  int x = x0;
+  for (; x < x1 && x % k != 0; ++x) to[x] = from[x / k];
+  const int blocks = (x1 - x) / k;
+  // The usual factors unrolled: a row of the window is a few hundred blocks, every frame.
+  switch (k) {
+    case 2: WidenBlocks<2>(from + x / k, to + x, blocks); break;
+    case 3: WidenBlocks<3>(from + x / k, to + x, blocks); break;
+    case 4: WidenBlocks<4>(from + x / k, to + x, blocks); break;
+    default:
+      for (int i = x; i < x + blocks * k; ++i) to[i] = from[i / k];
+  }
+  for (x += blocks * k; x < x1; ++x) to[x] = from[x / k];
+}
+
+}  // namespace
+
+uint32_t Painter::OutputFormat() const {
+  // In the window's own format the grid reaches it without a converting blit.
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  const uint32_t format = window ? SDL_GetWindowPixelFormat(window) : 0;
+  if (SDL_BYTESPERPIXEL(format) == 4 && !SDL_ISPIXELFORMAT_INDEXED(format)) return format;
+  return SDL_PIXELFORMAT_ARGB8888;
+}
+
+bool Painter::EnlargeGrid() {
+  // SDL enlarges the grid over the whole window pixel by pixel, through its general scaling blit: more than
+  // half of a play frame. By a whole factor each grid pixel is a block, so a row of the window is made once
+  // and copied down.
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  SDL_Surface* out = window && !target_ ? SDL_GetWindowSurface(window) : nullptr;
+  if (!out || out->format->format != OutputFormat() || SDL_MUSTLOCK(out) || artWidth_ <= 0 || artHeight_ <= 0) return false;
+  const int k = out->w / artWidth_;
+  if (k < 1 || out->w != artWidth_ * k || out->h != artHeight_ * k) return false;
+  SDL_Rect viewport;
+  float sx = 0, sy = 0;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  if (viewport.x != 0 || viewport.y != 0 || viewport.w != out->w || viewport.h != out->h || sx != 1 || sy != 1) return false;
+  // A frame drawn in part is clipped to what changed.
+  SDL_Rect part{0, 0, out->w, out->h};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (!SDL_IntersectRect(&clip, &part, &part)) return true;
+  }
+  // Reading the grid runs what SDL holds queued for it, and going back to the window what it holds for that.
+  SDL_SetRenderTarget(renderer_, artGrid_);
+  const SDL_Rect visible{kArtMargin, kArtMargin, artWidth_, artHeight_};
+  const int read = SDL_RenderReadPixels(renderer_, &visible, OutputFormat(), gridPixels_.data(), artWidth_ * 4);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (read != 0) return false;
+  auto* rows = static_cast<uint8_t*>(out->pixels);
+  const size_t spanBytes = static_cast<size_t>(part.w) * 4;
+  for (int y = part.y; y < part.y + part.h;) {
+    // The window's rows made from one grid row, within the part.
+    const int gridRow = y / k, last = std::min((gridRow + 1) * k, part.y + part.h);
+    auto* first = reinterpret_cast<uint32_t*>(rows + static_cast<ptrdiff_t>(y) * out->pitch);
+    const uint32_t* from = gridPixels_.data() + static_cast<ptrdiff_t>(gridRow) * artWidth_;
+    WidenRow(from, first, part.x, part.x + part.w, k);
+    for (int r = y + 1; r < last; ++r)
+      std::memcpy(rows + static_cast<ptrdiff_t>(r) * out->pitch + static_cast<ptrdiff_t>(part.x) * 4, first + part.x, spanBytes);
+    y = last;
+  }
+  ++gridsEnlarged_;
+  return true;
+}
+
 bool Painter::BeginWorld(int gridWidth, int gridHeight) {
   ShowWorld();
   inWorld_ = true;
@@ -966,8 +1044,9 @@ bool Painter::BeginWorld(int gridWidth, int gridHeight) {
     if (artGrid_) SDL_DestroyTexture(artGrid_);
     // A new grid holds no picture, even one made where the old one was.
     shown_ = false;
-    artGrid_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                 gridWidth + 2 * kArtMargin, gridHeight + 2 * kArtMargin);
+    artGrid_ = SDL_CreateTexture(renderer_, OutputFormat(), SDL_TEXTUREACCESS_TARGET, gridWidth + 2 * kArtMargin,
+                                 gridHeight + 2 * kArtMargin);
+    gridPixels_.assign(static_cast<size_t>(gridWidth) * static_cast<size_t>(gridHeight), 0);
     artWidth_ = artGrid_ ? gridWidth : 0;
     artHeight_ = artGrid_ ? gridHeight : 0;
     if (!artGrid_) return false;

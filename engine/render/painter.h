@@ -100,6 +100,8 @@ class Painter {
   int64_t framesDrawnInPart() const { return framesDrawnInPart_; }
   int64_t gridsKept() const { return gridsKept_; }
   int64_t gridsInPart() const { return gridsInPart_; }
+  // Grids enlarged onto a window by whole blocks rather than through SDL's stretch.
+  int64_t gridsEnlarged() const { return gridsEnlarged_; }
   // The places those frames drew again, apart from one another, all told.
   int64_t partsDrawn() const { return partsDrawn_; }
 
@@ -161,6 +163,8 @@ class Painter {
   // The variant bit of copies drawn onto the grid (`onGrid`) or the output: SDL's software renderer
   // keeps one set-up per texture and destination, so each keeps its own copies.
   int Destination(bool onGrid) const;
+  uint32_t OutputFormat() const;
+  bool EnlargeGrid();
   // (Re)makes the textures DrawSurface keeps for `owner`, `width` x `height`, in white or coloured:
   // scaled or not, faded or not, and (software renderer) the one for scaled copies across the edge once
   // a copy has needed it.
@@ -236,6 +240,8 @@ class Painter {
   // The sheet texture made for the copy being drawn, until that copy is issued.
   SDL_Texture* fresh_ = nullptr;
   int artWidth_ = 0, artHeight_ = 0;  // the visible part
+  // The visible grid read back for enlarging it onto a window by a whole factor (EnlargeGrid).
+  std::vector<uint32_t> gridPixels_;
   bool inWorld_ = false, onArtGrid_ = false, worldWaiting_ = false;
   int drawCalls_ = 0;
   int64_t surfaceTexturesMade_ = 0;
@@ -245,7 +251,7 @@ class Painter {
   // The commands of the picture on screen, and whether this frame set up copies (drawn whole then).
   std::vector<Command> shownCommands_;
   bool primed_ = false;
-  int64_t framesDrawnInPart_ = 0, gridsKept_ = 0, gridsInPart_ = 0, partsDrawn_ = 0;
+  int64_t framesDrawnInPart_ = 0, gridsKept_ = 0, gridsInPart_ = 0, partsDrawn_ = 0, gridsEnlarged_ = 0;
   static bool SameCommand(const Command& a, const Command& b);
   // What a frame drawn in part does with the world's grid: draws it whole, keeps it, or draws the part.
   enum class GridWork { kWhole, kKept, kInPart };

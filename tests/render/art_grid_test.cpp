@@ -326,3 +326,68 @@ TEST_F(ArtGrid, ScaledSpritesAcrossTheEdgesAreCutAndNoCopyMakesSdlAllocate) {
 }
 
 }  // namespace
+
+// A window enlarges the grid by whole blocks itself, whole frames and frames drawn in part alike, and
+// shows what SDL's stretch shows in an offscreen target.
+TEST_F(ArtGrid, AWindowEnlargesTheGridAsTheOffscreenTargetShowsIt) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("grid", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+  SDL_Renderer* windowRenderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  ASSERT_TRUE(windowRenderer) << SDL_GetError();
+  AddSprite("whole", {-2, 0, 0});
+  SpriteRenderer* moving = AddSprite("whole", {2, 1, 0});
+  // Colours as 0xRRGGBB, the one thing the two outputs' formats share.
+  auto offscreen = [&] {
+    std::vector<uint32_t> p(static_cast<size_t>(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) p[static_cast<size_t>(y) * kW + x] = Pixel(x, y) >> 8;
+    return p;
+  };
+  auto onWindow = [&] {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    std::vector<uint32_t> p(static_cast<size_t>(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        uint8_t r, g, b;
+        SDL_GetRGB(static_cast<const uint32_t*>(s->pixels)[static_cast<size_t>(y) * s->pitch / 4 + x], s->format, &r, &g, &b);
+        p[static_cast<size_t>(y) * kW + x] = (r << 16) | (g << 8) | b;
+      }
+    return p;
+  };
+  auto differing = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+  };
+  // Three frames each way, so the last draws with every texture made and set up; then the moved sprite.
+  std::vector<uint32_t> expected[2], shown[2];
+  for (int i = 0; i < 3; ++i) harness_.Step();
+  expected[0] = offscreen();
+  moving->transform().SetPosition({2 + 3 / 25.f, 1, 0});
+  harness_.Step();
+  expected[1] = offscreen();
+  moving->transform().SetPosition({2, 1, 0});
+
+  render().SetTarget(windowRenderer);
+  Painter& painter = *render().painter();
+  painter.SetDeferred(true);
+  for (int i = 0; i < 3; ++i) {
+    harness_.Step();
+    painter.FinishFrame();
+  }
+  shown[0] = onWindow();
+  moving->transform().SetPosition({2 + 3 / 25.f, 1, 0});
+  harness_.Step();
+  ASSERT_TRUE(painter.FinishFrame());
+  shown[1] = onWindow();
+  EXPECT_EQ(painter.framesDrawnInPart(), 1) << "the moved sprite's frame is drawn in part";
+  EXPECT_GE(painter.gridsEnlarged(), 2) << "the window's grid went through SDL's stretch";
+  EXPECT_EQ(differing(shown[0], expected[0]), 0) << "a whole frame";
+  EXPECT_EQ(differing(shown[1], expected[1]), 0) << "a frame drawn in part";
+
+  render().SetTarget(target_->renderer());
+  SDL_DestroyRenderer(windowRenderer);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
