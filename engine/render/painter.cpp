@@ -1010,23 +1010,26 @@ bool Painter::EnlargeGrid() {
     if (!SDL_IntersectRect(&clip, &part, &part)) return true;
   }
   // Reading the grid runs what SDL holds queued for it, and going back to the window what it holds for that.
+  // It is read a few rows at a time, into room kept for that many.
   SDL_SetRenderTarget(renderer_, artGrid_);
-  const SDL_Rect visible{kArtMargin, kArtMargin, artWidth_, artHeight_};
-  const int read = SDL_RenderReadPixels(renderer_, &visible, OutputFormat(), gridPixels_.data(), artWidth_ * 4);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  if (read != 0) return false;
   auto* rows = static_cast<uint8_t*>(out->pixels);
   const size_t spanBytes = static_cast<size_t>(part.w) * 4;
-  for (int y = part.y; y < part.y + part.h;) {
-    // The window's rows made from one grid row, within the part.
-    const int gridRow = y / k, last = std::min((gridRow + 1) * k, part.y + part.h);
-    auto* first = reinterpret_cast<uint32_t*>(rows + static_cast<ptrdiff_t>(y) * out->pitch);
-    const uint32_t* from = gridPixels_.data() + static_cast<ptrdiff_t>(gridRow) * artWidth_;
-    WidenRow(from, first, part.x, part.x + part.w, k);
-    for (int r = y + 1; r < last; ++r)
-      std::memcpy(rows + static_cast<ptrdiff_t>(r) * out->pitch + static_cast<ptrdiff_t>(part.x) * 4, first + part.x, spanBytes);
-    y = last;
+  const int gridEnd = (part.y + part.h - 1) / k + 1;
+  bool read = true;
+  for (int chunk = part.y / k; read && chunk < gridEnd; chunk += kGridRowsRead) {
+    const SDL_Rect from{kArtMargin, kArtMargin + chunk, artWidth_, std::min(kGridRowsRead, gridEnd - chunk)};
+    read = SDL_RenderReadPixels(renderer_, &from, OutputFormat(), gridPixels_.data(), artWidth_ * 4) == 0;
+    for (int gridRow = chunk; read && gridRow < chunk + from.h; ++gridRow) {
+      // The window's rows made from one grid row, within the part.
+      const int y = std::max(gridRow * k, part.y), last = std::min((gridRow + 1) * k, part.y + part.h);
+      auto* first = reinterpret_cast<uint32_t*>(rows + static_cast<ptrdiff_t>(y) * out->pitch);
+      WidenRow(gridPixels_.data() + static_cast<ptrdiff_t>(gridRow - chunk) * artWidth_, first, part.x, part.x + part.w, k);
+      for (int r = y + 1; r < last; ++r)
+        std::memcpy(rows + static_cast<ptrdiff_t>(r) * out->pitch + static_cast<ptrdiff_t>(part.x) * 4, first + part.x, spanBytes);
+    }
   }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (!read) return false;
   ++gridsEnlarged_;
   return true;
 }
@@ -1046,7 +1049,7 @@ bool Painter::BeginWorld(int gridWidth, int gridHeight) {
     shown_ = false;
     artGrid_ = SDL_CreateTexture(renderer_, OutputFormat(), SDL_TEXTUREACCESS_TARGET, gridWidth + 2 * kArtMargin,
                                  gridHeight + 2 * kArtMargin);
-    gridPixels_.assign(static_cast<size_t>(gridWidth) * static_cast<size_t>(gridHeight), 0);
+    gridPixels_.assign(static_cast<size_t>(gridWidth) * kGridRowsRead, 0);
     artWidth_ = artGrid_ ? gridWidth : 0;
     artHeight_ = artGrid_ ? gridHeight : 0;
     if (!artGrid_) return false;

@@ -240,7 +240,8 @@ class Painter {
   // The sheet texture made for the copy being drawn, until that copy is issued.
   SDL_Texture* fresh_ = nullptr;
   int artWidth_ = 0, artHeight_ = 0;  // the visible part
-  // The visible grid read back for enlarging it onto a window by a whole factor (EnlargeGrid).
+  // Rows of the grid read back for enlarging them onto a window by a whole factor (EnlargeGrid).
+  static constexpr int kGridRowsRead = 16;
   std::vector<uint32_t> gridPixels_;
   bool inWorld_ = false, onArtGrid_ = false, worldWaiting_ = false;
   int drawCalls_ = 0;

@@ -377,12 +377,14 @@ TEST_F(ArtGrid, AWindowEnlargesTheGridAsTheOffscreenTargetShowsIt) {
     painter.FinishFrame();
   }
   shown[0] = onWindow();
+  const int64_t enlargedWhole = painter.gridsEnlarged();
   moving->transform().SetPosition({2 + 3 / 25.f, 1, 0});
   harness_.Step();
   ASSERT_TRUE(painter.FinishFrame());
   shown[1] = onWindow();
   EXPECT_EQ(painter.framesDrawnInPart(), 1) << "the moved sprite's frame is drawn in part";
-  EXPECT_GE(painter.gridsEnlarged(), 2) << "the window's grid went through SDL's stretch";
+  EXPECT_GE(enlargedWhole, 1) << "the whole frames' grid went through SDL's stretch";
+  EXPECT_GT(painter.gridsEnlarged(), enlargedWhole) << "the part's grid went through SDL's stretch";
   EXPECT_EQ(differing(shown[0], expected[0]), 0) << "a whole frame";
   EXPECT_EQ(differing(shown[1], expected[1]), 0) << "a frame drawn in part";
 
