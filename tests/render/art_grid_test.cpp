@@ -73,6 +73,34 @@ class ArtGrid : public ::testing::Test {
     return label;
   }
   uint32_t Pixel(int x, int y) { return target_->Pixel(x, y); }
+  // Frames as a window draws them, each shown when done.
+  void WindowFrames(Painter& painter, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      harness_.Step();
+      painter.FinishFrame();
+    }
+  }
+  // A green dot put straight on the output, where only a frame drawn there paints over it; its pixel.
+  uint32_t Mark(Painter& painter, int x, int y) {
+    SDL_SetRenderDrawColor(painter.renderer(), 0, 255, 0, 255);
+    SDL_RenderDrawPoint(painter.renderer(), x, y);
+    return Pixel(x, y);
+  }
+  // Every pixel of the output, row by row.
+  std::vector<uint32_t> Picture() {
+    std::vector<uint32_t> p(static_cast<size_t>(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) p[static_cast<size_t>(y) * kW + x] = Pixel(x, y);
+    return p;
+  }
+  // Pixels of the output unlike `picture`, leaving out the one at `skip` if given.
+  int Differing(const std::vector<uint32_t>& picture, SDL_Point skip = {-1, -1}) {
+    int n = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if ((x != skip.x || y != skip.y) && Pixel(x, y) != picture[static_cast<size_t>(y) * kW + x]) ++n;
+    return n;
+  }
   // The first output column in row `y` from the left that is `color`, or -1.
   int FirstColumn(int y, uint32_t color) {
     for (int x = 0; x < kW; ++x)
@@ -177,34 +205,22 @@ TEST_F(ArtGrid, AFrameThatChangedInOnePlaceIsDrawnAgainThereOnly) {
   SpriteRenderer* moving = AddSprite("whole", {2, 0, 0});
   Text* label = AddLabel("12", {300, 100});
   // The second frame sets up the label's textures made in the first.
-  for (int i = 0; i < 2; ++i) {
-    harness_.Step();
-    painter.FinishFrame();
-  }
+  WindowFrames(painter, 2);
 
   // A mark far from anything that changes: only a frame drawn whole paints over it.
-  SDL_Renderer* renderer = painter.renderer();
-  SDL_SetRenderDrawColor(renderer, 0, 255, 0, 255);
-  SDL_RenderDrawPoint(renderer, kW - 1, 0);
-  const uint32_t mark = Pixel(kW - 1, 0);
+  const uint32_t mark = Mark(painter, kW - 1, 0);
   moving->transform().SetPosition({2 + 1 / 25.f, 0, 0});
   label->text = "13";
   harness_.Step();
   ASSERT_TRUE(painter.FinishFrame());
   EXPECT_EQ(Pixel(kW - 1, 0), mark) << "drawn again where nothing changed";
-  std::vector<uint32_t> partial(static_cast<size_t>(kW) * kH);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) partial[static_cast<size_t>(y) * kW + x] = Pixel(x, y);
+  const std::vector<uint32_t> partial = Picture();
 
   painter.Invalidate();
   harness_.Step();
   ASSERT_TRUE(painter.FinishFrame());
   EXPECT_NE(Pixel(kW - 1, 0), mark);
-  int differing = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x)
-      if ((x != kW - 1 || y != 0) && Pixel(x, y) != partial[static_cast<size_t>(y) * kW + x]) ++differing;
-  EXPECT_EQ(differing, 0) << "pixels unlike the frame drawn whole";
+  EXPECT_EQ(Differing(partial, {kW - 1, 0}), 0) << "pixels unlike the frame drawn whole";
 }
 
 // The grid keeps its picture from frame to frame: a frame whose world is as before leaves it alone, one
@@ -218,10 +234,7 @@ TEST_F(ArtGrid, AFrameDrawsTheGridAgainOnlyWhereTheWorldChanged) {
   AddSprite("whole", {-2, 3, 0})->transform().SetLocalScale({3, 3, 1});
   SpriteRenderer* over = AddSprite("dot", {-2, 3, 0});
   Text* label = AddLabel("12", {300, 100});
-  for (int i = 0; i < 2; ++i) {
-    harness_.Step();
-    painter.FinishFrame();
-  }
+  WindowFrames(painter, 2);
   enum class Grid { kKept, kInPart, kWhole };
   struct Case {
     const char* what;
@@ -241,7 +254,6 @@ TEST_F(ArtGrid, AFrameDrawsTheGridAgainOnlyWhereTheWorldChanged) {
       {"a sprite moved over a scaled one that reaches past the changed part",
        [](SpriteRenderer*, SpriteRenderer* o, Text*) { o->transform().SetPosition({-2 + 1 / 25.f, 3, 0}); }, Grid::kWhole},
   };
-  std::vector<uint32_t> partial(static_cast<size_t>(kW) * kH);
   for (const Case& c : cases) {
     const int64_t kept = painter.gridsKept(), inPart = painter.gridsInPart(), drawnInPart = painter.framesDrawnInPart();
     c.change(moving, over, label);
@@ -250,16 +262,11 @@ TEST_F(ArtGrid, AFrameDrawsTheGridAgainOnlyWhereTheWorldChanged) {
     EXPECT_EQ(painter.framesDrawnInPart() - drawnInPart, 1) << c.what;
     EXPECT_EQ(painter.gridsKept() - kept, c.grid == Grid::kKept ? 1 : 0) << c.what;
     EXPECT_EQ(painter.gridsInPart() - inPart, c.grid == Grid::kInPart ? 1 : 0) << c.what;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) partial[static_cast<size_t>(y) * kW + x] = Pixel(x, y);
+    const std::vector<uint32_t> partial = Picture();
     painter.Invalidate();
     harness_.Step();
     ASSERT_TRUE(painter.FinishFrame());
-    int differing = 0;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x)
-        if (Pixel(x, y) != partial[static_cast<size_t>(y) * kW + x]) ++differing;
-    EXPECT_EQ(differing, 0) << c.what << ": pixels unlike the frame drawn whole";
+    EXPECT_EQ(Differing(partial), 0) << c.what << ": pixels unlike the frame drawn whole";
   }
 }
 
@@ -270,14 +277,8 @@ TEST_F(ArtGrid, ChangesFarApartAreDrawnAgainApart) {
   painter.SetDeferred(true);
   SpriteRenderer* high = AddSprite("whole", {0, 5, 0});
   Text* label = AddLabel("12", {300, 100});
-  for (int i = 0; i < 2; ++i) {
-    harness_.Step();
-    painter.FinishFrame();
-  }
-  SDL_Renderer* renderer = painter.renderer();
-  SDL_SetRenderDrawColor(renderer, 0, 255, 0, 255);
-  SDL_RenderDrawPoint(renderer, kW / 2, 180);
-  const uint32_t mark = Pixel(kW / 2, 180);
+  WindowFrames(painter, 2);
+  const uint32_t mark = Mark(painter, kW / 2, 180);
   const int64_t parts = painter.partsDrawn();
   high->transform().SetPosition({0, 5 + 1 / 25.f, 0});
   label->text = "13";
@@ -285,17 +286,11 @@ TEST_F(ArtGrid, ChangesFarApartAreDrawnAgainApart) {
   ASSERT_TRUE(painter.FinishFrame());
   EXPECT_EQ(painter.partsDrawn() - parts, 2);
   EXPECT_EQ(Pixel(kW / 2, 180), mark) << "drawn again between the two changes";
-  std::vector<uint32_t> partial(static_cast<size_t>(kW) * kH);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) partial[static_cast<size_t>(y) * kW + x] = Pixel(x, y);
+  const std::vector<uint32_t> partial = Picture();
   painter.Invalidate();
   harness_.Step();
   ASSERT_TRUE(painter.FinishFrame());
-  int differing = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x)
-      if ((x != kW / 2 || y != 180) && Pixel(x, y) != partial[static_cast<size_t>(y) * kW + x]) ++differing;
-  EXPECT_EQ(differing, 0) << "pixels unlike the frame drawn whole";
+  EXPECT_EQ(Differing(partial, {kW / 2, 180}), 0) << "pixels unlike the frame drawn whole";
 }
 
 TEST_F(ArtGrid, ScaledSpritesAcrossTheEdgesAreCutAndNoCopyMakesSdlAllocate) {
@@ -339,9 +334,8 @@ TEST_F(ArtGrid, AWindowEnlargesTheGridAsTheOffscreenTargetShowsIt) {
   SpriteRenderer* moving = AddSprite("whole", {2, 1, 0});
   // Colours as 0xRRGGBB, the one thing the two outputs' formats share.
   auto offscreen = [&] {
-    std::vector<uint32_t> p(static_cast<size_t>(kW) * kH);
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) p[static_cast<size_t>(y) * kW + x] = Pixel(x, y) >> 8;
+    std::vector<uint32_t> p = Picture();
+    for (uint32_t& v : p) v >>= 8;
     return p;
   };
   auto onWindow = [&] {
@@ -372,10 +366,7 @@ TEST_F(ArtGrid, AWindowEnlargesTheGridAsTheOffscreenTargetShowsIt) {
   render().SetTarget(windowRenderer);
   Painter& painter = *render().painter();
   painter.SetDeferred(true);
-  for (int i = 0; i < 3; ++i) {
-    harness_.Step();
-    painter.FinishFrame();
-  }
+  WindowFrames(painter, 3);
   shown[0] = onWindow();
   const int64_t enlargedWhole = painter.gridsEnlarged();
   moving->transform().SetPosition({2 + 3 / 25.f, 1, 0});
