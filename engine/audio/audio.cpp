@@ -1,6 +1,7 @@
 #include "engine/audio/audio.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 
@@ -9,7 +10,6 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/mixer_library.h"
 #include "engine/io/log.h"
 #include "engine/io/resources.h"
 #include "engine/scene/game_object.h"
@@ -38,9 +38,9 @@ Audio::Audio()
 
 Audio::~Audio() {
   if (deviceOpen_) {
-    mix_->HaltChannel(-1);
-    mix_->HookMusic(nullptr, nullptr);
-    mix_->SetPostMix(nullptr, nullptr);
+    Mix_HaltChannel(-1);
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_SetPostMix(nullptr, nullptr);
   }
   for (Voice& v : voices_) {
     streams_.Stop(v.stream);
@@ -49,7 +49,7 @@ Audio::~Audio() {
   // Clips may outlive us in someone's hands; their samples must not outlive the mixer.
   for (auto& [path, clip] : clips_) clip->ReleaseAudioData();
   clips_.clear();
-  if (deviceOpen_) mix_->CloseAudio();
+  if (deviceOpen_) Mix_CloseAudio();
   if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -76,21 +76,19 @@ bool Audio::EnsureDevice() {
   // After a failed open the subsystem stays up until we go: quitting it waits for SDL's device watch to
   // notice (100 ms on ALSA), which here would hold up the frame that asked for the first sound.
   audioStarted_ = true;
-  mix_ = MixerLibrary::Get();
-  if (!mix_) return false;
   // No changes allowed: SDL converts the mixed stream to what the device wants as it plays. The mix is
   // float, since SDL sums float channels without clamping: a pile-up of sounds reaches the limiter whole
   // instead of clipped, and the limiter brings it under full scale before the device's conversion.
-  if (mix_->OpenAudioDevice(Format().rate, AUDIO_F32SYS, Format().channels, 1024, nullptr, 0) != 0) {
+  if (Mix_OpenAudioDevice(Format().rate, AUDIO_F32SYS, Format().channels, 1024, nullptr, 0) != 0) {
     Log::Warning(std::string("[Audio] no audio device, the game plays silent : ") + Mix_GetError());
     return false;
   }
-  mix_->AllocateChannels(kVoiceCount);
+  Mix_AllocateChannels(kVoiceCount);
   limiter_.Configure(Format().rate, Format().channels);
   streams_.Configure(Format().rate, Format().channels);
   // The tunes mix first, then the effects' channels over them, then the limiter over the whole.
-  mix_->HookMusic(&MusicStreams::Hook, &streams_);
-  mix_->SetPostMix(&Audio::PostMix, this);
+  Mix_HookMusic(&MusicStreams::Hook, &streams_);
+  Mix_SetPostMix(&Audio::PostMix, this);
   deviceOpen_ = true;
   return true;
 }
@@ -105,7 +103,7 @@ void Audio::OpenWantedDevice() {
   for (Voice& v : voices_) {
     if (v.id == kNoVoice || OnMixer(v) || !v.clip->LoadAudioData()) continue;
     PlayOnChannel(v);
-    if (v.paused && v.channel >= 0) mix_->Pause(v.channel);
+    if (v.paused && v.channel >= 0) Mix_Pause(v.channel);
     streams_.SetPaused(v.stream, v.paused);
   }
 }
@@ -118,8 +116,8 @@ void Audio::PlayOnChannel(Voice& v) {
     return;
   }
   const int index = static_cast<int>(&v - voices_.data());
-  mix_->HaltChannel(index);
-  v.channel = mix_->PlayChannelTimed(index, v.clip->chunk(), v.loop ? -1 : 0, -1);
+  Mix_HaltChannel(index);
+  v.channel = Mix_PlayChannelTimed(index, v.clip->chunk(), v.loop ? -1 : 0, -1);
   ApplyGain(v);
 }
 
@@ -185,12 +183,12 @@ int Audio::MixerVolume(const Voice& v) const {
 float Audio::MixerGain(const Voice& v) const { return static_cast<float>(MixerVolume(v)) / MIX_MAX_VOLUME; }
 
 void Audio::ApplyGain(Voice& v) {
-  if (v.channel >= 0) mix_->Volume(v.channel, MixerVolume(v));
+  if (v.channel >= 0) Mix_Volume(v.channel, MixerVolume(v));
   if (v.stream >= 0) streams_.SetGain(v.stream, MixerGain(v));
 }
 
 void Audio::Release(Voice& v) {
-  if (v.channel >= 0 && deviceOpen_) mix_->HaltChannel(v.channel);
+  if (v.channel >= 0 && deviceOpen_) Mix_HaltChannel(v.channel);
   streams_.Stop(v.stream);
   v = Voice{};
 }
@@ -257,7 +255,7 @@ void Audio::SetPaused(AudioSource* owner, bool paused) {
   for (Voice& v : voices_) {
     if (v.id == kNoVoice || v.owner != owner || v.paused == paused) continue;
     v.paused = paused;
-    if (v.channel >= 0) paused ? mix_->Pause(v.channel) : mix_->Resume(v.channel);
+    if (v.channel >= 0) paused ? Mix_Pause(v.channel) : Mix_Resume(v.channel);
     streams_.SetPaused(v.stream, paused);
   }
 }
@@ -292,7 +290,7 @@ void Audio::LateUpdate() {
       if (len > 0 && v.time >= len) v.time = std::fmod(v.time, static_cast<double>(len));
       continue;
     }
-    bool mixerDone = (v.channel >= 0 && !mix_->Playing(v.channel)) || (v.stream >= 0 && !streams_.Playing(v.stream));
+    bool mixerDone = (v.channel >= 0 && !Mix_Playing(v.channel)) || (v.stream >= 0 && !streams_.Playing(v.stream));
     // With the mixer playing, a clip of unknown length ends when the mixer says so.
     bool timeUp = v.time >= v.clip->length() && (!OnMixer(v) || v.clip->length() > 0);
     if (mixerDone || timeUp) Release(v);

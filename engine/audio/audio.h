@@ -24,7 +24,6 @@ namespace engine {
 class AudioClip;
 class AudioListener;
 class AudioSource;
-struct MixerLibrary;
 
 class Audio : public Subsystem {
  public:
@@ -49,8 +48,6 @@ class Audio : public Subsystem {
   // Before a window's first present it only notes the need and opens the device in the frame after; the
   // clips made ready and the voices started meanwhile then reach the mixer.
   bool EnsureDevice();
-  // SDL2_mixer's functions, once the device is open.
-  const MixerLibrary* mixer() const { return mix_; }
   // The long tunes that play from their encoded bytes (AudioClip::streamed).
   MusicStreams& streams() { return streams_; }
   const MusicStreams& streams() const { return streams_; }
@@ -141,7 +138,6 @@ class Audio : public Subsystem {
   float listenerVolume_ = 1;
   bool deviceAllowed_;
   bool recording_;
-  const MixerLibrary* mix_ = nullptr;
   bool triedDevice_ = false;
   bool deviceWanted_ = false;
   bool audioStarted_ = false;

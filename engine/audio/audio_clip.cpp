@@ -1,6 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cstdint>
 #include <cstring>
@@ -9,7 +10,6 @@
 
 #include "engine/app/engine.h"
 #include "engine/audio/audio.h"
-#include "engine/audio/mixer_library.h"
 #include "engine/io/log.h"
 #include "engine/io/resources.h"
 
@@ -78,7 +78,6 @@ bool AudioClip::LoadAudioData() {
   Audio& audio = e->GetSubsystem<Audio>();
   wanted_ = true;
   if (!audio.EnsureDevice()) return false;
-  mix_ = audio.mixer();
   if (file_.extension() == ".ogg" && length_ >= kStreamFromSeconds) {
     std::vector<uint8_t> bytes = ReadBytes(file_);
     const OggFormat format = ReadOggFormat(bytes);
@@ -87,8 +86,7 @@ bool AudioClip::LoadAudioData() {
       return true;
     }
   }
-  const MixerLibrary& mix = *mix_;
-  chunk_ = mix.LoadWAV_RW(SDL_RWFromFile(file_.string().c_str(), "rb"), 1);
+  chunk_ = Mix_LoadWAV_RW(SDL_RWFromFile(file_.string().c_str(), "rb"), 1);
   if (!chunk_) {
     decodeFailed_ = true;
     Log::Warning("[Audio] cannot decode audio clip : " + resourcePath_ + " - " + Mix_GetError());
@@ -98,14 +96,14 @@ bool AudioClip::LoadAudioData() {
     // The headers did not tell; the decoded samples do.
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    if (mix.QuerySpec(&freq, &format, &channels) && freq > 0 && channels > 0)
+    if (Mix_QuerySpec(&freq, &format, &channels) && freq > 0 && channels > 0)
       length_ = static_cast<float>(chunk_->alen) / static_cast<float>(SDL_AUDIO_BITSIZE(format) / 8 * channels * freq);
   }
   return true;
 }
 
 void AudioClip::ReleaseAudioData() {
-  if (chunk_) mix_->FreeChunk(chunk_);
+  if (chunk_) Mix_FreeChunk(chunk_);
   chunk_ = nullptr;
   encoded_ = {};
 }

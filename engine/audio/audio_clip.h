@@ -11,10 +11,6 @@
 struct Mix_Chunk;
 
 namespace engine {
-struct MixerLibrary;
-}
-
-namespace engine {
 
 class AudioClip {
  public:
@@ -61,8 +57,6 @@ class AudioClip {
   float length_;
   Mix_Chunk* chunk_ = nullptr;
   std::vector<uint8_t> encoded_;
-  // The mixer that made the chunk, to free it with.
-  const MixerLibrary* mix_ = nullptr;
   bool decodeFailed_ = false;
   bool wanted_ = false;
 };

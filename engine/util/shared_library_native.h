@@ -5,7 +5,7 @@
 namespace engine {
 
 // The library by its soname, kept for the life of the process as a linked one would be; null, with the
-// reason in the log after `what` ("[Audio] cannot load SDL2_mixer"), when it cannot be opened.
+// reason in the log after `what` ("[HttpRequest] cannot load libcurl"), when it cannot be opened.
 void* OpenSharedLibrary(const char* soname, const char* what);
 
 template <class F>

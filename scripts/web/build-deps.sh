@@ -4,12 +4,13 @@
 # this script, and prints the prefix they were installed to. Nothing here is committed; a second run with
 # the same versions only prints the prefix.
 #
-# The sources come from `apt-get source` through a private apt configuration that adds deb-src lines for the
-# system's own Debian sources: the system's apt configuration is never changed.
+# The sources come from `apt-get source` (scripts/debian-sources.sh).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=env.sh
 . "$here/env.sh"
+# shellcheck source=../debian-sources.sh
+. "$here/../debian-sources.sh"
 
 # Each library's Debian -dev package names its source package and version, so the libraries built here are
 # the same releases the desktop links.
@@ -17,12 +18,12 @@ dev_packages=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev li
               nlohmann-json3-dev nettle-dev libunibreak-dev)
 sources=()
 for p in "${dev_packages[@]}"; do
-  s=$(dpkg-query -W -f '${source:Package}=${source:Version}' "$p" 2>/dev/null) || {
+  s=$(debian_source_of "$p") || {
     echo "web deps: $p is not installed (run scripts/install-deps.sh)" >&2; exit 1; }
   sources+=("$s")
 done
 web_setup_emscripten
-key=$( { printf '%s\n' "${sources[@]}"; em++ --version | head -n 1; cat "$0"; } | sha256sum | cut -c1-16)
+key=$( { printf '%s\n' "${sources[@]}"; em++ --version | head -n 1; cat "$0" "$here/../debian-sources.sh"; } | sha256sum | cut -c1-16)
 prefix="$web_cache_root/deps-$key"
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
@@ -36,19 +37,7 @@ mkdir -p "$work" "$prefix"
 log="$work/build.log"
 echo "web deps: building ${#sources[@]} libraries from Debian's sources into $prefix (log: $log)" >&2
 
-apt_dir="$work/apt"
-mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-# The machine's own Debian sources, as deb-src: deb822 files and one-line lists alike.
-for f in /etc/apt/sources.list.d/*.sources; do
-  [ -f "$f" ] && sed -e 's/^Types:.*$/Types: deb-src/' "$f" > "$apt_dir/sources.list.d/$(basename "$f")"
-done
-if [ -f /etc/apt/sources.list ]; then
-  sed -n -e 's/^deb \(.*\)$/deb-src \1/p' /etc/apt/sources.list > "$apt_dir/sources.list.d/main.list"
-fi
-apt_opts=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-          -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "APT::Sandbox::User=root")
-(cd "$work" && apt-get "${apt_opts[@]}" update -qq && apt-get "${apt_opts[@]}" source -qq "${sources[@]}") \
-  >>"$log" 2>&1 || { echo "web deps: apt-get source failed; see $log" >&2; exit 1; }
+debian_sources "$work" "$log" "${sources[@]}" || { echo "web deps: apt-get source failed; see $log" >&2; exit 1; }
 
 src_dir() { find "$work" -maxdepth 1 -type d -name "$1-[0-9]*" | head -n 1; }
 
@@ -78,9 +67,7 @@ build_cmake sdl2-image "$(src_dir libsdl2-image)" "${sdl_addon[@]}" -DSDL2IMAGE_
 build_cmake sdl2-ttf "$(src_dir libsdl2-ttf)" "${sdl_addon[@]}" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
   -DSDL2TTF_HARFBUZZ=OFF -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" \
   -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
-build_cmake sdl2-mixer "$(src_dir libsdl2-mixer)" "${sdl_addon[@]}" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
-  -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
-  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
+build_cmake sdl2-mixer "$(src_dir libsdl2-mixer)" "${sdl_addon[@]}" "${sdl2_mixer_cmake_options[@]}"
 build_cmake box2d "$(src_dir box2d)" -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_DOCS=OFF
 build_cmake nlohmann-json "$(src_dir nlohmann-json3)" -DJSON_BuildTests=OFF -DJSON_Install=ON
 

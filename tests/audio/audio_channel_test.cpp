@@ -7,7 +7,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/mixer_library.h"
+#include <SDL_mixer.h>
 #include "engine/backend/headless/harness.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/time.h"
@@ -231,7 +231,7 @@ TEST(AudioDevice, AWindowOpensItAfterItsFirstPresentWithWhatWasMadeReadyAndStart
   ASSERT_TRUE(audio.deviceOpen());
   EXPECT_TRUE(coin->audioDataLoaded());
   EXPECT_TRUE(s->clip()->audioDataLoaded());
-  EXPECT_TRUE(audio.mixer()->Playing(0) || audio.mixer()->Playing(1)) << "the tune reached a mixer channel";
+  EXPECT_TRUE(Mix_Playing(0) || Mix_Playing(1)) << "the tune reached a mixer channel";
   EXPECT_TRUE(s->isPlaying());
 }
 
