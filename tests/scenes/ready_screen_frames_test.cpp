@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "data/save/user_data.h"
+#include "engine/app/random.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/painter.h"
 #include "engine/render/render_system.h"
@@ -40,6 +41,9 @@ Drawn DrawFrames(GameHarness& game, engine::Painter& painter, int frames) {
 }
 
 TEST(ReadyScreenFrames, TheIdleReadyScreenDrawsOnlyWhatChangesAndPlayDrawsTheWorld) {
+  // The level the screen shows is the same whatever the tests before drew: some layouts have a scaled
+  // copy across a changed place, and their grid is drawn whole.
+  engine::Random::InitState(7);
   GameHarness game;
   {
     UserData user;
