@@ -1,7 +1,7 @@
 #include "engine/audio/vorbis_stream.h"
 
-// The browser build links SDL2_mixer statically, with a Vorbis decoder of the same names inside: ours
-// are renamed, so neither build depends on which copy the linker meets first.
+// SDL2_mixer is linked statically with a Vorbis decoder of the same names inside: ours
+// are renamed, so the two copies never meet at link time.
 #define stb_vorbis_close skyrung_stb_vorbis_close
 #define stb_vorbis_get_comment skyrung_stb_vorbis_get_comment
 #define stb_vorbis_get_error skyrung_stb_vorbis_get_error
