@@ -994,7 +994,7 @@ bool Painter::EnlargeGrid() {
   // and copied down.
   SDL_Window* window = SDL_RenderGetWindow(renderer_);
   SDL_Surface* out = window && !target_ ? SDL_GetWindowSurface(window) : nullptr;
-  if (!out || out->format->format != OutputFormat() || SDL_MUSTLOCK(out) || artWidth_ <= 0 || artHeight_ <= 0) return false;
+  if (!out || out->format->format != gridFormat_ || SDL_MUSTLOCK(out) || artWidth_ <= 0 || artHeight_ <= 0) return false;
   const int k = out->w / artWidth_;
   if (k < 1 || out->w != artWidth_ * k || out->h != artHeight_ * k) return false;
   SDL_Rect viewport;
@@ -1018,7 +1018,7 @@ bool Painter::EnlargeGrid() {
   bool read = true;
   for (int chunk = part.y / k; read && chunk < gridEnd; chunk += kGridRowsRead) {
     const SDL_Rect from{kArtMargin, kArtMargin + chunk, artWidth_, std::min(kGridRowsRead, gridEnd - chunk)};
-    read = SDL_RenderReadPixels(renderer_, &from, OutputFormat(), gridPixels_.data(), artWidth_ * 4) == 0;
+    read = SDL_RenderReadPixels(renderer_, &from, gridFormat_, gridPixels_.data(), artWidth_ * 4) == 0;
     for (int gridRow = chunk; read && gridRow < chunk + from.h; ++gridRow) {
       // The window's rows made from one grid row, within the part.
       const int y = std::max(gridRow * k, part.y), last = std::min((gridRow + 1) * k, part.y + part.h);
@@ -1047,7 +1047,8 @@ bool Painter::BeginWorld(int gridWidth, int gridHeight) {
     if (artGrid_) SDL_DestroyTexture(artGrid_);
     // A new grid holds no picture, even one made where the old one was.
     shown_ = false;
-    artGrid_ = SDL_CreateTexture(renderer_, OutputFormat(), SDL_TEXTUREACCESS_TARGET, gridWidth + 2 * kArtMargin,
+    gridFormat_ = OutputFormat();
+    artGrid_ = SDL_CreateTexture(renderer_, gridFormat_, SDL_TEXTUREACCESS_TARGET, gridWidth + 2 * kArtMargin,
                                  gridHeight + 2 * kArtMargin);
     gridPixels_.assign(static_cast<size_t>(gridWidth) * kGridRowsRead, 0);
     artWidth_ = artGrid_ ? gridWidth : 0;

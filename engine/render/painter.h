@@ -242,6 +242,8 @@ class Painter {
   int artWidth_ = 0, artHeight_ = 0;  // the visible part
   // Rows of the grid read back for enlarging them onto a window by a whole factor (EnlargeGrid).
   static constexpr int kGridRowsRead = 16;
+  // The grid's pixel format, the output's own when it was made.
+  uint32_t gridFormat_ = 0;
   std::vector<uint32_t> gridPixels_;
   bool inWorld_ = false, onArtGrid_ = false, worldWaiting_ = false;
   int drawCalls_ = 0;
